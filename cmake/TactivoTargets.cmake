@@ -1,0 +1,50 @@
+# tactivo_core_library(NAME [DEPENDS...]): a static library of every .cpp in src/NAME,
+# linked against the core libraries it builds on. Folders without sources make no target.
+function(tactivo_core_library name)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${name}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_library(tactivo_${name} STATIC ${sources})
+  target_include_directories(tactivo_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  foreach(dep ${ARGN})
+    if(TARGET tactivo_${dep})
+      target_link_libraries(tactivo_${name} PUBLIC tactivo_${dep})
+    endif()
+  endforeach()
+endfunction()
+
+# tactivo_test(DIR LIBS...): one GoogleTest program for every .cpp in tests/DIR, registered with CTest.
+function(tactivo_test dir)
+  tactivo_test_with(tactivo_test_support ${dir} ${ARGN})
+endfunction()
+
+# tactivo_qt_test(DIR LIBS...): the same for UI tests, which run on Qt's offscreen platform.
+function(tactivo_qt_test dir)
+  tactivo_test_with(tactivo_test_support_qt ${dir} ${ARGN})
+endfunction()
+
+function(tactivo_test_with support dir)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  string(REPLACE "/" "_" name "${dir}")
+  set(libs)
+  foreach(lib ${ARGN})
+    if(TARGET ${lib})
+      list(APPEND libs ${lib})
+    endif()
+  endforeach()
+  add_executable(test_${name} ${sources})
+  if(support STREQUAL "tactivo_test_support_qt")
+    set_target_properties(test_${name} PROPERTIES AUTOMOC ON)
+  endif()
+  target_link_libraries(test_${name} PRIVATE ${libs} ${support} GTest::gtest GTest::gmock)
+  target_include_directories(test_${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+  target_compile_definitions(test_${name} PRIVATE
+    TACTIVO_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    TACTIVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    TACTIVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
