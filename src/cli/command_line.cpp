@@ -181,13 +181,13 @@ private:
     bool TakeLevel(SoundSlot slot, const OptionSpec& spec, const std::string& value) {
         std::int32_t db = 0;
         if (!ParseInteger(value, db)) return Malformed(spec, "a whole number of decibels", value);
-        result_.line.run.levelDb[SlotIndex(slot)] = db;
+        result_.line.run.Sound(slot).levelDb = db;
         return true;
     }
 
     bool TakeFile(SoundSlot slot, const OptionSpec& spec, const std::string& value) {
         if (value.empty()) return Malformed(spec, "a sound file", value);
-        result_.line.run.soundFile[SlotIndex(slot)] = value;
+        result_.line.run.Sound(slot).file = value;
         return true;
     }
 
@@ -324,6 +324,14 @@ constexpr std::string_view kDevicesUsage =
     "Lists the output devices, the default first, in the form that --device takes.\n";
 
 }  // namespace
+
+SoundOption& RunOptions::Sound(SoundSlot slot) {
+    return slot == SoundSlot::kAccent ? accent : slot == SoundSlot::kBeat ? beat : click;
+}
+
+const SoundOption& RunOptions::Sound(SoundSlot slot) const {
+    return const_cast<RunOptions*>(this)->Sound(slot);
+}
 
 std::uint64_t Seconds::FramesAt(std::int32_t rateHz) const {
     if (rateHz <= 0) return 0;

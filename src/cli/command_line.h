@@ -1,12 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/sound_slot.h"
+#include "engine/rhythm_state.h"
 
 namespace tactivo::cli {
 
@@ -23,13 +22,23 @@ struct Seconds {
     std::uint64_t Milliseconds() const { return FramesAt(1000); }
 };
 
+// --accent FILE and --accent-level DB, and the same for the beat and the click.
+struct SoundOption {
+    std::optional<std::string> file;
+    std::optional<std::int32_t> levelDb;  // any whole number; the engine keeps its low 8 bits
+};
+
 // Rhythm and sound options, each applied on top of the attached engine for this run only.
 struct RunOptions {
     std::optional<std::int32_t> tempoBpm;
     std::optional<std::string> measureName;
     std::optional<std::string> subdivisionName;
-    std::array<std::optional<std::string>, kSoundSlots.size()> soundFile;  // by SlotIndex
-    std::array<std::optional<std::int32_t>, kSoundSlots.size()> levelDb;
+    SoundOption accent;
+    SoundOption beat;
+    SoundOption click;
+
+    SoundOption& Sound(SoundSlot slot);
+    const SoundOption& Sound(SoundSlot slot) const;
 };
 
 struct CommandLine {
