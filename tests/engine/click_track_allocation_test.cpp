@@ -8,18 +8,19 @@
 #include "engine/click_track_source.h"
 #include "engine/index_source.h"
 
-// Counts every allocation of this test program, so a Read that allocates shows.
+// Counts every allocation of this test program, so a Read that allocates shows. Kept out of
+// line so the compiler does not take the malloc/free pair inside for a new/delete mismatch.
 namespace {
 std::atomic<long> gAllocations{0};
 }  // namespace
 
-void* operator new(std::size_t size) {
+[[gnu::noinline]] void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tactivo {
 namespace {
