@@ -47,8 +47,8 @@ public:
 
     // Real time: runs until Quit, sleeping until the next timer or post.
     void Run();
-    // Real time: runs until done() is true or timeoutMs has passed; returns done().
-    // The manual clock: runs what is pending and returns done() without waiting.
+    // Runs until done() is true or timeoutMs of real time has passed; returns done().
+    // On a manual clock only posts (from other threads) can make progress meanwhile.
     bool RunUntil(const std::function<bool()>& done, std::int32_t timeoutMs);
     void Quit();
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <pthread.h>
 #include <span>
 #include <string>
 #include <thread>
@@ -69,8 +70,9 @@ public:
     // From the thread itself it only sets the stop event.
     void Stop();
 
-    // Changes the running thread's priority; false when there is no thread or the system
-    // refused (the thread keeps running as it was).
+    // Changes the running thread's priority; false when it is not running or the system
+    // refused (the thread keeps running as it was). Call from the thread itself or from one
+    // that it outlives; never blocks on Start or Stop.
     bool SetPriority(ThreadPriority priority);
 
     bool IsRunning() const;
@@ -82,9 +84,11 @@ protected:
     virtual void Run() = 0;
 
 private:
-    void Entry();
+    void Entry(LEvent* started);
 
     std::thread thread_;
+    std::atomic<pthread_t> handle_{};
+    std::atomic<int> tid_{0};  // the kernel's id of the running thread
     std::atomic<bool> running_{false};
     LEvent stopEvent_;
     std::mutex lock_;
