@@ -38,6 +38,30 @@ private:
     std::int32_t position_ = 0;
 };
 
+// A constant value on every channel for lengthFrames frames, silence outside them.
+class ConstantSource : public LSoundSource {
+public:
+    ConstantSource(std::int32_t rate, int channels, std::int32_t lengthFrames, Sample value,
+                   std::int32_t peak = kFullScale16Internal)
+        : LSoundSource(rate, static_cast<std::uint8_t>(channels), peak),
+          lengthFrames_(lengthFrames), value_(value) {}
+
+    void Read(Sample* out, std::int32_t frames) override {
+        for (std::int32_t f = 0; f < frames; ++f, ++position_) {
+            const Sample s = position_ >= 0 && position_ < lengthFrames_ ? value_ : 0;
+            out = std::fill_n(out, Channels(), s);
+        }
+    }
+    std::int32_t GetPosition() override { return position_; }
+    std::int32_t GetLength() override { return lengthFrames_; }
+    void Seek(std::int32_t frame) override { position_ = frame; }
+
+private:
+    std::int32_t lengthFrames_;
+    Sample value_;
+    std::int32_t position_ = 0;
+};
+
 // Reads frames in chunks of at most chunkFrames, the way the player pulls.
 inline std::vector<Sample> ReadAll(LSoundSource& source, std::int32_t frames,
                                    std::int32_t chunkFrames = kMaxReadFrames) {
