@@ -61,6 +61,9 @@ private:
     class Stream;
     friend class Stream;
 
+    std::uint32_t& VolumeSlot(std::int32_t device);
+    bool IsDevice(std::int32_t device) const;
+
     mutable std::mutex mutex_;
     std::vector<std::string> names_;
     std::vector<std::string> pendingNames_;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "audio/wave_out.h"
 
 namespace tactivo {

@@ -80,6 +80,11 @@ inline constexpr std::uint32_t kFullWaveVolume = 0xFFFFFFFFu;
 void ApplyWaveVolume(std::int16_t* samples, std::size_t frames, unsigned channels,
                      std::uint32_t volume);
 
+// What a back end does to a header as it queues it, and as it returns it (kHeaderInQueue goes
+// before kHeaderDone arrives, so a header seen done can be unprepared).
+void MarkHeaderQueued(WaveHeader& header);
+void MarkHeaderDone(WaveHeader& header);
+
 // Whether the layer's 16-bit back ends take the format at all.
 bool IsPlayable16BitFormat(const WaveFormat& format);
 
