@@ -181,7 +181,8 @@ TEST_F(SoundPlayerTest, TimeCriticalPriorityFollowsWhicheverThreadIsBehind) {
 
     constexpr int kHalf = WaveOutDevice::kSlotCount / 2;
     EXPECT_EQ(layer.Complete(kHalf + 1), kHalf + 1);
-    ASSERT_TRUE(Eventually([&] { return player.Device().DoneIndex() == kHalf + 1; }));
+    ASSERT_TRUE(Eventually(
+        [&] { return player.Device().PlayedPosition() == (kHalf + 1) * kBufferFrames; }));
     EXPECT_FALSE(player.FeederRaised()) << "33 completions are not yet behind";
 
     EXPECT_EQ(layer.Complete(1), 1);
@@ -244,7 +245,7 @@ TEST_F(SoundPlayerTest, ManyReportsBeforeTheUiThreadLooksBecomeOne) {
     ASSERT_TRUE(held.Start(Buffers(10)));
     ASSERT_TRUE(Eventually([&] { return layer.QueuedCount() == 10; }));
     EXPECT_EQ(layer.Complete(5), 5);
-    ASSERT_TRUE(Eventually([&] { return held.Device().DoneIndex() == 5; }));
+    ASSERT_TRUE(Eventually([&] { return held.Device().PlayedPosition() == 5 * kBufferFrames; }));
     EXPECT_EQ(queue.Size(), 1u) << "one notification stands for every report not yet handled";
     queue.RunAll();
     EXPECT_EQ(listener.events, (std::vector<std::string>{"started", "position 500", "levels 2"}));
