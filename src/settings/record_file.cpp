@@ -147,7 +147,7 @@ bool RecordFile::Write() {
         fd = OpenSharedFile(RecordPath(folder_, fileName), SharedOpen::kSave);
         std::string onDisk;
         if (fd && ReadToEnd(fd.Get(), onDisk)) MergeFromDisk(onDisk);
-        if (loadedName_.empty()) loadedName_ = name_;
+        if (fd && loadedName_.empty()) loadedName_ = name_;
     } else {
         // A new record takes the lowest free number.
         for (std::int32_t number = 1; !fd; ++number) {
