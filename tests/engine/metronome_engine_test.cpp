@@ -45,10 +45,12 @@ public:
     void OnStartupDelayElapsed() override { Add("startup"); }
     void OnLongPlay() override { Add("long"); }
 
-    // Ticks are counted, not listed, so that long runs stay readable.
+    // Ticks, long-play and start-up notices are counted, not listed, so that the lists stay
+    // readable over long runs.
     std::vector<std::string> events;
     int ticks = 0;
     int longPlays = 0;
+    int startups = 0;
 
     std::vector<std::string> Take() { return std::exchange(events, {}); }
 
@@ -58,6 +60,8 @@ private:
             ++ticks;
         } else if (event == "long") {
             ++longPlays;
+        } else if (event == "startup") {
+            ++startups;
         } else {
             events.push_back(std::move(event));
         }
@@ -329,11 +333,11 @@ TEST_F(MetronomeEngineTest, DeviceThatCannotOpenLeavesTheEngineStoppedAndSilent)
 TEST_F(MetronomeEngineTest, StartupDelayIsToldOnceASecondAfterAttach) {
     AttachAndListen();
     loop.Advance(999);
-    EXPECT_TRUE(listener.Take().empty());
+    EXPECT_EQ(listener.startups, 0);
     loop.Advance(1);
-    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"startup"}));
+    EXPECT_EQ(listener.startups, 1);
     loop.Advance(5000);
-    EXPECT_TRUE(listener.Take().empty());
+    EXPECT_EQ(listener.startups, 1);
 }
 
 TEST_F(MetronomeEngineTest, NewListenerIsBroughtUpToDateWithFiveNotifications) {
@@ -346,6 +350,7 @@ TEST_F(MetronomeEngineTest, NewListenerIsBroughtUpToDateWithFiveNotifications) {
     RecordingListener late;
     ASSERT_TRUE(engine->AddListener(&late));
     EXPECT_EQ(late.Take().back(), "started");
+    engine->Detach();  // before the local listener goes
 }
 
 TEST_F(MetronomeEngineTest, ListenersAreRefusedWhenNullTwiceOrBeyondSixteen) {
@@ -362,6 +367,7 @@ TEST_F(MetronomeEngineTest, ListenersAreRefusedWhenNullTwiceOrBeyondSixteen) {
     engine->SetMeasure(1);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(many[i].Take(), (std::vector<std::string>{"measure 1 2"})) << i;
     EXPECT_TRUE(many[16].Take().empty());
+    engine->Detach();  // before the local listeners go
 }
 
 TEST_F(MetronomeEngineTest, DetachStopsForgetsListenersAndEndsTheTimers) {
