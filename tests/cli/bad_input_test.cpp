@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_runner.h"
+#include "support/temp_dir.h"
+
+namespace tactivo {
+namespace {
+
+int LineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(BadInputTest, EachProblemIsOneLineNamingTheValueAndExitTwoWithoutAFile) {
+    test::TempDir dir;
+    const std::string out = (dir / "out.wav").string();
+    std::ofstream(dir / "notes.wav") << "not a sound\n";
+    std::filesystem::create_directory(dir / "folder");
+    const std::string notes = (dir / "notes.wav").string();
+    const std::string missingFolder = (dir / "missing" / "out.wav").string();
+    const std::string folder = (dir / "folder").string();
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;  // what the message must name
+    } cases[] = {
+        {{}, "no command"},
+        {{"bogus"}, "bogus"},
+        {{"render", "--output", out, "--frames", "10", "--loud"}, "--loud"},
+        {{"render", "--output", out, "--frames", "10", "--device", "x"}, "--device"},
+        {{"render", "--output", out, "--frames"}, "--frames"},
+        {{"render", "--output", out, "--frames", "ten"}, "ten"},
+        {{"render", "--output", out, "--frames", "-5"}, "-5"},
+        {{"render", "--output", out, "--seconds", "1.5s"}, "1.5s"},
+        {{"render", "--output", out, "--seconds", "-1"}, "-1"},
+        {{"render", "--output", out}, "--frames"},
+        {{"render", "--frames", "10"}, "--output"},
+        {{"render", "--output", out, "--frames", "10", "--seconds", "1"}, "--seconds"},
+        {{"render", "--output", out, "--frames", "10", "--tempo", "fast"}, "fast"},
+        {{"render", "--output", out, "--frames", "10", "--tempo", "99999999999"}, "99999999999"},
+        {{"render", "--output", out, "--frames", "10", "--click-level", "-3dB"}, "-3dB"},
+        {{"render", "--output", out, "--frames", "10", "--measure", "9/8"}, "9/8"},
+        {{"render", "--output", out, "--frames", "10", "--measure", "5(3+3)"}, "5(3+3)"},
+        {{"render", "--output", out, "--frames", "10", "--subdiv", "9"}, "9"},
+        {{"render", "--output", out, "--frames", "10", "--subdiv", "none"}, "none"},
+        {{"render", "--output", out, "--frames", "10", "--accent", notes}, notes},
+        {{"render", "--output", out, "--frames", "10", "--beat", (dir / "gone.wav").string()}, "gone.wav"},
+        {{"render", "--output", missingFolder, "--frames", "10"}, missingFolder},
+        {{"render", "--output", folder, "--frames", "10"}, folder},
+        {{"render", "--output", out, "--frames", "3000000000"}, "3000000000"},
+        {{"play", "--seconds", "soon"}, "soon"},
+        {{"play", "--output", out}, "--output"},
+        {{"sound-info"}, "FILE"},
+        {{"sound-info", notes, "extra"}, "extra"},
+        {{"devices", "all"}, "all"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& arg : c.args) line += arg + " ";
+        const test::CliResult run = test::RunCli(c.args);
+        EXPECT_EQ(run.status, 2) << line << run.err;
+        EXPECT_EQ(LineCount(run.err), 1) << line << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << line << run.err;
+        EXPECT_FALSE(std::filesystem::exists(out)) << line;
+        EXPECT_TRUE(std::filesystem::is_directory(folder)) << line;
+        // Nothing else was left behind either: no temporary file beside the output.
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"folder", "notes.wav"})) << line;
+    }
+}
+
+TEST(HelpTest, EachCommandExplainsItselfOnStandardOutput) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string usage;
+    } cases[] = {
+        {{"--help"}, "Usage: tactivo-cli COMMAND"},
+        {{"render", "--help"}, "Usage: tactivo-cli render"},
+        {{"render", "--tempo", "90", "--help"}, "Usage: tactivo-cli render"},
+        {{"play", "--help"}, "Usage: tactivo-cli play"},
+        {{"sound-info", "--help"}, "Usage: tactivo-cli sound-info"},
+        {{"devices", "--help"}, "Usage: tactivo-cli devices"},
+    };
+    for (const auto& c : cases) {
+        const test::CliResult run = test::RunCli(c.args);
+        EXPECT_EQ(run.status, 0) << c.usage;
+        EXPECT_EQ(run.out.rfind(c.usage, 0), 0u) << run.out;
+        EXPECT_TRUE(run.err.empty()) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace tactivo

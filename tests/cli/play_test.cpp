@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "cli/cli_runner.h"
+
+namespace tactivo {
+namespace {
+
+const std::string kSilentOutput = "[MME] Silent Output";
+
+std::string LastLine(const std::string& text) {
+    const std::size_t end = text.find_last_not_of('\n');
+    if (end == std::string::npos) return "";
+    const std::size_t start = text.rfind('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+TEST(PlayTest, PlaysOnSilentOutputForTheSecondsAskedAndStopsCleanly) {
+    const test::CliResult run = test::RunCli({"play", "--device", kSilentOutput, "--seconds", "2"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    const std::size_t first = run.out.find("beat 1/4 >");
+    const std::size_t second = run.out.find("beat 2/4");
+    EXPECT_NE(first, std::string::npos) << run.out;
+    EXPECT_NE(second, std::string::npos) << run.out;
+    EXPECT_LT(first, second) << run.out;
+    EXPECT_NE(run.out.find("92 bpm Andante  measure 4  subdivision None"), std::string::npos) << run.out;
+    EXPECT_NE(LastLine(run.out).find("stopped"), std::string::npos) << run.out;
+}
+
+TEST(PlayTest, EndOfInputIsNoStopButASignalIsAndStillExitsZero) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        test::CliProcess play({"play", "--device", kSilentOutput, "--tempo", "280"});
+        // Input is /dev/null: were its end a stop request, the second beat would never come.
+        ASSERT_TRUE(play.OutputSoFar([](const std::string& out) { return out.find("beat 2/4") != std::string::npos; }))
+            << signal;
+        play.Signal(signal);
+        const test::CliResult run = play.Wait();
+        EXPECT_EQ(run.status, 0) << signal << run.err;
+        EXPECT_NE(LastLine(run.out).find("stopped"), std::string::npos) << signal << run.out;
+    }
+}
+
+TEST(PlayTest, OptionsApplyToThePlayback) {
+    const test::CliResult run = test::RunCli(
+        {"play", "--device", "Silent Output", "--seconds", "0.5", "--tempo", "300", "--measure", "7(3+4)", "--subdiv", "3"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("280 bpm Prestissimo  measure 7(3+4)  subdivision 3  beat 1/7 >"), std::string::npos)
+        << run.out;
+}
+
+TEST(PlayTest, DeviceThatDoesNotExistSaysWhichAndHowToListThem) {
+    const test::CliResult run = test::RunCli({"play", "--device", "[MME] Nowhere", "--seconds", "1"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("[MME] Nowhere"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("tactivo-cli devices"), std::string::npos) << run.err;
+}
+
+TEST(DevicesTest, ListsTheDefaultFirstAndSilentOutputInTheStoredForm) {
+    const test::CliResult run = test::RunCli({"devices"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("[MME] Default Playback Device\n", 0), 0u) << run.out;
+    EXPECT_EQ(LastLine(run.out), kSilentOutput) << run.out;
+}
+
+}  // namespace
+}  // namespace tactivo

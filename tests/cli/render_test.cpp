@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/cli_runner.h"
+#include "settings/settings_store.h"
+#include "support/temp_dir.h"
+#include "support/wave_fixture.h"
+
+namespace tactivo {
+namespace {
+
+constexpr std::int32_t kRate = 8000;
+
+struct WaveHeader {
+    int channels = 0;
+    std::int32_t rate = 0;
+    int bits = 0;
+    std::uint32_t dataBytes = 0;
+};
+
+WaveHeader ReadHeader(const std::filesystem::path& path) {
+    const std::string bytes = test::ReadWhole(path);
+    auto u16 = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) |
+                                     (static_cast<unsigned char>(bytes[at + 1]) << 8));
+    };
+    WaveHeader header;
+    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 8, "WAVEfmt ") != 0) {
+        return header;
+    }
+    header.channels = static_cast<int>(u16(22));
+    header.rate = static_cast<std::int32_t>(u16(24) | (u16(26) << 16));
+    header.bits = static_cast<int>(u16(34));
+    header.dataBytes = u16(40) | (u16(42) << 16);
+    return header;
+}
+
+// The three sounds of the tests, each its own length so a misplaced one shows.
+class RenderTest : public ::testing::Test {
+protected:
+    RenderTest() {
+        test::WriteWave16(dir / "accent.wav", kRate, 1, accent);
+        test::WriteWave16(dir / "beat.wav", kRate, 1, beat);
+        test::WriteWave16(dir / "click.wav", kRate, 1, click);
+    }
+
+    std::vector<std::string> Args(std::vector<std::string> extra) const {
+        std::vector<std::string> args{"render",  "--output", (dir / "out.wav").string(),
+                                      "--accent", (dir / "accent.wav").string(),
+                                      "--beat",   (dir / "beat.wav").string(),
+                                      "--click",  (dir / "click.wav").string(),
+                                      "--tempo",  "120",
+                                      "--measure", "2",
+                                      "--subdiv", "2"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+
+    // The track worked out from the rhythm alone: at 120 bpm and 8000 Hz a beat is 4000 frames,
+    // split into two clicks of 2000; measure "2" accents every other beat; each sound plays at
+    // most half a click interval (1000 frames).
+    std::vector<std::int16_t> Expected(std::size_t frames, double beatGain) const {
+        std::vector<std::int16_t> out(frames, 0);
+        const std::size_t interval = 2000;
+        for (std::size_t k = 0; k * interval < frames; ++k) {
+            const bool isClick = k % 2 == 1;
+            const bool isAccent = !isClick && (k / 2) % 2 == 0;
+            const std::vector<std::int16_t>& sound = isClick ? click : isAccent ? accent : beat;
+            for (std::size_t i = 0; i < sound.size() && i < interval / 2 && k * interval + i < frames; ++i) {
+                std::int32_t s = sound[i];
+                if (!isClick && !isAccent) {
+                    // The level stage on the internal scale (16-bit << 4), then back to 16 bits.
+                    const auto q9 = static_cast<std::int32_t>(
+                        static_cast<std::int64_t>(beatGain * 16777216.0 + 0.5) >> 15);
+                    s = (((s * 16) * q9 >> 9) + 8) >> 4;
+                }
+                out[k * interval + i] = static_cast<std::int16_t>(s);
+            }
+        }
+        return out;
+    }
+
+    test::TempDir dir;
+    std::vector<std::int16_t> accent = test::ToneSamples(300, kRate, 1200.0, 20000.0);
+    std::vector<std::int16_t> beat = test::ToneSamples(1200, kRate, 800.0, 15000.0);  // cut to 1000
+    std::vector<std::int16_t> click = test::ToneSamples(50, kRate, 2000.0, 9000.0);
+};
+
+TEST_F(RenderTest, WritesExactlyTheClickTrackTheDeviceWouldGet) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> extra;
+        std::size_t frames;
+        double beatGain;
+    } cases[] = {
+        {"frames", {"--frames", "20000"}, 20000, 1.0},
+        {"seconds rounded down", {"--seconds", "1.2345"}, 9876, 1.0},
+        {"beat level 250 taken as -6 dB", {"--frames", "9000", "--beat-level", "250"}, 9000,
+         std::pow(10.0, -6 * 0.05)},
+        {"no frames", {"--frames", "0"}, 0, 1.0},
+    };
+    for (const auto& c : cases) {
+        const test::CliResult run = test::RunCli(Args(c.extra));
+        ASSERT_EQ(run.status, 0) << c.what << ": " << run.err;
+        const WaveHeader header = ReadHeader(dir / "out.wav");
+        EXPECT_EQ(header.channels, 1) << c.what;
+        EXPECT_EQ(header.rate, kRate) << c.what;
+        EXPECT_EQ(header.bits, 16) << c.what;
+        EXPECT_EQ(header.dataBytes, c.frames * 2) << c.what;
+        EXPECT_EQ(test::ReadWave16Samples(dir / "out.wav"), Expected(c.frames, c.beatGain)) << c.what;
+    }
+}
+
+TEST_F(RenderTest, ChangesNoStoredSetting) {
+    ASSERT_EQ(test::RunCli(Args({"--frames", "100", "--accent-level", "-3"})).status, 0);
+    for (const char16_t* value : {u"Tempo", u"Measure", u"SubDiv", u"Volume"}) {
+        EXPECT_FALSE(SettingValueExists(u"Settings", value));
+    }
+    EXPECT_FALSE(SettingValueExists(u"Sound", u"AccentVolume"));
+}
+
+TEST(RenderDefaultsTest, StartsFromTheStoredRhythmAndTheDefaultSounds) {
+    test::TempDir dir;
+    WriteSettingInt(u"Settings", u"Tempo", 60);
+    const auto out = dir / "out.wav";
+    const test::CliResult run = test::RunCli({"render", "--output", out.string(), "--seconds", "3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const WaveHeader header = ReadHeader(out);
+    EXPECT_EQ(header.rate, 44100);
+    EXPECT_EQ(header.dataBytes, 3u * 44100 * 2);
+    // At 60 bpm a sound starts on every whole second and silence fills the second half.
+    const std::vector<std::int16_t> samples = test::ReadWave16Samples(out);
+    for (std::size_t second = 0; second < 3; ++second) {
+        const std::size_t start = second * 44100;
+        EXPECT_NE(samples[start + 1], 0) << second;
+        for (std::size_t i = start + 22050; i < start + 44100; ++i) ASSERT_EQ(samples[i], 0) << i;
+    }
+    DeleteSettingValue(u"Settings", u"Tempo");
+}
+
+}  // namespace
+}  // namespace tactivo
