@@ -24,6 +24,7 @@ public:
 
     MetronomeEngine& engine() { return engine_; }
     EventLoop& loop() { return loop_; }
+    const EngineWindow& window() const { return window_; }
 
 private:
     int ApplySound(SoundSlot slot, const SoundOption& option, const char* optionName);

@@ -110,16 +110,15 @@ int RunPlay(const CommandLine& line) {
     }
 
     InstallStopSignalHandlers();
-    KeyReader keys;
-    EventLoopWindow clock(session.loop());
-    BeatDisplay display(engine, clock, ::isatty(STDOUT_FILENO) != 0);
-    engine.AddListener(&display);
-
     engine.Start();
     if (!engine.IsPlaying()) {
         return Report(kExitFailed, "cannot open output device '" + deviceText +
                                        "' (run 'tactivo-cli devices' to list the others)");
     }
+    // Registered once playing, so the first line already shows the first beat.
+    BeatDisplay display(engine, session.window(), ::isatty(STDOUT_FILENO) != 0);
+    engine.AddListener(&display);
+    KeyReader keys;
 
     PlayControl control(session, keys);
     control.Poll();
