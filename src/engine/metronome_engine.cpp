@@ -75,9 +75,7 @@ MetronomeEngine::~MetronomeEngine() {
     // The player stops as it goes; nobody is left to hear about it.
     player_.SetListener(nullptr, 0);
     listeners_.fill(nullptr);
-    if (windowTimers_) {
-        for (std::uint32_t id : {kTickTimer, kTempoEditTimer, kStartupTimer}) windowTimers_->KillTimer(id);
-    }
+    KillEngineTimers();
 }
 
 bool MetronomeEngine::Attach(EngineWindow& window) {
@@ -99,9 +97,8 @@ bool MetronomeEngine::Attach(EngineWindow& window) {
 void MetronomeEngine::Detach() {
     Stop();
     player_.SetListener(nullptr, 0);
-    if (windowTimers_) {
-        for (std::uint32_t id : {kTickTimer, kTempoEditTimer, kStartupTimer}) windowTimers_->KillTimer(id);
-    }
+    // The window keeps no timer that would call a detached engine.
+    KillEngineTimers();
     windowTimers_ = nullptr;
     attachedWindow_ = &placeholderWindow_;
     listeners_.fill(nullptr);
@@ -333,6 +330,11 @@ void MetronomeEngine::StartEngineTimer(std::uint32_t id, std::int32_t intervalMs
     if (!windowTimers_) return;
     // One-shot: the host forgets the timer as it fires, and the engine starts it again.
     windowTimers_->StartTimer(id, intervalMs, [this, id] { OnTimer(id); });
+}
+
+void MetronomeEngine::KillEngineTimers() {
+    if (!windowTimers_) return;
+    for (std::uint32_t id : {kTickTimer, kTempoEditTimer, kStartupTimer}) windowTimers_->KillTimer(id);
 }
 
 void MetronomeEngine::StoreSetting(std::u16string_view valueName, std::int32_t value) {

@@ -133,6 +133,7 @@ private:
     template <class Call>
     void Notify(Call call);
     void StartEngineTimer(std::uint32_t id, std::int32_t intervalMs);
+    void KillEngineTimers();
     void StoreSetting(std::u16string_view valueName, std::int32_t value);
     void ConfigurePlayer(const SoundOutConfig& config);
     SoundOutConfig OutputConfig() const;

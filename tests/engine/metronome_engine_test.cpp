@@ -411,6 +411,16 @@ TEST_F(MetronomeEngineTest, MasterLevelIsClampedStoredAndSetOnTheDevice) {
     EXPECT_EQ(StoredText(u"Settings", u"Volume"), "-128");
 }
 
+TEST_F(MetronomeEngineTest, StoredLevelReachesTheStoredDeviceFromTheStart) {
+    WriteSettingText(u"Settings", u"SoundOutDevice", u"[MME] Second Device");
+    WriteSettingInt(u"Settings", u"Volume", -30);
+    MetronomeEngine fresh(loop);
+    std::uint32_t volume = 0;
+    ASSERT_EQ(layer.GetVolume(1, volume), kWaveOk);
+    const std::uint32_t v = (-30 + 48) * 1424u;
+    EXPECT_EQ(volume, v | (v << 16));
+}
+
 TEST_F(MetronomeEngineTest, DeviceChosenAfterTheLevelWasSetPlaysAtThatLevel) {
     AttachAndListen();
     engine->SetVolume(-20);
