@@ -1,10 +1,11 @@
 // What playing the click track costs: 280 bpm, subdivision 8, 44100 Hz stereo, through the
 // gain stages, the limiter and the player on "Silent Output", which consumes at real-time pace.
-// Reported as CPU time of the whole process a second of audio, in percent of one core.
+// Reported as CPU time of the whole process, in percent of one core.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -103,6 +104,7 @@ void BM_PlayClickTrackOnSilentOutput(benchmark::State& state) {
         FrameCounter* frames = counter.get();
         SourceRef track(std::move(counter));
         const double cpuBefore = ProcessCpuSeconds();
+        const auto wallBefore = std::chrono::steady_clock::now();
         if (!player.Start(track)) {
             state.SkipWithError("Silent Output did not open");
             return;
@@ -110,10 +112,15 @@ void BM_PlayClickTrackOnSilentOutput(benchmark::State& state) {
         loop.RunUntil([] { return false; }, kPlayMs);
         player.Stop();
         const double cpuSeconds = ProcessCpuSeconds() - cpuBefore;
+        const double wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
         const double audioSeconds = static_cast<double>(frames->Frames()) / kRate;
         state.counters["audio_s"] = audioSeconds;
         state.counters["cpu_ms"] = cpuSeconds * 1000.0;
+        // Per second of audio rendered (the feeder works up to 64 buffers ahead), and per
+        // second of playing time.
         state.counters["cpu_pct_of_core"] = 100.0 * cpuSeconds / audioSeconds;
+        state.counters["cpu_pct_of_core_wall"] = 100.0 * cpuSeconds / wallSeconds;
     }
 }
 BENCHMARK(BM_PlayClickTrackOnSilentOutput)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -186,8 +186,8 @@ TEST_F(SoundPlayerTest, TimeCriticalPriorityFollowsWhicheverThreadIsBehind) {
     EXPECT_FALSE(player.FeederRaised()) << "33 completions are not yet behind";
 
     EXPECT_EQ(layer.Complete(1), 1);
-    ASSERT_TRUE(Eventually([&] { return player.FeederRaised(); }));
-    EXPECT_FALSE(player.DoneHandlerRaised());
+    EXPECT_TRUE(Eventually([&] { return player.FeederRaised() && !player.DoneHandlerRaised(); }))
+        << "the 34th completion in a row hands the priority to the feeder";
     player.Stop();
 }
 
