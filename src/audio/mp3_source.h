@@ -68,7 +68,6 @@ private:
     std::int32_t samplesPerFrame_ = 1152;
     std::int64_t frameCount_ = 0;       // audio frames
     bool variableBitRate_ = false;
-    double averageFrameBytes_ = 0;
     bool gapless_;
     std::int32_t encoderDelay_ = 0;     // samples
     std::int32_t encoderPadding_ = 0;   // samples
