@@ -211,16 +211,29 @@ std::int64_t LMp3Source::DecoderDelay() const {
     return kDecoderDelaySamples + (gapless_ ? encoderDelay_ : 0);
 }
 
-void LMp3Source::ResetDecoder() {
+void LMp3Source::ResetDecoder() { DecodeFrame(silentFrame_.data(), silentFrame_.size()); }
+
+std::size_t LMp3Source::DecodeFrame(const std::uint8_t* frame, std::size_t frameBytes) {
     mpg123_handle* mh = decoder_.get();
-    mpg123_feed(mh, silentFrame_.data(), silentFrame_.size());
+    mpg123_feed(mh, frame, frameBytes);
+    std::size_t written = 0;
     off_t frameNumber = 0;
     unsigned char* audio = nullptr;
     std::size_t bytes = 0;
     int result;
     while ((result = mpg123_decode_frame(mh, &frameNumber, &audio, &bytes)) == MPG123_OK ||
            result == MPG123_NEW_FORMAT) {
+        const std::size_t count = std::min(bytes / sizeof(float), decoded_.size() - written);
+        for (std::size_t i = 0; i < count; ++i) {
+            float value;
+            std::memcpy(&value, audio + i * sizeof(float), sizeof value);
+            value = std::clamp(value * kDecoderScale, -static_cast<float>(kMp3Peak), static_cast<float>(kMp3Peak));
+            // NaN fails both comparisons of the clamp; it becomes silence.
+            decoded_[written + i] = std::isnan(value) ? 0 : static_cast<Sample>(std::lrint(value));
+        }
+        written += count;
     }
+    return written;
 }
 
 void LMp3Source::RecordOffset(std::int64_t frame, std::int64_t offset) {
@@ -259,7 +272,6 @@ void LMp3Source::Locate(std::int64_t frame) {
 }
 
 void LMp3Source::DecodeNextFrame() {
-    const std::size_t samples = decoded_.size();
     decodedStart_ = 0;
     decodedFill_ = samplesPerFrame_;
     std::size_t written = 0;
@@ -271,25 +283,7 @@ void LMp3Source::DecodeNextFrame() {
         const auto frameBytes = static_cast<std::size_t>(header.frameBytes);
         if (file_.ReadAt(offset, frameBytes_.data(), frameBytes) == frameBytes) {
             nextOffset_ = offset + header.frameBytes;
-            mpg123_handle* mh = decoder_.get();
-            mpg123_feed(mh, frameBytes_.data(), frameBytes);
-            off_t frameNumber = 0;
-            unsigned char* audio = nullptr;
-            std::size_t bytes = 0;
-            int result;
-            while ((result = mpg123_decode_frame(mh, &frameNumber, &audio, &bytes)) == MPG123_OK ||
-                   result == MPG123_NEW_FORMAT) {
-                const std::size_t count = std::min(bytes / sizeof(float), samples - written);
-                for (std::size_t i = 0; i < count; ++i) {
-                    float value;
-                    std::memcpy(&value, audio + i * sizeof(float), sizeof value);
-                    value = std::clamp(value * kDecoderScale, -static_cast<float>(kMp3Peak),
-                                       static_cast<float>(kMp3Peak));
-                    // NaN fails both comparisons of the clamp; it becomes silence.
-                    decoded_[written + i] = std::isnan(value) ? 0 : static_cast<Sample>(std::lrint(value));
-                }
-                written += count;
-            }
+            written = DecodeFrame(frameBytes_.data(), frameBytes);
         } else {
             nextOffset_ = -1;
         }
