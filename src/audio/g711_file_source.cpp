@@ -13,7 +13,8 @@ namespace {
 constexpr std::int32_t kG711Peak = 0x7E000;
 
 constexpr Sample DecodeMuLaw(std::uint8_t code) {
-    constexpr Sample kBias[8] = {0, 2112, 6336, 14784, 31680, 65408, 133056, 268224};
+    // 16 * 132 * (2^e - 1): the standard bias of 132 carried through each segment.
+    constexpr Sample kBias[8] = {0, 2112, 6336, 14784, 31680, 65472, 133056, 268224};
     std::uint8_t u = static_cast<std::uint8_t>(~code);
     int exponent = (u >> 4) & 7;
     Sample magnitude = (Sample{u & 0x0F} << (exponent + 7)) + kBias[exponent];

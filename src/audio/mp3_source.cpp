@@ -70,7 +70,9 @@ LMp3Source::LMp3Source(Stream stream, bool gapless)
     const std::int64_t trim = gapless_ ? encoderDelay_ + encoderPadding_ : 0;
     length_ = ClampToInt32(std::max<std::int64_t>(0, frameCount_ * samplesPerFrame_ - trim));
 
-    const std::int64_t possibleFrames = std::min(frameCount_ + 1, (streamEnd_ - firstFrameOffset_) / kMinFrameBytes + 2);
+    // A first frame may reach into an ID3v1 tag, leaving no stream bytes after it.
+    const std::int64_t streamBytes = std::max<std::int64_t>(0, streamEnd_ - firstFrameOffset_);
+    const std::int64_t possibleFrames = std::min(frameCount_ + 1, streamBytes / kMinFrameBytes + 2);
     indexStep_ = std::max<std::int64_t>(1, (possibleFrames + kMaxIndexEntries - 1) / kMaxIndexEntries);
     frameOffsets_.reserve(static_cast<std::size_t>(std::min(possibleFrames, kMaxIndexEntries)));
     frameOffsets_.push_back(firstFrameOffset_);
@@ -119,7 +121,7 @@ LMp3Source::Stream LMp3Source::Probe(FileHandle file, std::int64_t streamEnd) {
 void LMp3Source::CountFrames(const Stream& stream) {
     const Mp3InfoHeader& info = stream.info;
     const std::int64_t rate = first_.sampleRate;
-    const std::int64_t streamBytes = streamEnd_ - stream.firstFrame;
+    const std::int64_t streamBytes = std::max<std::int64_t>(0, streamEnd_ - stream.firstFrame);
     if (info.hasLameTag) {
         encoderDelay_ = info.encoderDelay;
         encoderPadding_ = info.encoderPadding;
@@ -132,7 +134,6 @@ void LMp3Source::CountFrames(const Stream& stream) {
             frameCount_ = count;
             variableBitRate_ = true;
             firstFrameOffset_ = stream.firstFrame + first_.frameBytes;
-            averageFrameBytes_ = count > 0 ? static_cast<double>(streamEnd_ - firstFrameOffset_) / count : 0;
             return;
         }
     }
@@ -140,7 +141,6 @@ void LMp3Source::CountFrames(const Stream& stream) {
         frameCount_ = info.frameCount;
         variableBitRate_ = true;
         firstFrameOffset_ = stream.firstFrame + first_.frameBytes;
-        averageFrameBytes_ = frameCount_ > 0 ? static_cast<double>(streamEnd_ - firstFrameOffset_) / frameCount_ : 0;
         return;
     }
 
@@ -166,13 +166,14 @@ void LMp3Source::CountFrames(const Stream& stream) {
     }
     const std::int64_t bytes = std::max<std::int64_t>(0, streamEnd_ - firstFrameOffset_);
     const double perBit = (first_.IsMpeg1() ? 144.0 : 72.0) / static_cast<double>(rate);
+    // The average frame size in bytes, a real number.
     if (variableBitRate_) {
-        averageFrameBytes_ = perBit * static_cast<double>(bitRateSum) / examined;
-        frameCount_ = static_cast<std::int64_t>(static_cast<double>(bytes) / averageFrameBytes_);
+        const double averageFrameBytes = perBit * static_cast<double>(bitRateSum) / examined;
+        frameCount_ = static_cast<std::int64_t>(static_cast<double>(bytes) / averageFrameBytes);
     } else {
-        averageFrameBytes_ = perBit * lastBitRate;
-        if (!paddedSeen) averageFrameBytes_ = std::floor(averageFrameBytes_);
-        frameCount_ = std::llround(static_cast<double>(bytes) / averageFrameBytes_);
+        double averageFrameBytes = perBit * lastBitRate;
+        if (!paddedSeen) averageFrameBytes = std::floor(averageFrameBytes);
+        frameCount_ = std::llround(static_cast<double>(bytes) / averageFrameBytes);
     }
 }
 
@@ -210,16 +211,29 @@ std::int64_t LMp3Source::DecoderDelay() const {
     return kDecoderDelaySamples + (gapless_ ? encoderDelay_ : 0);
 }
 
-void LMp3Source::ResetDecoder() {
+void LMp3Source::ResetDecoder() { DecodeFrame(silentFrame_.data(), silentFrame_.size()); }
+
+std::size_t LMp3Source::DecodeFrame(const std::uint8_t* frame, std::size_t frameBytes) {
     mpg123_handle* mh = decoder_.get();
-    mpg123_feed(mh, silentFrame_.data(), silentFrame_.size());
+    mpg123_feed(mh, frame, frameBytes);
+    std::size_t written = 0;
     off_t frameNumber = 0;
     unsigned char* audio = nullptr;
     std::size_t bytes = 0;
     int result;
     while ((result = mpg123_decode_frame(mh, &frameNumber, &audio, &bytes)) == MPG123_OK ||
            result == MPG123_NEW_FORMAT) {
+        const std::size_t count = std::min(bytes / sizeof(float), decoded_.size() - written);
+        for (std::size_t i = 0; i < count; ++i) {
+            float value;
+            std::memcpy(&value, audio + i * sizeof(float), sizeof value);
+            value = std::clamp(value * kDecoderScale, -static_cast<float>(kMp3Peak), static_cast<float>(kMp3Peak));
+            // NaN fails both comparisons of the clamp; it becomes silence.
+            decoded_[written + i] = std::isnan(value) ? 0 : static_cast<Sample>(std::lrint(value));
+        }
+        written += count;
     }
+    return written;
 }
 
 void LMp3Source::RecordOffset(std::int64_t frame, std::int64_t offset) {
@@ -258,7 +272,6 @@ void LMp3Source::Locate(std::int64_t frame) {
 }
 
 void LMp3Source::DecodeNextFrame() {
-    const std::size_t samples = decoded_.size();
     decodedStart_ = 0;
     decodedFill_ = samplesPerFrame_;
     std::size_t written = 0;
@@ -270,25 +283,7 @@ void LMp3Source::DecodeNextFrame() {
         const auto frameBytes = static_cast<std::size_t>(header.frameBytes);
         if (file_.ReadAt(offset, frameBytes_.data(), frameBytes) == frameBytes) {
             nextOffset_ = offset + header.frameBytes;
-            mpg123_handle* mh = decoder_.get();
-            mpg123_feed(mh, frameBytes_.data(), frameBytes);
-            off_t frameNumber = 0;
-            unsigned char* audio = nullptr;
-            std::size_t bytes = 0;
-            int result;
-            while ((result = mpg123_decode_frame(mh, &frameNumber, &audio, &bytes)) == MPG123_OK ||
-                   result == MPG123_NEW_FORMAT) {
-                const std::size_t count = std::min(bytes / sizeof(float), samples - written);
-                for (std::size_t i = 0; i < count; ++i) {
-                    float value;
-                    std::memcpy(&value, audio + i * sizeof(float), sizeof value);
-                    value = std::clamp(value * kDecoderScale, -static_cast<float>(kMp3Peak),
-                                       static_cast<float>(kMp3Peak));
-                    // NaN fails both comparisons of the clamp; it becomes silence.
-                    decoded_[written + i] = std::isnan(value) ? 0 : static_cast<Sample>(std::lrint(value));
-                }
-                written += count;
-            }
+            written = DecodeFrame(frameBytes_.data(), frameBytes);
         } else {
             nextOffset_ = -1;
         }

@@ -57,6 +57,8 @@ private:
     // -1 once the stream is lost.
     std::int64_t NextFrameOffset(Mp3FrameHeader& header);
     void RecordOffset(std::int64_t frame, std::int64_t offset);
+    // Hands one frame to the decoder; returns the samples it wrote into decoded_.
+    std::size_t DecodeFrame(const std::uint8_t* frame, std::size_t frameBytes);
     // Decodes the next frame into decoded_ (silence when the stream has ended early).
     void DecodeNextFrame();
     std::int64_t DecoderDelay() const;
@@ -68,7 +70,6 @@ private:
     std::int32_t samplesPerFrame_ = 1152;
     std::int64_t frameCount_ = 0;       // audio frames
     bool variableBitRate_ = false;
-    double averageFrameBytes_ = 0;
     bool gapless_;
     std::int32_t encoderDelay_ = 0;     // samples
     std::int32_t encoderPadding_ = 0;   // samples

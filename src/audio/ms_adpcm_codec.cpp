@@ -31,9 +31,10 @@ std::int16_t Le16(const std::uint8_t* p) { return static_cast<std::int16_t>(p[0]
 
 std::int16_t DecodeNibble(ChannelState& state, int nibble) {
     const int signedNibble = nibble >= 8 ? nibble - 16 : nibble;
+    // A shift, not a division: the encoders predict with the floor, and so must we.
     const std::int64_t predicted =
         (std::int64_t{state.sample1} * state.coefficients.first +
-         std::int64_t{state.sample2} * state.coefficients.second) / 256;
+         std::int64_t{state.sample2} * state.coefficients.second) >> 8;
     const auto sample = static_cast<int>(
         std::clamp<std::int64_t>(predicted + std::int64_t{signedNibble} * state.delta, -32768, 32767));
     state.sample2 = state.sample1;
