@@ -11,6 +11,8 @@ namespace tactivo {
 // Longest record name (characters) and longest key (characters).
 inline constexpr std::size_t kRecordNameMaxChars = 259;
 inline constexpr std::size_t kRecordKeyMaxChars = 63;
+// Longest value GetText returns; stored values have no limit.
+inline constexpr std::size_t kRecordTextMaxChars = 259;
 
 // One named record of key=value pairs, kept as "<encoded name>.dat" in a record folder.
 //
@@ -69,6 +71,7 @@ private:
     void Reset();
     bool Load(const std::filesystem::path& folder, std::u16string_view name);
     bool Write();
+    void MergeFromDisk(std::string_view content);
 
     std::filesystem::path folder_;  // empty: unbound
     std::u16string name_;
