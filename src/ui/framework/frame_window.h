@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/framework/accelerator_table.h"
+#include "ui/framework/info_bar.h"
 #include "ui/framework/l_dialog.h"
 #include "ui/framework/menu_builder.h"
 #include "ui/framework/toolbar.h"
@@ -16,8 +17,6 @@
 class QEventLoop;
 
 namespace tactivo {
-
-class LInfoBar;
 
 // A top-level program window: an LDialog with a menu bar, a toolbar, a status bar, an info
 // bar and the Help menu. The main window is one (Create, shown by start-up); the list

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialog>
 #include <QPointer>
 #include <QString>
 #include <map>
@@ -10,7 +11,6 @@
 #include "ui/framework/message_handler_list.h"
 #include "ui/framework/window_message.h"
 
-class QDialog;
 class QMenuBar;
 class QTimer;
 class QWidget;
