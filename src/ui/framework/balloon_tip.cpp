@@ -51,10 +51,11 @@ QRect LBalloonTip::BubbleRect() const {
 }
 
 void LBalloonTip::Place() {
+    ensurePolished();  // the tooltip font, before measuring
     const QFontMetrics metrics(font());
     const QRect textRect =
         metrics.boundingRect(QRect(0, 0, kMaxTextWidth, 1000), Qt::TextWordWrap, text_);
-    const QSize size(std::max(textRect.width() + 2 * kPadding, 2 * kPointerOffset),
+    const QSize size(std::max(textRect.width() + 2 * kPadding + 2, 2 * kPointerOffset),
                      textRect.height() + 2 * kPadding + kPointerHeight + 1);
     resize(size);
     int left = anchor_.x() - kPointerOffset;

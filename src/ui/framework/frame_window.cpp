@@ -295,7 +295,7 @@ MessageResult LFrameWindow::WindowProc(MessageId message, WordParam word, LongPa
             OnFrameDestroy();
             return BaseMessageHandling(message, word, param);
         case msg::kSize:
-            if (word == kSizeRestored) QApplication::alert(window, -1);
+            // No taskbar flashing to stop: Qt ends an alert when the window is activated.
             if (word != kSizeMinimized) {
                 PlaceFrameBars();
                 OnLayout();
