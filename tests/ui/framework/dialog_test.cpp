@@ -1,0 +1,135 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "ui/framework/command_bridge.h"
+#include "ui/framework/l_dialog.h"
+#include "ui/framework/window_message.h"
+#include "ui/framework/recording_frame.h"
+
+namespace tactivo {
+namespace {
+
+using Dialog = test::Recording<LDialog>;
+
+TEST(Dialog, InitialisingIsSetOnlyWhileOnInitDialogRuns) {
+    struct Probe : LDialog {
+        bool seenDuringInit = false;
+        void OnInitDialog() override { seenDuringInit = Initialising() && Window() != nullptr; }
+    } probe;
+    ASSERT_TRUE(probe.Create(nullptr));
+    EXPECT_TRUE(probe.seenDuringInit);
+    EXPECT_FALSE(probe.Initialising());
+}
+
+TEST(Dialog, OkClosesOnlyWhenOnOkAgrees) {
+    Dialog dialog;
+    dialog.okAnswer = false;
+    int result = -1;
+    QTimer::singleShot(0, [&] {
+        dialog.SendCommand(kIdOk);  // refused: stays open
+        EXPECT_NE(dialog.Window(), nullptr);
+        dialog.okAnswer = true;
+        dialog.SendCommand(kIdOk);
+    });
+    result = dialog.DoModal(nullptr);
+    EXPECT_EQ(result, kIdOk);
+    EXPECT_EQ(std::count(dialog.log.begin(), dialog.log.end(), "ok"), 2);
+    EXPECT_EQ(dialog.Window(), nullptr);
+    EXPECT_TRUE(dialog.Logged("destroy"));
+}
+
+TEST(Dialog, CancelAsksCanCloseAndTheCloseBoxIsCancel) {
+    Dialog dialog;
+    dialog.closeAnswer = false;
+    QTimer::singleShot(0, [&] {
+        dialog.Window()->close();  // refused by CanClose
+        EXPECT_NE(dialog.Window(), nullptr);
+        dialog.closeAnswer = true;
+        dialog.Window()->close();
+    });
+    EXPECT_EQ(dialog.DoModal(nullptr), kIdCancel);
+    EXPECT_EQ(std::count(dialog.log.begin(), dialog.log.end(), "canclose"), 2);
+}
+
+TEST(Dialog, OtherCommandsReachOnCommandThenUpdateControls) {
+    Dialog dialog;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    dialog.log.clear();
+    dialog.SendCommand(1234, kCodeEditChange);
+    dialog.SendCommand(kIdHelp);
+    EXPECT_EQ(dialog.log, (std::vector<std::string>{"command 1234 768", "update", "help"}));
+}
+
+TEST(Dialog, ControlsSignalsArriveAsCommandsWithTheirCodes) {
+    Dialog dialog;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    auto* button = new QPushButton(dialog.Client());
+    auto* edit = new QLineEdit(dialog.Client());
+    BindCommand(dialog, button, 104);
+    BindCommand(dialog, edit, 112);
+    dialog.log.clear();
+    button->click();
+    edit->setText(QStringLiteral("92"));
+    EXPECT_EQ(dialog.log, (std::vector<std::string>{"command 104 0", "update", "command 112 768", "update"}));
+    EXPECT_EQ(dialog.Control(112), edit);
+}
+
+MessageResult Swallow(LDialog&, WordParam, LongParam, const HandlerEntry&) { return kHandled; }
+
+TEST(Dialog, AHandledCommandNeverReachesOnCommand) {
+    Dialog dialog;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    dialog.AddHandler(msg::kCommand, Swallow);
+    dialog.log.clear();
+    EXPECT_EQ(dialog.SendCommand(55), kHandled);
+    EXPECT_TRUE(dialog.log.empty());
+}
+
+TEST(Dialog, DeferredStartRunsFromTheEventLoop) {
+    Dialog dialog;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    dialog.SendMessage(msg::kDeferredStart);
+    EXPECT_FALSE(dialog.Logged("deferred"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.Logged("deferred"));
+}
+
+TEST(Dialog, NoMessageReachesTheObjectAfterDestroy) {
+    Dialog dialog;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    dialog.PostCommand(77);
+    dialog.DestroyWindow();
+    EXPECT_EQ(dialog.Window(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialog.Logged("command 77 0"));
+    EXPECT_EQ(std::count(dialog.log.begin(), dialog.log.end(), "destroy"), 1);
+}
+
+TEST(Dialog, BalloonTipClosesAtTheNextCommand) {
+    Dialog dialog;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    auto* field = new QLineEdit(dialog.Client());
+    dialog.Window()->show();
+    dialog.ShowBalloonTip(field, QStringLiteral("Please enter a name"));
+    EXPECT_TRUE(dialog.IsBalloonTipShown());
+    dialog.SendCommand(300);
+    EXPECT_FALSE(dialog.IsBalloonTipShown());
+}
+
+TEST(Dialog, BalloonTipClosesAtTheNextKey) {
+    Dialog dialog;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    auto* field = new QLineEdit(dialog.Client());
+    dialog.Window()->show();
+    dialog.ShowBalloonTip(field, QStringLiteral("Please enter a name"));
+    QCoreApplication::processEvents();  // the tip watches from the next event on
+    QTest::keyClick(field, Qt::Key_A);
+    EXPECT_FALSE(dialog.IsBalloonTipShown());
+}
+
+}  // namespace
+}  // namespace tactivo
