@@ -322,6 +322,19 @@ std::string PlugPcmName(const std::string& pcmName) { return "plug:'" + pcmName 
 
 }  // namespace
 
+bool IsListedPlaybackPcm(std::string_view pcmName) {
+    static constexpr std::string_view kCardOutputs[] = {"sysdefault:", "front:", "hdmi:",
+                                                         "iec958:"};
+    static constexpr std::string_view kSoundServers[] = {"pulse", "pipewire", "jack"};
+    for (std::string_view prefix : kCardOutputs) {
+        if (pcmName.starts_with(prefix)) return true;
+    }
+    for (std::string_view server : kSoundServers) {
+        if (pcmName == server) return true;
+    }
+    return false;
+}
+
 std::vector<AlsaPlaybackPcm> ListAlsaPlaybackPcms() {
     SilenceAlsaOnce();
     std::vector<AlsaPlaybackPcm> pcms;
@@ -332,8 +345,7 @@ std::vector<AlsaPlaybackPcm> ListAlsaPlaybackPcms() {
         char* description = snd_device_name_get_hint(*hint, "DESC");
         char* direction = snd_device_name_get_hint(*hint, "IOID");
         const bool playback = direction == nullptr || std::strcmp(direction, "Output") == 0;
-        if (name != nullptr && playback && std::strcmp(name, kAlsaDefaultPcm) != 0 &&
-            std::strcmp(name, "null") != 0) {
+        if (name != nullptr && playback && IsListedPlaybackPcm(name)) {
             pcms.push_back({name, OneLine(description != nullptr ? description : name)});
         }
         std::free(name);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audio/wave_out.h"
@@ -18,9 +19,15 @@ struct AlsaPlaybackPcm {
     std::string description;  // one line, as shown to the user
 };
 
-// The playback PCMs of the device hints, in hint order, without "default" (the default device)
-// and "null" (Silent Output stands for it).
+// The playback PCMs of the device hints that a user would call an output device, in hint order:
+// each card's default, front, HDMI and S/PDIF outputs and the sound servers. Left out are
+// "default" (the default device), "null" (Silent Output stands for it), the raw hw/plughw/dmix
+// views of a card, its surround layouts, and converter or effect plugins, none of which is a
+// device of its own.
 std::vector<AlsaPlaybackPcm> ListAlsaPlaybackPcms();
+
+// Whether a device hint's PCM name is one ListAlsaPlaybackPcms lists.
+bool IsListedPlaybackPcm(std::string_view pcmName);
 
 // Opens a 16-bit stream on the named PCM. kAsIs asks for the exact format with ALSA's automatic
 // conversions off; kAllowConversion goes through the plug layer. `volume` must outlive the stream.

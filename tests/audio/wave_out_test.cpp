@@ -35,6 +35,34 @@ TEST(WaveVolumeTest, ScalesLeftAndRightByTheirHalvesOfTheValue) {
     }
 }
 
+TEST(DeviceNamesTest, OnlyOutputsAndSoundServersAreListed) {
+    const struct {
+        const char* pcm;
+        bool listed;
+    } cases[] = {
+        {"sysdefault:CARD=PCH", true},
+        {"front:CARD=PCH,DEV=0", true},
+        {"hdmi:CARD=HDMI,DEV=1", true},
+        {"iec958:CARD=PCH,DEV=0", true},
+        {"pulse", true},
+        {"pipewire", true},
+        {"jack", true},
+        {"default", false},
+        {"null", false},
+        {"hw:CARD=PCH,DEV=0", false},
+        {"plughw:CARD=PCH,DEV=0", false},
+        {"dmix:CARD=PCH,DEV=0", false},
+        {"surround51:CARD=PCH,DEV=0", false},
+        {"lavrate", false},
+        {"upmix", false},
+        {"oss", false},
+        {"pulsefoo", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsListedPlaybackPcm(c.pcm), c.listed) << c.pcm;
+    }
+}
+
 TEST(DeviceNamesTest, RepeatsGetANumberAndEmptyNamesAName) {
     std::vector<std::string> names{"HDMI", "Speakers", "HDMI", "", "HDMI", "HDMI (2)"};
     MakeDeviceNamesUnique(names);
