@@ -38,6 +38,8 @@ struct PlayingCase {
     QPointF restingAt;   // where the red ball is, when it shows
 };
 
+void PrintTo(const PlayingCase& c, std::ostream* os) { *os << c.name; }
+
 class BeatAtTempo60 : public testing::TestWithParam<PlayingCase> {};
 
 TEST_P(BeatAtTempo60, ShowsTheBallWhereTheBeatIs) {
@@ -109,6 +111,8 @@ struct StoppedCase {
     bool arrival;
     QPointF ballAt;
 };
+
+void PrintTo(const StoppedCase& c, std::ostream* os) { *os << c.name; }
 
 class StoppedBeat : public testing::TestWithParam<StoppedCase> {};
 

@@ -42,6 +42,8 @@ struct DigitCase {
     bool hundreds, tens, ones;
 };
 
+void PrintTo(const DigitCase& c, std::ostream* os) { *os << "tempo " << c.tempo; }
+
 class TempoDigits : public testing::TestWithParam<DigitCase> {};
 
 TEST_P(TempoDigits, LeadingZerosStayBlank) {
