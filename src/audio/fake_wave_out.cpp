@@ -1,0 +1,185 @@
+#include "audio/fake_wave_out.h"
+
+namespace tactivo {
+
+class FakeWaveOutLayer::Stream : public WaveOutStream {
+public:
+    Stream(FakeWaveOutLayer& layer, std::int32_t device, unsigned channels)
+        : layer_(layer), device_(device), channels_(channels) {}
+
+    ~Stream() override {
+        Reset();
+        std::lock_guard lock(layer_.mutex_);
+        layer_.stream_ = nullptr;
+        layer_.doneEvent_ = nullptr;
+    }
+
+    WaveOutResult Unprepare(WaveHeader& header) override {
+        {
+            std::lock_guard lock(layer_.mutex_);
+            ++layer_.unprepareCalls_;
+            if (layer_.unprepareStuck_) return kWaveStillPlaying;
+        }
+        return WaveOutStream::Unprepare(header);
+    }
+
+    WaveOutResult Write(WaveHeader& header) override {
+        if ((header.flags.load() & kHeaderPrepared) == 0) return kWaveUnprepared;
+        std::lock_guard lock(layer_.mutex_);
+        WrittenBuffer written;
+        const auto* samples = reinterpret_cast<const std::int16_t*>(header.data);
+        written.samples.assign(samples, samples + header.bufferLength / sizeof(std::int16_t));
+        ApplyWaveVolume(written.samples.data(), written.samples.size() / channels_, channels_,
+                        layer_.VolumeSlot(device_));
+        written.user = header.user;
+        layer_.written_.push_back(std::move(written));
+        MarkHeaderQueued(header);
+        layer_.queue_.push_back(&header);
+        return kWaveOk;
+    }
+
+    WaveOutResult Reset() override {
+        LEvent* done = nullptr;
+        {
+            std::lock_guard lock(layer_.mutex_);
+            ++layer_.resetCount_;
+            for (WaveHeader* header : layer_.queue_) MarkHeaderDone(*header);
+            layer_.queue_.clear();
+            done = layer_.doneEvent_;
+        }
+        if (done != nullptr) done->Set();
+        return kWaveOk;
+    }
+
+private:
+    FakeWaveOutLayer& layer_;
+    const std::int32_t device_;
+    const unsigned channels_;
+};
+
+FakeWaveOutLayer::FakeWaveOutLayer(std::vector<std::string> deviceNames)
+    : names_(deviceNames), pendingNames_(std::move(deviceNames)), volumes_(names_.size() + 1, kFullWaveVolume) {}
+
+FakeWaveOutLayer::~FakeWaveOutLayer() = default;
+
+std::uint32_t& FakeWaveOutLayer::VolumeSlot(std::int32_t device) {
+    return volumes_[static_cast<std::size_t>(device + 1)];
+}
+
+bool FakeWaveOutLayer::IsDevice(std::int32_t device) const {
+    return device >= kWaveMapper && device < static_cast<std::int32_t>(names_.size());
+}
+
+std::int32_t FakeWaveOutLayer::RefreshDevices() {
+    std::lock_guard lock(mutex_);
+    names_ = pendingNames_;
+    volumes_.resize(names_.size() + 1, kFullWaveVolume);
+    return static_cast<std::int32_t>(names_.size());
+}
+
+std::int32_t FakeWaveOutLayer::DeviceCount() {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::int32_t>(names_.size());
+}
+
+std::string FakeWaveOutLayer::DeviceName(std::int32_t device) {
+    std::lock_guard lock(mutex_);
+    if (device < 0 || !IsDevice(device)) return {};
+    return names_[static_cast<std::size_t>(device)];
+}
+
+WaveOutResult FakeWaveOutLayer::Open(std::int32_t device, const WaveFormat& format,
+                                     LEvent& doneEvent, WaveOpenMode mode,
+                                     std::unique_ptr<WaveOutStream>& stream) {
+    std::lock_guard lock(mutex_);
+    openCalls_.push_back({device, format, mode});
+    if (!IsDevice(device)) return kWaveBadDevice;
+    if (stream_ != nullptr) return kWaveError;  // one open stream at a time
+    const bool accepted = mode == WaveOpenMode::kAsIs ? acceptAsIs_ : acceptConversion_;
+    if (!accepted || !IsPlayable16BitFormat(format)) return kWaveBadFormat;
+    auto opened = std::make_unique<Stream>(*this, device, format.channels);
+    stream_ = opened.get();
+    doneEvent_ = &doneEvent;
+    stream = std::move(opened);
+    return kWaveOk;
+}
+
+WaveOutResult FakeWaveOutLayer::SetVolume(std::int32_t device, std::uint32_t volume) {
+    std::lock_guard lock(mutex_);
+    if (!IsDevice(device)) return kWaveBadDevice;
+    VolumeSlot(device) = volume;
+    return kWaveOk;
+}
+
+WaveOutResult FakeWaveOutLayer::GetVolume(std::int32_t device, std::uint32_t& volume) {
+    std::lock_guard lock(mutex_);
+    if (!IsDevice(device)) return kWaveBadDevice;
+    volume = VolumeSlot(device);
+    return kWaveOk;
+}
+
+void FakeWaveOutLayer::SetAcceptedModes(bool asIs, bool allowConversion) {
+    std::lock_guard lock(mutex_);
+    acceptAsIs_ = asIs;
+    acceptConversion_ = allowConversion;
+}
+
+void FakeWaveOutLayer::SetDeviceNames(std::vector<std::string> names) {
+    std::lock_guard lock(mutex_);
+    pendingNames_ = std::move(names);
+}
+
+void FakeWaveOutLayer::SetUnprepareStuck(bool stuck) {
+    std::lock_guard lock(mutex_);
+    unprepareStuck_ = stuck;
+}
+
+int FakeWaveOutLayer::Complete(int count) {
+    int completed = 0;
+    LEvent* done = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        while (completed < count && !queue_.empty()) {
+            MarkHeaderDone(*queue_.front());
+            queue_.pop_front();
+            ++completed;
+        }
+        done = doneEvent_;
+    }
+    if (completed > 0 && done != nullptr) done->Set();
+    return completed;
+}
+
+int FakeWaveOutLayer::CompleteAll() { return Complete(static_cast<int>(QueuedCount())); }
+
+bool FakeWaveOutLayer::IsOpen() const {
+    std::lock_guard lock(mutex_);
+    return stream_ != nullptr;
+}
+
+int FakeWaveOutLayer::QueuedCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(queue_.size());
+}
+
+int FakeWaveOutLayer::ResetCount() const {
+    std::lock_guard lock(mutex_);
+    return resetCount_;
+}
+
+int FakeWaveOutLayer::UnprepareCalls() const {
+    std::lock_guard lock(mutex_);
+    return unprepareCalls_;
+}
+
+std::vector<FakeWaveOutLayer::OpenCall> FakeWaveOutLayer::OpenCalls() const {
+    std::lock_guard lock(mutex_);
+    return openCalls_;
+}
+
+std::vector<FakeWaveOutLayer::WrittenBuffer> FakeWaveOutLayer::Written() const {
+    std::lock_guard lock(mutex_);
+    return written_;
+}
+
+}  // namespace tactivo

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "audio/wave_out.h"
+
+namespace tactivo {
+
+// A wave-out layer for tests: named devices that queue what they are given and complete
+// buffers only when the test says so. Completions follow the layer's rules (queue order,
+// flags before the done event).
+class FakeWaveOutLayer : public WaveOutLayer {
+public:
+    struct OpenCall {
+        std::int32_t device;
+        WaveFormat format;
+        WaveOpenMode mode;
+    };
+    // One written buffer as the stream saw it, with the gain of the device applied.
+    struct WrittenBuffer {
+        std::vector<std::int16_t> samples;
+        std::int32_t user;
+    };
+
+    explicit FakeWaveOutLayer(std::vector<std::string> deviceNames = {"Fake Device"});
+    ~FakeWaveOutLayer() override;
+
+    std::int32_t RefreshDevices() override;
+    std::int32_t DeviceCount() override;
+    std::string DeviceName(std::int32_t device) override;
+    WaveOutResult Open(std::int32_t device, const WaveFormat& format, LEvent& doneEvent,
+                       WaveOpenMode mode, std::unique_ptr<WaveOutStream>& stream) override;
+    WaveOutResult SetVolume(std::int32_t device, std::uint32_t volume) override;
+    WaveOutResult GetVolume(std::int32_t device, std::uint32_t& volume) override;
+
+    // Set-up: which open modes succeed, and a device list for the next refresh.
+    void SetAcceptedModes(bool asIs, bool allowConversion);
+    void SetDeviceNames(std::vector<std::string> names);
+    // Makes Unprepare answer kWaveStillPlaying whatever the header's state (a stuck driver).
+    void SetUnprepareStuck(bool stuck);
+
+    // Completes up to `count` of the oldest queued buffers of the open stream; returns how many.
+    int Complete(int count = 1);
+    // Completes every queued buffer.
+    int CompleteAll();
+
+    // Observations.
+    bool IsOpen() const;
+    int QueuedCount() const;
+    int ResetCount() const;
+    int UnprepareCalls() const;
+    std::vector<OpenCall> OpenCalls() const;
+    std::vector<WrittenBuffer> Written() const;
+
+private:
+    class Stream;
+    friend class Stream;
+
+    std::uint32_t& VolumeSlot(std::int32_t device);
+    bool IsDevice(std::int32_t device) const;
+
+    mutable std::mutex mutex_;
+    std::vector<std::string> names_;
+    std::vector<std::string> pendingNames_;
+    std::vector<std::uint32_t> volumes_;  // [0] the default device, [i + 1] device i
+    bool acceptAsIs_ = true;
+    bool acceptConversion_ = true;
+    bool unprepareStuck_ = false;
+    std::vector<OpenCall> openCalls_;
+    std::vector<WrittenBuffer> written_;
+    std::deque<WaveHeader*> queue_;
+    Stream* stream_ = nullptr;
+    LEvent* doneEvent_ = nullptr;
+    int resetCount_ = 0;
+    int unprepareCalls_ = 0;
+};
+
+}  // namespace tactivo

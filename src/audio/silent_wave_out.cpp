@@ -1,0 +1,105 @@
+#include "audio/silent_wave_out.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace tactivo {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;  // CLOCK_MONOTONIC
+
+class SilentWaveOutStream : public WaveOutStream {
+public:
+    SilentWaveOutStream(const WaveFormat& format, LEvent& doneEvent)
+        : bytesPerSecond_(static_cast<double>(format.samplesPerSec) * format.blockAlign),
+          doneEvent_(doneEvent),
+          playedUntil_(SteadyClock::now()),
+          thread_([this] { Play(); }) {}
+
+    ~SilentWaveOutStream() override {
+        Reset();
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    WaveOutResult Write(WaveHeader& header) override {
+        if ((header.flags.load() & kHeaderPrepared) == 0) return kWaveUnprepared;
+        {
+            std::lock_guard lock(mutex_);
+            const auto duration = std::chrono::duration_cast<SteadyClock::duration>(
+                std::chrono::duration<double>(header.bufferLength / bytesPerSecond_));
+            // A queue that ran dry starts again from now, as a real device would.
+            playedUntil_ = std::max(playedUntil_, SteadyClock::now()) + duration;
+            MarkHeaderQueued(header);
+            queue_.push_back({&header, playedUntil_});
+        }
+        wake_.notify_all();
+        return kWaveOk;
+    }
+
+    WaveOutResult Reset() override {
+        {
+            std::lock_guard lock(mutex_);
+            for (const Queued& queued : queue_) MarkHeaderDone(*queued.header);
+            queue_.clear();
+            playedUntil_ = SteadyClock::now();
+        }
+        wake_.notify_all();
+        doneEvent_.Set();
+        return kWaveOk;
+    }
+
+private:
+    struct Queued {
+        WaveHeader* header;
+        SteadyClock::time_point due;  // when its last frame has played
+    };
+
+    void Play() {
+        std::unique_lock lock(mutex_);
+        while (!stop_) {
+            if (queue_.empty()) {
+                wake_.wait(lock);
+                continue;
+            }
+            const Queued front = queue_.front();
+            if (SteadyClock::now() < front.due) {
+                wake_.wait_until(lock, front.due);
+                continue;  // a reset may have emptied the queue meanwhile
+            }
+            queue_.pop_front();
+            MarkHeaderDone(*front.header);
+            lock.unlock();
+            doneEvent_.Set();
+            lock.lock();
+        }
+    }
+
+    const double bytesPerSecond_;
+    LEvent& doneEvent_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Queued> queue_;
+    SteadyClock::time_point playedUntil_;
+    bool stop_ = false;
+    std::thread thread_;  // last: starts once everything above is ready
+};
+
+}  // namespace
+
+WaveOutResult OpenSilentWaveOut(const WaveFormat& format, LEvent& doneEvent,
+                                std::unique_ptr<WaveOutStream>& stream) {
+    if (!IsPlayable16BitFormat(format)) return kWaveBadFormat;
+    stream = std::make_unique<SilentWaveOutStream>(format, doneEvent);
+    return kWaveOk;
+}
+
+}  // namespace tactivo

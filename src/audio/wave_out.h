@@ -1,0 +1,141 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/event.h"
+
+namespace tactivo {
+
+// The wave-out layer: numbered output devices that play queued buffers of 16-bit PCM.
+//
+// A stream is one open device. Its owner prepares headers, writes them (they queue in write
+// order) and waits on the done event that it handed to Open. Each header completes in queue
+// order, once its last frame has gone to the device: the layer clears kHeaderInQueue, sets
+// kHeaderDone and then sets the done event. Reset returns every queued header at once.
+// Write and Reset may be called from different threads; the flags are atomic for that reason.
+
+// The default device (ALSA's "default").
+inline constexpr std::int32_t kWaveMapper = -1;
+
+enum WaveOutResult : std::int32_t {
+    kWaveOk = 0,
+    kWaveError = 1,
+    kWaveBadDevice = 2,
+    kWaveNoMemory = 3,
+    kWaveBadFormat = 4,       // the device does not take this format (in this open mode)
+    kWaveStillPlaying = 5,    // the header is still queued
+    kWaveUnprepared = 6,      // the header was not prepared
+};
+
+inline constexpr std::uint16_t kWaveFormatPcm = 1;
+inline constexpr std::uint16_t kWaveFormatExtensible = 0xFFFE;
+
+// The WAVE format record, extensible fields included (used when formatTag is extensible).
+struct WaveFormat {
+    std::uint16_t formatTag = kWaveFormatPcm;
+    std::uint16_t channels = 0;
+    std::uint32_t samplesPerSec = 0;
+    std::uint32_t avgBytesPerSec = 0;
+    std::uint16_t blockAlign = 0;
+    std::uint16_t bitsPerSample = 0;
+    std::uint16_t validBitsPerSample = 0;
+    std::uint32_t channelMask = 0;
+    std::uint16_t subFormat = kWaveFormatPcm;  // first word of the sub-format GUID
+};
+
+enum WaveHeaderFlags : std::uint32_t {
+    kHeaderDone = 0x01,
+    kHeaderPrepared = 0x02,
+    kHeaderBeginLoop = 0x04,
+    kHeaderEndLoop = 0x08,
+    kHeaderInQueue = 0x10,
+};
+
+// A buffer handed to a stream. The memory stays the owner's; the stream reads it while the
+// header is queued.
+struct WaveHeader {
+    std::uint8_t* data = nullptr;
+    std::uint32_t bufferLength = 0;  // bytes to play
+    std::int32_t user = 0;           // the owner's word, untouched by the layer
+    std::atomic<std::uint32_t> flags{0};
+    std::uint32_t loops = 0;
+};
+
+enum class WaveOpenMode : std::uint8_t {
+    kAsIs,             // the device must take the exact format
+    kAllowConversion,  // the layer may convert rate, channels and sample format
+};
+
+// Per-stream gain: the low 16 bits are the left channel, the high 16 the right;
+// 0xFFFF is full volume. Applied by the layer to the 16-bit samples, never through a mixer.
+using WaveVolume = std::atomic<std::uint32_t>;
+inline constexpr std::uint32_t kFullWaveVolume = 0xFFFFFFFFu;
+
+// Scales interleaved 16-bit samples in place: channel 0 by the left half, channel 1 by the
+// right half, further channels by the mean of the two.
+void ApplyWaveVolume(std::int16_t* samples, std::size_t frames, unsigned channels,
+                     std::uint32_t volume);
+
+// What a back end does to a header as it queues it, and as it returns it (kHeaderInQueue goes
+// before kHeaderDone arrives, so a header seen done can be unprepared).
+void MarkHeaderQueued(WaveHeader& header);
+void MarkHeaderDone(WaveHeader& header);
+
+// Whether the layer's 16-bit back ends take the format at all.
+bool IsPlayable16BitFormat(const WaveFormat& format);
+
+// One open device. Destroying it resets and closes it.
+class WaveOutStream {
+public:
+    virtual ~WaveOutStream() = default;
+
+    virtual WaveOutResult Prepare(WaveHeader& header);
+    // kWaveStillPlaying while the header is queued.
+    virtual WaveOutResult Unprepare(WaveHeader& header);
+    // Queues a prepared header (kWaveUnprepared otherwise).
+    virtual WaveOutResult Write(WaveHeader& header) = 0;
+    // Stops playing and returns every queued header, marked done, before returning.
+    virtual WaveOutResult Reset() = 0;
+};
+
+// The numbered output devices of the process and how to open them.
+// Device numbers run 0..DeviceCount() - 1; kWaveMapper is the default device.
+class WaveOutLayer {
+public:
+    virtual ~WaveOutLayer() = default;
+
+    // Re-reads the devices from the system and returns their count.
+    virtual std::int32_t RefreshDevices() = 0;
+    // The count and names from the last refresh.
+    virtual std::int32_t DeviceCount() = 0;
+    // The device's product name (UTF-8), unique among the devices; empty for no such device.
+    virtual std::string DeviceName(std::int32_t device) = 0;
+
+    virtual WaveOutResult Open(std::int32_t device, const WaveFormat& format, LEvent& doneEvent,
+                               WaveOpenMode mode, std::unique_ptr<WaveOutStream>& stream) = 0;
+
+    // The device's volume, kept across opens; applies to its streams from the next buffer on.
+    virtual WaveOutResult SetVolume(std::int32_t device, std::uint32_t volume) = 0;
+    virtual WaveOutResult GetVolume(std::int32_t device, std::uint32_t& volume) = 0;
+};
+
+// The layer the output device uses: the system's devices unless a test replaced them.
+WaveOutLayer& CurrentWaveOutLayer();
+
+// Puts a layer in place of the system's for the object's lifetime (tests).
+class ScopedWaveOutLayer {
+public:
+    explicit ScopedWaveOutLayer(WaveOutLayer& layer);
+    ~ScopedWaveOutLayer();
+    ScopedWaveOutLayer(const ScopedWaveOutLayer&) = delete;
+    ScopedWaveOutLayer& operator=(const ScopedWaveOutLayer&) = delete;
+
+private:
+    WaveOutLayer* previous_;
+};
+
+}  // namespace tactivo

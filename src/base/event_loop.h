@@ -1,0 +1,84 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "base/clock.h"
+#include "base/timer_host.h"
+#include "base/ui_thread_queue.h"
+
+namespace tactivo {
+
+// A small event loop for programs without a window system (tactivo-cli) and for tests.
+// The thread that runs it is the "UI thread": posted callbacks and timers run there.
+// Post and Quit may be called from any thread; everything else from the loop's thread.
+//
+// With a ManualClock, time moves only through Advance, which fires every timer at its own due
+// time in order, so tests see exactly the sequence a real run would produce.
+class EventLoop : public UiThreadQueue, public TimerHost {
+public:
+    EventLoop();                                // real monotonic time
+    explicit EventLoop(ManualClock& clock);     // deterministic time
+    ~EventLoop() override;
+
+    EventLoop(const EventLoop&) = delete;
+    EventLoop& operator=(const EventLoop&) = delete;
+
+    void Post(std::function<void()> callback) override;
+
+    void StartTimer(std::uint32_t id, std::int32_t intervalMs,
+                    std::function<void()> callback) override;
+    void KillTimer(std::uint32_t id) override;
+    bool IsTimerPending(std::uint32_t id) const override;
+
+    const Clock& GetClock() const { return *clock_; }
+
+    // Runs the posted callbacks and the timers due now until none is left; returns how many ran.
+    int RunPending();
+
+    // Manual clock only: moves time forward by ms, running posted callbacks and each timer at
+    // its due time. Returns false (and does nothing) on a loop with real time.
+    bool Advance(std::uint32_t ms);
+
+    // Real time: runs until Quit, sleeping until the next timer or post.
+    void Run();
+    // Runs until done() is true or timeoutMs of real time has passed; returns done().
+    // On a manual clock only posts (from other threads) can make progress meanwhile.
+    bool RunUntil(const std::function<bool()>& done, std::int32_t timeoutMs);
+    void Quit();
+
+private:
+    struct Timer {
+        std::uint32_t id;
+        std::function<void()> callback;
+    };
+    // Due time (ms on the loop's 64-bit timeline) and start order.
+    using TimerKey = std::pair<std::int64_t, std::uint64_t>;
+
+    std::int64_t NowMs();
+    bool RunOnePosted();
+    bool RunOneDueTimer(std::int64_t nowMs);
+    // Milliseconds until the next timer is due, or -1 when none is pending.
+    std::int64_t MsUntilNextTimer(std::int64_t nowMs) const;
+    void WaitForWork(std::int64_t maxWaitMs);
+
+    const Clock* clock_;
+    ManualClock* manualClock_ = nullptr;
+    std::uint32_t lastTickMs_;
+    std::int64_t timelineMs_ = 0;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> posted_;
+    bool quit_ = false;
+
+    std::map<TimerKey, Timer> timers_;
+    std::uint64_t nextTimerOrder_ = 0;
+};
+
+}  // namespace tactivo

@@ -1,0 +1,207 @@
+#include "settings/record_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+#include "settings/record_encoding.h"
+#include "settings/setting_text.h"
+#include "settings/shared_file.h"
+#include "settings/text_encoding.h"
+
+namespace tactivo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kRecordExtension = ".dat";
+
+fs::path RecordPath(const fs::path& folder, std::u16string_view name) {
+    return folder / (RecordFileStem(name) + std::string(kRecordExtension));
+}
+
+}  // namespace
+
+RecordFile::~RecordFile() { Close(); }
+
+void RecordFile::Reset() {
+    folder_.clear();
+    name_.clear();
+    loadedName_.clear();
+    entries_.clear();
+    changed_ = false;
+}
+
+bool RecordFile::Load(const fs::path& folder, std::u16string_view name) {
+    if (name.empty()) return false;
+    UniqueFd fd = OpenSharedFile(RecordPath(folder, name), SharedOpen::kLoad);
+    std::string content;
+    if (!fd || !ReadToEnd(fd.Get(), content)) return false;
+    for (auto& [key, value] : ParseRecordContent(content)) {
+        entries_.push_back(Entry{std::move(key), std::move(value), false});
+    }
+    return true;
+}
+
+bool RecordFile::Open(const fs::path& folder, std::u16string_view name) {
+    Close();
+    if (!Load(folder, name)) return false;
+    folder_ = folder;
+    name_ = loadedName_ = CutUtf16(name, kRecordNameMaxChars);
+    return true;
+}
+
+bool RecordFile::OpenOrCreate(const fs::path& folder, std::u16string_view name) {
+    Close();
+    const bool loaded = Load(folder, name);
+    folder_ = folder;
+    name_ = CutUtf16(name, kRecordNameMaxChars);
+    if (loaded) loadedName_ = name_;
+    return loaded;
+}
+
+void RecordFile::Create(const fs::path& folder) {
+    Close();
+    folder_ = folder;
+}
+
+std::u16string RecordFile::GetText(std::u16string_view key) const {
+    for (const Entry& e : entries_) {
+        if (e.key == key) return std::u16string(CutUtf16(e.value, kRecordTextMaxChars));
+    }
+    return {};
+}
+
+std::int32_t RecordFile::GetInt(std::u16string_view key, std::int32_t defaultValue) const {
+    for (const Entry& e : entries_) {
+        if (e.key == key) return LeadingDecimalNumber(e.value);
+    }
+    return defaultValue;
+}
+
+void RecordFile::SetText(std::u16string_view key, std::u16string_view value) {
+    key = CutUtf16(key, kRecordKeyMaxChars);
+    if (key.empty()) return;  // could never be read back
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
+    if (it == entries_.end()) {
+        entries_.push_back(Entry{std::u16string(key), std::u16string(value), true});
+    } else if (it->value == value) {
+        return;
+    } else {
+        it->value = value;
+        it->edited = true;
+    }
+    changed_ = true;
+}
+
+void RecordFile::SetInt(std::u16string_view key, std::int32_t value) { SetText(key, DecimalText(value)); }
+
+void RecordFile::SetName(std::u16string_view name) {
+    const std::u16string_view cut = CutUtf16(name, kRecordNameMaxChars);
+    if (cut == name_) return;
+    name_ = cut;
+    changed_ = true;
+}
+
+bool RecordFile::Flush() {
+    if (!changed_ || !IsBound()) return true;
+    const bool written = Write();
+    changed_ = false;
+    return written;
+}
+
+void RecordFile::Close() {
+    Flush();
+    Reset();
+}
+
+bool RecordFile::Write() {
+    std::error_code ignored;
+    fs::create_directories(folder_, ignored);
+
+    // A renamed record moves its file first; if that fails it is written where it was.
+    std::u16string fileName = name_;
+    if (!loadedName_.empty() && loadedName_ != name_) {
+        if (name_.empty()) {
+            fileName = loadedName_;
+        } else if (RecordFileStem(loadedName_) == RecordFileStem(name_) ||
+                   MoveFileNoReplace(RecordPath(folder_, loadedName_), RecordPath(folder_, name_))) {
+            loadedName_ = name_;
+        } else {
+            fileName = loadedName_;
+        }
+    }
+
+    UniqueFd fd;
+    if (!fileName.empty()) {
+        fd = OpenSharedFile(RecordPath(folder_, fileName), SharedOpen::kSave);
+        std::string onDisk;
+        if (fd && ReadToEnd(fd.Get(), onDisk)) MergeFromDisk(onDisk);
+        if (loadedName_.empty()) loadedName_ = name_;
+    } else {
+        // A new record takes the lowest free number.
+        for (std::int32_t number = 1; !fd; ++number) {
+            const std::u16string candidate = DecimalText(number);
+            fd = CreateSharedFile(RecordPath(folder_, candidate));
+            if (fd) {
+                name_ = loadedName_ = candidate;
+            } else if (errno != EEXIST) {
+                return false;
+            }
+        }
+    }
+
+    std::string content;
+    for (Entry& e : entries_) {
+        if (!content.empty()) content += '&';
+        content += SerializeRecordPair(e.key, e.value);
+        e.edited = false;
+    }
+    if (!fd) return false;
+    return ::lseek(fd.Get(), 0, SEEK_SET) == 0 && WriteAll(fd.Get(), content) &&
+           ::ftruncate(fd.Get(), static_cast<off_t>(content.size())) == 0;
+}
+
+// Values another copy wrote since loading survive unless edited here.
+void RecordFile::MergeFromDisk(std::string_view content) {
+    for (auto& [key, value] : ParseRecordContent(content)) {
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
+        if (it == entries_.end()) {
+            entries_.push_back(Entry{std::move(key), std::move(value), false});
+        } else if (!it->edited) {
+            it->value = std::move(value);
+        }
+    }
+}
+
+bool RecordFile::Delete(const fs::path& folder, std::u16string_view name) {
+    if (name.empty()) return false;
+    return DeleteSharedFile(RecordPath(folder, name));
+}
+
+RecordFolderIterator::RecordFolderIterator(const fs::path& folder) : folder_(folder) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string fileName = it->path().filename().string();
+        if (fileName.size() > kRecordExtension.size() && fileName.ends_with(kRecordExtension)) {
+            fileNames_.push_back(fileName);
+        }
+    }
+}
+
+bool RecordFolderIterator::Next() {
+    record_.Flush();
+    while (next_ < fileNames_.size()) {
+        const std::string& fileName = fileNames_[next_++];
+        const std::u16string name =
+            DecodeRecordText(std::string_view(fileName).substr(0, fileName.size() - kRecordExtension.size()));
+        if (record_.Open(folder_, name)) return true;
+    }
+    record_.Close();
+    return false;
+}
+
+}  // namespace tactivo

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+#include "settings/hive_format.h"
+
+namespace tactivo {
+
+// The registry layer: one hive file per root.
+enum class HiveRoot {
+    kCurrentUser,   // $TACTIVO_CONFIG_DIR/user.reg, else $XDG_CONFIG_HOME/Orvalle Software/user.reg
+    kLocalMachine,  // $TACTIVO_MACHINE_CONFIG_DIR/machine.reg, else /etc/xdg/Orvalle Software/machine.reg
+};
+
+// Resolved from the environment at every call.
+std::filesystem::path HivePath(HiveRoot root);
+
+// Reads the hive as it is on disk. No lock is needed: writers replace the file in one rename.
+// A missing hive is empty; a damaged one yields what could be read (noted on stderr once).
+Hive ReadHive(HiveRoot root);
+
+// Under the hive's inter-process lock: re-reads it, lets change edit it, and when change returns
+// true replaces the file atomically. A damaged hive is kept beside it as
+// "<name>.broken-<time>" before its readable part is written back. False only when the
+// hive could not be written.
+bool UpdateHive(HiveRoot root, const std::function<bool(Hive&)>& change);
+
+}  // namespace tactivo

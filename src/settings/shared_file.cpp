@@ -1,0 +1,108 @@
+#include "settings/shared_file.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace tactivo {
+
+namespace {
+
+enum class Attempt { kDone, kConflict, kFailed };
+
+// Tries until done or failed, waiting out sharing conflicts within the budget. errno holds the
+// last failure.
+template <typename AttemptFn>
+bool RetryWhileShared(std::int32_t budgetMs, AttemptFn attempt) {
+    const std::vector<std::int32_t> waits = SharingRetryWaitsMs(budgetMs);
+    for (std::size_t k = 0;; ++k) {
+        const Attempt result = attempt();
+        if (result == Attempt::kDone) return true;
+        if (result == Attempt::kFailed || k == waits.size()) {
+            if (result == Attempt::kConflict) errno = EWOULDBLOCK;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(waits[k]));
+    }
+}
+
+// Takes the lock without blocking; a refusal is a conflict.
+Attempt Lock(int fd, int operation) {
+    if (::flock(fd, operation | LOCK_NB) == 0) return Attempt::kDone;
+    return (errno == EWOULDBLOCK || errno == EINTR) ? Attempt::kConflict : Attempt::kFailed;
+}
+
+// Whether the path still names the file behind fd: another copy may have deleted or replaced it
+// while this one waited for the lock.
+bool StillNamed(int fd, const std::filesystem::path& path) {
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Opens and locks the file that the path names once the lock is held.
+Attempt OpenAndLock(const std::filesystem::path& path, int flags, int operation, UniqueFd& out) {
+    for (;;) {
+        UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC, 0666));
+        if (!fd) return Attempt::kFailed;
+        const Attempt locked = Lock(fd.Get(), operation);
+        if (locked != Attempt::kDone) {
+            const int error = errno;
+            fd.Reset();
+            errno = error;
+            return locked;
+        }
+        if (StillNamed(fd.Get(), path)) {
+            out = std::move(fd);
+            return Attempt::kDone;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::int32_t> SharingRetryWaitsMs(std::int32_t budgetMs) {
+    std::vector<std::int32_t> waits;
+    std::int64_t remaining = budgetMs;
+    for (std::int64_t wait = (std::int64_t{budgetMs} + 127) / 128; wait > 0 && wait < remaining;
+         wait *= 2) {
+        waits.push_back(static_cast<std::int32_t>(wait));
+        remaining -= wait;
+    }
+    return waits;
+}
+
+UniqueFd OpenSharedFile(const std::filesystem::path& path, SharedOpen mode, std::int32_t budgetMs) {
+    const int flags = mode == SharedOpen::kLoad ? O_RDONLY : O_RDWR | O_CREAT;
+    const int operation = mode == SharedOpen::kLoad ? LOCK_SH : LOCK_EX;
+    UniqueFd fd;
+    RetryWhileShared(budgetMs, [&] { return OpenAndLock(path, flags, operation, fd); });
+    return fd;
+}
+
+UniqueFd CreateSharedFile(const std::filesystem::path& path, std::int32_t budgetMs) {
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!fd) return fd;
+    // Only a reader that found the new file this very moment can hold it.
+    if (!RetryWhileShared(budgetMs, [&] { return Lock(fd.Get(), LOCK_EX); })) {
+        const int error = errno;
+        fd.Reset();
+        ::unlink(path.c_str());
+        errno = error;
+    }
+    return fd;
+}
+
+bool DeleteSharedFile(const std::filesystem::path& path, std::int32_t budgetMs) {
+    UniqueFd fd;
+    if (!RetryWhileShared(budgetMs, [&] { return OpenAndLock(path, O_RDONLY, LOCK_EX, fd); })) {
+        return false;
+    }
+    return ::unlink(path.c_str()) == 0;
+}
+
+}  // namespace tactivo
