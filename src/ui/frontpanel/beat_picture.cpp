@@ -105,8 +105,9 @@ void PaintBeatPicture(QPainter& painter, const BeatPicture& picture, QSize panel
     FillDisc(painter, picture.ballCentre, kBallCentre, kBallEdge);
 }
 
-QImage RenderBeatFrame(const BeatMoment& moment, QSize panel) {
-    QImage frame(panel, QImage::Format_RGB32);
+QImage RenderBeatFrame(const BeatMoment& moment, QSize panel, qreal scale) {
+    QImage frame(panel * scale, QImage::Format_RGB32);
+    frame.setDevicePixelRatio(scale);
     frame.fill(Qt::black);
     QPainter painter(&frame);
     painter.setRenderHint(QPainter::Antialiasing);

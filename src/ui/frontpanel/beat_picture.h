@@ -39,7 +39,8 @@ BeatPicture ComputeBeatPicture(const BeatMoment& moment, QSize panel);
 // Draws the picture on whatever the painter holds; the painter should be antialiased.
 void PaintBeatPicture(QPainter& painter, const BeatPicture& picture, QSize panel);
 
-// The off-screen frame of one repaint: a fresh black image with the picture on it.
-QImage RenderBeatFrame(const BeatMoment& moment, QSize panel);
+// The off-screen frame of one repaint: a fresh black image with the picture on it, at the
+// screen's scale (panel is in device-independent pixels).
+QImage RenderBeatFrame(const BeatMoment& moment, QSize panel, qreal scale = 1.0);
 
 }  // namespace tactivo
