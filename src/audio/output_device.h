@@ -142,7 +142,7 @@ private:
     LEvent doneEvent_;
     SoundOutConfig config_;
     std::atomic<bool> open_{false};
-    std::vector<std::uint8_t> bufferMemory_;  // kSlotCount buffers of 16-bit samples
+    std::vector<std::int16_t> bufferMemory_;  // kSlotCount buffers of 16-bit samples
     SourceRef source_;
     mutable std::mutex levelsMutex_;
     LevelRecord currentLevels_;

@@ -1,0 +1,242 @@
+#include "audio/sound_player.h"
+
+#include <algorithm>
+
+#include "audio/peak_limiter_effect.h"
+
+namespace tactivo {
+
+namespace {
+
+constexpr char kFeederThreadName[] = "LSoundPlayer<T>";
+constexpr char kDoneHandlerThreadName[] = "LSoundPlayerDoneHandlerThread<T>";
+
+// What the device converts to 16 bits without wrapping; anything louder goes through a limiter.
+constexpr std::int32_t kLimiterThreshold = kFullScale16Internal;
+// Pause between buffers, so the feeder never spins; it ends early on a stop request.
+constexpr std::int32_t kFeedPauseMs = 5;
+// Longest single wait for a free slot, also bounded by the stop event.
+constexpr std::int32_t kWaitStepMs = 1000;
+// More completions than this in a row (half the slots) mean the feeder is falling behind.
+constexpr std::int32_t kBehindCompletions = WaveOutDevice::kSlotCount / 2;
+
+std::int32_t FramesToMs(std::int64_t frames, std::int32_t rate) {
+    if (rate <= 0) return 0;
+    return static_cast<std::int32_t>((frames / rate) * 1000 + (frames % rate) * 1000 / rate);
+}
+
+}  // namespace
+
+void SoundPlayerEvents::OnPlayStarted(std::int32_t) {}
+void SoundPlayerEvents::OnPlayStopped(std::int32_t) {}
+void SoundPlayerEvents::OnReserved2(std::int32_t) {}
+void SoundPlayerEvents::OnReserved3(std::int32_t) {}
+void SoundPlayerEvents::OnPlayPosition(std::int32_t, std::int32_t) {}
+void SoundPlayerEvents::OnPlayLevels(const LevelRecord&, std::int32_t) {}
+
+LSoundPlayerDoneHandlerThread::LSoundPlayerDoneHandlerThread(LSoundPlayer& player)
+    : LThread(kDoneHandlerThreadName), player_(player) {}
+
+LSoundPlayerDoneHandlerThread::~LSoundPlayerDoneHandlerThread() { Stop(); }
+
+void LSoundPlayerDoneHandlerThread::Run() {
+    LSoundPlayer& player = player_;
+    while (!IsStopRequested() && !player.IsStopRequested() &&
+           player.deviceKind_.load() == kSoundOutMme) {
+        if (!player.device_.ReapBuffer()) break;
+        player.bufferFreed_.Set();
+        player.progress_.store(true);
+        player.PostNotification();
+        if (player.completions_.fetch_add(1) > kBehindCompletions) {
+            player.RaiseFeeder(*this);
+        }
+    }
+}
+
+LSoundPlayer::LSoundPlayer(UiThreadQueue& uiQueue)
+    : LThread(kFeederThreadName), uiQueue_(uiQueue), mailbox_(std::make_shared<Mailbox>()) {
+    mailbox_->player.store(this);
+}
+
+LSoundPlayer::~LSoundPlayer() {
+    LThread::Stop();
+    mailbox_->player.store(nullptr);
+    device_.CloseDevice();
+    source_.Reset();
+}
+
+void LSoundPlayer::Configure(const SoundOutConfig& config) {
+    deviceKind_.store(config.kind);
+    if (config.kind == kSoundOutMme) {
+        device_.Configure(config);
+    }
+}
+
+bool LSoundPlayer::Start(const SourceRef& source) {
+    Stop();
+    if (!source->IsUsable()) {
+        return false;
+    }
+    source_ = source;
+    if (source_->Peak() > kLimiterThreshold) {
+        SourceRef limited;
+        LPeakLimiterEffect(kLimiterThreshold).Apply(limited, source_);
+        source_ = limited;
+    }
+    if (deviceKind_.load() != kSoundOutMme || !device_.OpenDevice(source_, this)) {
+        source_.Reset();
+        return false;
+    }
+    LThread::Start(ThreadPriority::kNormal);
+    listener_->OnPlayStarted(listenerCookie_);
+    return true;
+}
+
+void LSoundPlayer::Stop() {
+    // An open device means a playback, even if the kind was changed under it since.
+    const bool wasPlaying = device_.IsOpen();
+    LThread::Stop();
+    if (device_.IsOpen()) {
+        device_.CloseDevice();
+    }
+    source_.Reset();
+    finished_.store(false);
+    progress_.store(false);
+    if (wasPlaying) {
+        listener_->OnPlayStopped(listenerCookie_);
+    }
+}
+
+bool LSoundPlayer::IsPlaying() const {
+    return deviceKind_.load() == kSoundOutMme && device_.IsOpen();
+}
+
+void LSoundPlayer::SetListener(SoundPlayerEvents* listener, std::int32_t cookie) {
+    listener_ = listener != nullptr ? listener : &nullListener_;
+    listenerCookie_ = cookie;
+}
+
+void LSoundPlayer::Run() {
+    completions_.store(0);
+    LSoundPlayerDoneHandlerThread doneHandler(*this);
+    doneHandler.Start(ThreadPriority::kNormal);
+    while (!IsStopRequested() && FeedStep(doneHandler)) {
+    }
+    // The done handler goes first, so nothing reaps while the queue is reset.
+    doneHandler.Stop();
+    if (deviceKind_.load() == kSoundOutMme) {
+        device_.ResetOutput();
+    }
+}
+
+bool LSoundPlayer::FeedStep(LSoundPlayerDoneHandlerThread& doneHandler) {
+    if (deviceKind_.load() != kSoundOutMme) {
+        refused_.store(true);
+        finished_.store(false);
+        progress_.store(false);
+        PostNotification();
+        return false;
+    }
+    std::unique_lock lock(lock_);
+    const std::int64_t left =
+        static_cast<std::int64_t>(source_->GetLength()) - source_->GetPosition();
+    const auto available = static_cast<std::int32_t>(std::min<std::int64_t>(left, kMaxReadFrames));
+    if (available >= 1) {
+        if (IsStopRequested()) {
+            lock.unlock();
+            WaitForStop(kFeedPauseMs);
+            return true;
+        }
+        if (!device_.IsSlotFree(device_.WriteIndex())) {
+            completions_.store(0);
+            RaiseDoneHandler(doneHandler);
+            lock.unlock();
+            WaitForEvent(bufferFreed_, kWaitStepMs);
+            bufferFreed_.Reset();
+            return true;
+        }
+        device_.WriteBuffer(available);
+        lock.unlock();
+        WaitForStop(kFeedPauseMs);
+        return true;
+    }
+    // The source is exhausted: wait for the last queued buffer to play.
+    const int lastWritten = (device_.WriteIndex() + WaveOutDevice::kSlotCount - 1) %
+                            WaveOutDevice::kSlotCount;
+    if (IsStopRequested() || device_.IsSlotFree(lastWritten)) {
+        progress_.store(false);
+        finished_.store(true);
+        PostNotification();
+        return false;
+    }
+    progress_.store(true);
+    PostNotification();
+    WaitForEvent(bufferFreed_, kWaitStepMs);
+    bufferFreed_.Reset();
+    lock.unlock();
+    WaitForStop(kFeedPauseMs);
+    return true;
+}
+
+void LSoundPlayer::RaiseDoneHandler(LSoundPlayerDoneHandlerThread& doneHandler) {
+    if (!doneHandlerRaised_.load()) {
+        doneHandler.SetPriority(ThreadPriority::kTimeCritical);
+        doneHandlerRaised_.store(true);
+    }
+    if (feederRaised_.load()) {
+        SetPriority(ThreadPriority::kNormal);
+        feederRaised_.store(false);
+    }
+}
+
+void LSoundPlayer::RaiseFeeder(LSoundPlayerDoneHandlerThread& doneHandler) {
+    if (!feederRaised_.load()) {
+        SetPriority(ThreadPriority::kTimeCritical);
+        feederRaised_.store(true);
+    }
+    if (doneHandlerRaised_.load()) {
+        doneHandler.SetPriority(ThreadPriority::kNormal);
+        doneHandlerRaised_.store(false);
+    }
+}
+
+void LSoundPlayer::PostNotification() {
+    if (mailbox_->pending.exchange(true)) {
+        return;  // the UI thread has yet to look; it will see this state too
+    }
+    uiQueue_.Post([mailbox = mailbox_] {
+        mailbox->pending.store(false);
+        if (LSoundPlayer* player = mailbox->player.load()) {
+            player->HandleNotification();
+        }
+    });
+}
+
+void LSoundPlayer::HandleNotification() {
+    const bool playsOnDevice = deviceKind_.load() == kSoundOutMme;
+    if (finished_.load()) {
+        const SourceRef& played = device_.Source();
+        const std::int32_t ms =
+            playsOnDevice ? FramesToMs(played->GetLength(), played->SampleRate()) : 0;
+        listener_->OnPlayPosition(ms, listenerCookie_);
+        if (finished_.load()) {
+            Stop();
+        }
+    } else if (progress_.load()) {
+        const std::int32_t ms =
+            playsOnDevice ? FramesToMs(device_.PlayedPosition(), source_->SampleRate()) : 0;
+        listener_->OnPlayPosition(ms, listenerCookie_);
+        if (progress_.load()) {
+            LevelRecord levels;
+            levels.channels = 1;  // one channel at 0 dB where nothing plays
+            if (playsOnDevice) levels = device_.CurrentLevels();
+            listener_->OnPlayLevels(levels, listenerCookie_);
+        }
+        progress_.store(false);
+    } else if (refused_.load()) {
+        Stop();
+        refused_.store(false);
+    }
+}
+
+}  // namespace tactivo

@@ -1,0 +1,94 @@
+#include "cli/beat_display.h"
+
+#include <cstdio>
+
+#include "base/tick_count.h"
+#include "engine/rhythm_tables.h"
+#include "settings/text_encoding.h"
+
+namespace tactivo::cli {
+namespace {
+
+// Beats in one measure of the table; 0 for "None".
+std::int32_t BeatsInMeasure(std::int32_t measureIndex) {
+    std::int32_t beats = 0;
+    for (BeatMark mark : MeasureTable[static_cast<std::size_t>(measureIndex)].pattern) {
+        if (mark == kMarkEnd) break;
+        ++beats;
+    }
+    return beats;
+}
+
+}  // namespace
+
+BeatDisplay::BeatDisplay(const MetronomeEngine& engine, const EngineWindow& window, bool terminal)
+    : engine_(engine), window_(window), terminal_(terminal) {}
+
+BeatDisplay::~BeatDisplay() {
+    if (terminal_ && !shown_.empty()) std::printf("\n");
+    std::fflush(stdout);
+}
+
+void BeatDisplay::OnMeasureChanged(std::int32_t, std::u16string_view) { Show(); }
+void BeatDisplay::OnSubDivChanged(std::int32_t, std::u16string_view) { Show(); }
+void BeatDisplay::OnTempoChanged(std::int32_t, std::u16string_view) { Show(); }
+
+void BeatDisplay::OnPlaybackStarted() {
+    playing_ = true;
+    beats_ = 0;
+    Show();
+}
+
+void BeatDisplay::OnPlaybackStopped() {
+    playing_ = false;
+    Show();
+}
+
+void BeatDisplay::OnTick() {
+    if (!playing_) return;
+    const std::uint64_t beats = BeatsElapsed();
+    if (beats == beats_) return;
+    beats_ = beats;
+    Show();
+}
+
+std::uint64_t BeatDisplay::BeatsElapsed() const {
+    const RhythmState& rhythm = engine_.Rhythm();
+    const std::uint64_t beatFrames =
+        static_cast<std::uint64_t>(rhythm.samplesPerClick) * static_cast<std::uint64_t>(rhythm.subdivisions);
+    const std::int32_t rate = rhythm.beatSound->SampleRate();
+    if (beatFrames == 0 || rate <= 0) return 0;
+    const std::uint64_t elapsedMs = TicksBetween(engine_.GetPlaybackStartTime(), window_.NowMs());
+    return elapsedMs * static_cast<std::uint64_t>(rate) / (1000 * beatFrames);
+}
+
+void BeatDisplay::Show() {
+    std::u16string measure;
+    std::u16string subdivision;
+    const std::int32_t measureIndex = engine_.GetMeasure(&measure);
+    engine_.GetSubdivision(&subdivision);
+
+    std::string text = std::to_string(engine_.GetTempo()) + " bpm " +
+                       Utf8FromUtf16(engine_.GetTempoMarking()) + "  measure " + Utf8FromUtf16(measure) +
+                       "  subdivision " + Utf8FromUtf16(subdivision) + "  ";
+    if (!playing_) {
+        text += "stopped";
+    } else if (const std::int32_t perMeasure = BeatsInMeasure(measureIndex); perMeasure > 0) {
+        const std::uint64_t beat = beats_ % static_cast<std::uint64_t>(perMeasure);
+        const bool accent = MeasureTable[static_cast<std::size_t>(measureIndex)].pattern[beat] == kMarkAccent;
+        text += "beat " + std::to_string(beat + 1) + "/" + std::to_string(perMeasure) + (accent ? " >" : "  ") +
+                " bar " + std::to_string(beats_ / static_cast<std::uint64_t>(perMeasure) + 1);
+    } else {
+        text += "beat " + std::to_string(beats_ + 1);
+    }
+    if (text == shown_) return;
+    shown_ = text;
+    if (terminal_) {
+        std::printf("\r%s\x1b[K", text.c_str());
+    } else {
+        std::printf("%s\n", text.c_str());
+    }
+    std::fflush(stdout);
+}
+
+}  // namespace tactivo::cli

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace tactivo::cli {
+
+// Exit statuses of tactivo-cli.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;    // the work could not be done (no sounds, no device)
+inline constexpr int kExitBadInput = 2;  // the command line, a sound file or the output is wrong
+
+// Prints "tactivo-cli: <message>" as one line on standard error and returns status.
+int Report(int status, const std::string& message);
+
+}  // namespace tactivo::cli

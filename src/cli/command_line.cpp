@@ -1,0 +1,365 @@
+#include "cli/command_line.h"
+
+#include <charconv>
+#include <limits>
+#include <string_view>
+
+namespace tactivo::cli {
+namespace {
+
+constexpr std::uint64_t kMaxWholeSeconds = 1'000'000'000;
+constexpr int kMaxFractionDigits = 9;
+
+// Which commands take an option.
+enum Takes : unsigned {
+    kRenderTakes = 1u << 0,
+    kPlayTakes = 1u << 1,
+    kRunTakes = kRenderTakes | kPlayTakes,
+};
+
+enum class Option {
+    kTempo, kMeasure, kSubdiv, kAccent, kBeat, kClick, kAccentLevel, kBeatLevel, kClickLevel,
+    kOutput, kFrames, kSeconds, kDevice,
+};
+
+struct OptionSpec {
+    std::string_view name;
+    Option option;
+    unsigned takes;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--tempo", Option::kTempo, kRunTakes},
+    {"--measure", Option::kMeasure, kRunTakes},
+    {"--subdiv", Option::kSubdiv, kRunTakes},
+    {"--accent", Option::kAccent, kRunTakes},
+    {"--beat", Option::kBeat, kRunTakes},
+    {"--click", Option::kClick, kRunTakes},
+    {"--accent-level", Option::kAccentLevel, kRunTakes},
+    {"--beat-level", Option::kBeatLevel, kRunTakes},
+    {"--click-level", Option::kClickLevel, kRunTakes},
+    {"--output", Option::kOutput, kRenderTakes},
+    {"--frames", Option::kFrames, kRenderTakes},
+    {"--seconds", Option::kSeconds, kRunTakes},
+    {"--device", Option::kDevice, kPlayTakes},
+};
+
+struct CommandSpec {
+    std::string_view name;
+    Command command;
+    unsigned takes;  // 0: no options
+};
+
+constexpr CommandSpec kCommands[] = {
+    {"render", Command::kRender, kRenderTakes},
+    {"play", Command::kPlay, kPlayTakes},
+    {"sound-info", Command::kSoundInfo, 0},
+    {"devices", Command::kDevices, 0},
+};
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
+
+template <class Int>
+bool ParseInteger(std::string_view text, Int& value) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSeconds(std::string_view text, Seconds& value) {
+    const auto point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (whole.empty() && fraction.empty()) return false;
+    if (fraction.size() > kMaxFractionDigits) return false;
+    Seconds parsed;
+    for (char c : whole) {
+        if (c < '0' || c > '9') return false;
+        parsed.whole = parsed.whole * 10 + static_cast<unsigned>(c - '0');
+        if (parsed.whole > kMaxWholeSeconds) return false;
+    }
+    for (char c : fraction) {
+        if (c < '0' || c > '9') return false;
+        parsed.fraction = parsed.fraction * 10 + static_cast<unsigned>(c - '0');
+        parsed.fractionScale *= 10;
+    }
+    value = parsed;
+    return true;
+}
+
+class Parser {
+public:
+    explicit Parser(const std::vector<std::string>& args) : args_(args) {}
+
+    ParseResult Run() {
+        if (args_.empty()) return Fail("no command given (try 'tactivo-cli --help')");
+        const std::string& first = args_[0];
+        if (IsHelp(first)) {
+            result_.line.help = true;
+            if (args_.size() > 1) return Fail("unexpected argument " + Quoted(args_[1]));
+            return result_;
+        }
+        const CommandSpec* command = FindCommand(first);
+        if (!command) return Fail("unknown command " + Quoted(first) + " (try 'tactivo-cli --help')");
+        result_.line.command = command->command;
+        takes_ = command->takes;
+
+        bool optionsEnded = false;
+        for (next_ = 1; next_ < args_.size(); ++next_) {
+            const std::string& arg = args_[next_];
+            if (!optionsEnded && IsHelp(arg)) {
+                result_.line.help = true;
+                return result_;
+            }
+            if (!optionsEnded && arg == "--") {
+                optionsEnded = true;
+            } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+                if (!TakeOption(arg)) return result_;
+            } else if (!TakePositional(arg)) {
+                return result_;
+            }
+        }
+        CheckComplete();
+        return result_;
+    }
+
+private:
+    static const CommandSpec* FindCommand(std::string_view name) {
+        for (const CommandSpec& spec : kCommands) {
+            if (spec.name == name) return &spec;
+        }
+        return nullptr;
+    }
+
+    ParseResult Fail(std::string message) {
+        if (result_.error.empty()) result_.error = std::move(message);
+        return result_;
+    }
+
+    bool TakePositional(const std::string& arg) {
+        if (result_.line.command == Command::kSoundInfo && !haveSoundFile_) {
+            result_.line.soundFile = arg;
+            haveSoundFile_ = true;
+            return true;
+        }
+        Fail("unexpected argument " + Quoted(arg));
+        return false;
+    }
+
+    bool TakeOption(const std::string& arg) {
+        const auto equals = arg.find('=');
+        const std::string_view name = std::string_view(arg).substr(0, equals);
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& candidate : kOptions) {
+            if (candidate.name == name && (candidate.takes & takes_)) spec = &candidate;
+        }
+        if (!spec) {
+            Fail("unknown option " + Quoted(name) + " for " + CommandName(result_.line.command));
+            return false;
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (next_ + 1 < args_.size()) {
+            value = args_[++next_];
+        } else {
+            Fail("option " + Quoted(name) + " needs a value");
+            return false;
+        }
+        return TakeValue(*spec, value);
+    }
+
+    bool Malformed(const OptionSpec& spec, std::string_view wanted, const std::string& value) {
+        Fail(Quoted(spec.name) + " needs " + std::string(wanted) + ", not " + Quoted(value));
+        return false;
+    }
+
+    bool TakeLevel(SoundSlot slot, const OptionSpec& spec, const std::string& value) {
+        std::int32_t db = 0;
+        if (!ParseInteger(value, db)) return Malformed(spec, "a whole number of decibels", value);
+        result_.line.run.Sound(slot).levelDb = db;
+        return true;
+    }
+
+    bool TakeFile(SoundSlot slot, const OptionSpec& spec, const std::string& value) {
+        if (value.empty()) return Malformed(spec, "a sound file", value);
+        result_.line.run.Sound(slot).file = value;
+        return true;
+    }
+
+    bool TakeValue(const OptionSpec& spec, const std::string& value) {
+        CommandLine& line = result_.line;
+        switch (spec.option) {
+            case Option::kTempo: {
+                std::int32_t bpm = 0;
+                if (!ParseInteger(value, bpm)) {
+                    return Malformed(spec, "a whole number of beats per minute", value);
+                }
+                line.run.tempoBpm = bpm;
+                return true;
+            }
+            case Option::kMeasure:
+                line.run.measureName = value;
+                return true;
+            case Option::kSubdiv:
+                line.run.subdivisionName = value;
+                return true;
+            case Option::kAccent: return TakeFile(SoundSlot::kAccent, spec, value);
+            case Option::kBeat: return TakeFile(SoundSlot::kBeat, spec, value);
+            case Option::kClick: return TakeFile(SoundSlot::kClick, spec, value);
+            case Option::kAccentLevel: return TakeLevel(SoundSlot::kAccent, spec, value);
+            case Option::kBeatLevel: return TakeLevel(SoundSlot::kBeat, spec, value);
+            case Option::kClickLevel: return TakeLevel(SoundSlot::kClick, spec, value);
+            case Option::kOutput:
+                if (value.empty()) return Malformed(spec, "a file name", value);
+                line.outputPath = value;
+                return true;
+            case Option::kFrames: {
+                std::uint64_t frames = 0;
+                if (value.empty() || value[0] == '-' || !ParseInteger(value, frames)) {
+                    return Malformed(spec, "a whole number of frames", value);
+                }
+                line.frames = frames;
+                return true;
+            }
+            case Option::kSeconds: {
+                Seconds seconds;
+                if (!ParseSeconds(value, seconds)) {
+                    return Malformed(spec, "a number of seconds such as 2 or 0.5", value);
+                }
+                line.seconds = seconds;
+                return true;
+            }
+            case Option::kDevice:
+                if (value.empty()) return Malformed(spec, "a device name", value);
+                line.deviceName = value;
+                return true;
+        }
+        return false;
+    }
+
+    void CheckComplete() {
+        const CommandLine& line = result_.line;
+        switch (line.command) {
+            case Command::kRender:
+                if (line.outputPath.empty()) {
+                    Fail("render needs --output FILE");
+                } else if (line.frames && line.seconds) {
+                    Fail("render takes --frames or --seconds, not both");
+                } else if (!line.frames && !line.seconds) {
+                    Fail("render needs --frames N or --seconds S");
+                }
+                break;
+            case Command::kSoundInfo:
+                if (!haveSoundFile_) Fail("sound-info needs a FILE");
+                break;
+            default:
+                break;
+        }
+    }
+
+    const std::vector<std::string>& args_;
+    ParseResult result_;
+    unsigned takes_ = 0;
+    std::size_t next_ = 0;
+    bool haveSoundFile_ = false;
+};
+
+constexpr std::string_view kProgramUsage =
+    "Usage: tactivo-cli COMMAND [OPTIONS]\n"
+    "\n"
+    "Commands:\n"
+    "  render      write the click track to a 16-bit WAVE file\n"
+    "  play        play the click track with a beat display in the terminal\n"
+    "  sound-info  show what Tactivo makes of a sound file\n"
+    "  devices     list the output devices\n"
+    "\n"
+    "Run 'tactivo-cli COMMAND --help' for the options of a command.\n";
+
+constexpr std::string_view kRunOptionsUsage =
+    "Rhythm and sound options (each for this run only; nothing is stored):\n"
+    "  --tempo BPM          beats per minute, kept within 10..280\n"
+    "  --measure NAME       None, 2, 3, 4, 5, 5(3+2), 5(2+3), 6, 7, 7(4+3), 7(3+4) or 8\n"
+    "  --subdiv NAME        clicks per beat: None, 2, 3, 4, 5, 6, 7 or 8\n"
+    "  --accent FILE        sound file for the accent\n"
+    "  --beat FILE          sound file for the beat\n"
+    "  --click FILE         sound file for the subdivision click\n"
+    "  --accent-level DB    level of the accent in whole decibels\n"
+    "  --beat-level DB      level of the beat in whole decibels\n"
+    "  --click-level DB     level of the click in whole decibels\n"
+    "Without an option the stored tempo, measure, subdivision, sounds and levels apply.\n";
+
+constexpr std::string_view kRenderUsage =
+    "Usage: tactivo-cli render --output FILE (--frames N | --seconds S) [OPTIONS]\n"
+    "\n"
+    "Writes the click track as the sound output receives it, as 16-bit PCM WAVE.\n"
+    "  --output FILE        the WAVE file to write (replaced only once it is complete)\n"
+    "  --frames N           length in frames\n"
+    "  --seconds S          length in seconds (S x sample rate, rounded down)\n"
+    "\n";
+
+constexpr std::string_view kPlayUsage =
+    "Usage: tactivo-cli play [OPTIONS] [--device NAME] [--seconds S]\n"
+    "\n"
+    "Plays the click track. Keys (when standard input is a terminal): + and - change the tempo,\n"
+    "space stops and starts, q quits. Ctrl+C also quits.\n"
+    "  --device NAME        an output device as 'tactivo-cli devices' lists it\n"
+    "                       (default: the device chosen in Tactivo)\n"
+    "  --seconds S          stop after S seconds\n"
+    "\n";
+
+constexpr std::string_view kSoundInfoUsage =
+    "Usage: tactivo-cli sound-info FILE\n"
+    "\n"
+    "Prints status, rate, channels, peak, length (frames), milliseconds and usable (1 when the\n"
+    "file can serve as a metronome sound: it opens and lasts more than 0 and less than 250 ms).\n";
+
+constexpr std::string_view kDevicesUsage =
+    "Usage: tactivo-cli devices\n"
+    "\n"
+    "Lists the output devices, the default first, in the form that --device takes.\n";
+
+}  // namespace
+
+SoundOption& RunOptions::Sound(SoundSlot slot) {
+    return slot == SoundSlot::kAccent ? accent : slot == SoundSlot::kBeat ? beat : click;
+}
+
+const SoundOption& RunOptions::Sound(SoundSlot slot) const {
+    return const_cast<RunOptions*>(this)->Sound(slot);
+}
+
+std::uint64_t Seconds::FramesAt(std::int32_t rateHz) const {
+    if (rateHz <= 0) return 0;
+    const auto rate = static_cast<std::uint64_t>(rateHz);
+    if (whole > std::numeric_limits<std::uint64_t>::max() / rate) {
+        return std::numeric_limits<std::uint64_t>::max();
+    }
+    return whole * rate + fraction * rate / fractionScale;
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) { return Parser(args).Run(); }
+
+const char* CommandName(Command command) {
+    for (const CommandSpec& spec : kCommands) {
+        if (spec.command == command) return spec.name.data();
+    }
+    return "tactivo-cli";
+}
+
+std::string UsageText(Command command) {
+    switch (command) {
+        case Command::kRender: return std::string(kRenderUsage) + std::string(kRunOptionsUsage);
+        case Command::kPlay: return std::string(kPlayUsage) + std::string(kRunOptionsUsage);
+        case Command::kSoundInfo: return std::string(kSoundInfoUsage);
+        case Command::kDevices: return std::string(kDevicesUsage);
+        case Command::kNone: break;
+    }
+    return std::string(kProgramUsage);
+}
+
+}  // namespace tactivo::cli

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "cli/command_line.h"
+
+namespace tactivo::cli {
+
+// Each returns tactivo-cli's exit status.
+int RunRender(const CommandLine& line);
+int RunPlay(const CommandLine& line);
+int RunSoundInfo(const CommandLine& line);
+int RunDevices(const CommandLine& line);
+
+}  // namespace tactivo::cli

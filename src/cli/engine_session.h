@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "base/event_loop.h"
+#include "cli/command_line.h"
+#include "engine/event_loop_window.h"
+#include "engine/metronome_engine.h"
+
+namespace tactivo::cli {
+
+// The engine as the desktop program would find it after attaching, on tactivo-cli's own event
+// loop, with the run options on top. Nothing it does is stored; it detaches when it goes.
+class EngineSession {
+public:
+    EngineSession();
+    ~EngineSession();
+    EngineSession(const EngineSession&) = delete;
+    EngineSession& operator=(const EngineSession&) = delete;
+
+    // Attaches and applies the options. Returns an exit status; on failure the message has
+    // been printed.
+    int Begin(const RunOptions& options);
+
+    MetronomeEngine& engine() { return engine_; }
+    EventLoop& loop() { return loop_; }
+
+private:
+    int ApplySound(SoundSlot slot, const SoundOption& option, const char* optionName);
+
+    EventLoop loop_;
+    EventLoopWindow window_{loop_};
+    MetronomeEngine engine_{StoredSettings::kLeaveUnchanged};
+    bool attached_ = false;
+};
+
+}  // namespace tactivo::cli

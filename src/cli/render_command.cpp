@@ -1,0 +1,50 @@
+#include <algorithm>
+#include <vector>
+
+#include "audio/output_device.h"
+#include "audio/peak_limiter_effect.h"
+#include "cli/cli_status.h"
+#include "cli/commands.h"
+#include "cli/engine_session.h"
+#include "cli/wave_writer.h"
+#include "engine/click_track_source.h"
+
+namespace tactivo::cli {
+
+int RunRender(const CommandLine& line) {
+    EngineSession session;
+    if (const int status = session.Begin(line.run); status != kExitOk) return status;
+
+    // The chain a playback started now would hand the device: the click track, through the
+    // limiter the player puts in front of any source that can pass full scale.
+    const SourceRef track = MakeSource<LClickTrackSource>(session.engine().Rhythm());
+    if (!track->IsUsable()) {
+        return Report(kExitFailed, "the click track cannot play (status " +
+                                       std::to_string(track->Status()) + ")");
+    }
+    SourceRef output;
+    LPeakLimiterEffect(kFullScale16Internal).Apply(output, track);
+
+    const int channels = output->Channels();
+    const std::uint64_t frames = line.frames ? *line.frames : line.seconds->FramesAt(output->SampleRate());
+    WaveWriter writer;
+    if (!writer.Open(line.outputPath, output->SampleRate(), channels, frames)) {
+        return Report(kExitBadInput, writer.error());
+    }
+
+    std::vector<Sample> samples(static_cast<std::size_t>(kMaxReadFrames) * channels);
+    std::vector<std::int16_t> pcm(samples.size());
+    for (std::uint64_t done = 0; done < frames;) {
+        const auto n = static_cast<std::int32_t>(std::min<std::uint64_t>(kMaxReadFrames, frames - done));
+        output->Read(samples.data(), n);
+        const std::size_t count = static_cast<std::size_t>(n) * channels;
+        std::transform(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(count), pcm.begin(),
+                       InternalTo16Bit);
+        if (!writer.Write(pcm.data(), count)) return Report(kExitBadInput, writer.error());
+        done += static_cast<std::uint64_t>(n);
+    }
+    if (!writer.Commit()) return Report(kExitBadInput, writer.error());
+    return kExitOk;
+}
+
+}  // namespace tactivo::cli

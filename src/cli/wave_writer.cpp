@@ -1,0 +1,152 @@
+#include "cli/wave_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace tactivo::cli {
+namespace {
+
+constexpr std::uint32_t kHeaderBytesAfterSize = 36;  // "WAVE", the fmt chunk, the data chunk head
+constexpr std::uint16_t kPcmFormat = 1;
+constexpr std::uint16_t kBitsPerSample = 16;
+
+void PutU16(std::vector<unsigned char>& out, std::uint16_t v) {
+    out.push_back(static_cast<unsigned char>(v & 0xFF));
+    out.push_back(static_cast<unsigned char>(v >> 8));
+}
+
+void PutU32(std::vector<unsigned char>& out, std::uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<unsigned char>(v >> shift));
+}
+
+void PutTag(std::vector<unsigned char>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+
+bool WriteAll(int fd, const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    while (bytes > 0) {
+        const ssize_t n = ::write(fd, p, bytes);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        bytes -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+WaveWriter::~WaveWriter() { Discard(); }
+
+std::uint64_t WaveWriter::MaxFrames(int channels) {
+    const std::uint64_t bytesPerFrame = static_cast<std::uint64_t>(channels) * 2;
+    return (0xFFFFFFFFull - kHeaderBytesAfterSize) / bytesPerFrame;
+}
+
+bool WaveWriter::Open(const std::string& path, std::int32_t rateHz, int channels,
+                      std::uint64_t frames) {
+    Discard();
+    error_.clear();
+    path_ = path;
+    if (channels < 1 || rateHz <= 0) return Refuse("no audio format for '" + path + "'");
+    if (frames > MaxFrames(channels)) {
+        return Refuse("too many frames for a WAVE file: " + std::to_string(frames));
+    }
+
+    // A hidden name in the target's own folder, so that the final rename cannot cross devices.
+    const std::filesystem::path target(path);
+    const std::string base = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid());
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        tempPath_ = (target.parent_path() / (base + "-" + std::to_string(attempt))).string();
+        fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        tempPath_.clear();
+        return Fail("cannot write '" + path + "'");
+    }
+
+    const auto blockAlign = static_cast<std::uint16_t>(channels * 2);
+    const auto dataBytes = static_cast<std::uint32_t>(frames * blockAlign);
+    std::vector<unsigned char> header;
+    PutTag(header, "RIFF");
+    PutU32(header, kHeaderBytesAfterSize + dataBytes);
+    PutTag(header, "WAVE");
+    PutTag(header, "fmt ");
+    PutU32(header, 16);
+    PutU16(header, kPcmFormat);
+    PutU16(header, static_cast<std::uint16_t>(channels));
+    PutU32(header, static_cast<std::uint32_t>(rateHz));
+    PutU32(header, static_cast<std::uint32_t>(rateHz) * blockAlign);
+    PutU16(header, blockAlign);
+    PutU16(header, kBitsPerSample);
+    PutTag(header, "data");
+    PutU32(header, dataBytes);
+    bytesLeft_ = dataBytes;
+    if (!WriteAll(fd_, header.data(), header.size())) return Fail("cannot write '" + path + "'");
+    return true;
+}
+
+bool WaveWriter::Write(const std::int16_t* samples, std::size_t count) {
+    if (fd_ < 0) return false;
+    if (count * 2 > bytesLeft_) return Refuse("more samples than announced for '" + path_ + "'");
+    unsigned char bytes[2 * 4096];
+    while (count > 0) {
+        const std::size_t chunk = count < 4096 ? count : 4096;
+        for (std::size_t i = 0; i < chunk; ++i) {
+            const auto v = static_cast<std::uint16_t>(samples[i]);
+            bytes[2 * i] = static_cast<unsigned char>(v & 0xFF);
+            bytes[2 * i + 1] = static_cast<unsigned char>(v >> 8);
+        }
+        if (!WriteAll(fd_, bytes, chunk * 2)) return Fail("cannot write '" + path_ + "'");
+        samples += chunk;
+        count -= chunk;
+        bytesLeft_ -= chunk * 2;
+    }
+    return true;
+}
+
+bool WaveWriter::Commit() {
+    if (fd_ < 0) return false;
+    if (bytesLeft_ != 0) return Refuse("fewer samples than announced for '" + path_ + "'");
+    if (::fsync(fd_) != 0) return Fail("cannot write '" + path_ + "'");
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return Fail("cannot write '" + path_ + "'");
+    if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) return Fail("cannot write '" + path_ + "'");
+    tempPath_.clear();
+    return true;
+}
+
+bool WaveWriter::Fail(const std::string& what) {
+    // errno still holds the failed call's reason here.
+    error_ = what + ": " + std::strerror(errno);
+    Discard();
+    return false;
+}
+
+bool WaveWriter::Refuse(const std::string& what) {
+    error_ = what;
+    Discard();
+    return false;
+}
+
+void WaveWriter::Discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!tempPath_.empty()) {
+        ::unlink(tempPath_.c_str());
+        tempPath_.clear();
+    }
+}
+
+}  // namespace tactivo::cli

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tactivo {
+
+// What the engine tells the windows that mirror it. Every call comes on the UI thread; the
+// names and markings are valid only during the call. A listener that does not care about a
+// notification leaves it empty.
+class EngineListener {
+public:
+    virtual ~EngineListener() = default;
+
+    virtual void OnMeasureChanged(std::int32_t /*index*/, std::u16string_view /*name*/) {}
+    virtual void OnSubDivChanged(std::int32_t /*index*/, std::u16string_view /*name*/) {}
+    // Also when a tempo was set to the value it already had: a box showing an out-of-range
+    // number hears the clamped one.
+    virtual void OnTempoChanged(std::int32_t /*bpm*/, std::u16string_view /*marking*/) {}
+    // The master level in decibels, -128..127.
+    virtual void OnVolumeChanged(const std::int8_t& /*level*/) {}
+    virtual void OnPlaybackStarted() {}
+    virtual void OnPlaybackStopped() {}
+    // Every display tick while playing.
+    virtual void OnTick() {}
+    // Once, a second after the engine was attached.
+    virtual void OnStartupDelayElapsed() {}
+    // Every tick once the current playback has run for more than three minutes.
+    virtual void OnLongPlay() {}
+};
+
+}  // namespace tactivo

@@ -1,0 +1,342 @@
+#include "engine/metronome_engine.h"
+
+#include <algorithm>
+
+#include "audio/sound_file.h"
+#include "base/tick_count.h"
+#include "engine/click_track_source.h"
+#include "engine/engine_settings.h"
+#include "engine/levelled_sound.h"
+#include "engine/rhythm_tables.h"
+#include "settings/data_folder.h"
+#include "settings/record_file.h"
+#include "settings/settings_store.h"
+#include "settings/text_encoding.h"
+
+namespace tactivo {
+namespace {
+
+constexpr std::int32_t kMinMasterLevel = -127;
+constexpr std::int32_t kMaxMasterLevel = 127;
+
+// What LoadSounds goes through for each sound, in its order.
+struct SoundSetting {
+    SoundSlot slot;
+    std::u16string_view recordKey;
+    std::u16string_view defaultFile;
+};
+
+constexpr SoundSetting kSoundSettings[] = {
+    {SoundSlot::kAccent, kAccentSoundKey, kDefaultAccentFile},
+    {SoundSlot::kBeat, kBeatSoundKey, kDefaultBeatFile},
+    {SoundSlot::kClick, kClickSoundKey, kDefaultClickFile},
+};
+
+std::size_t SlotIndex(SoundSlot slot) { return static_cast<std::size_t>(slot); }
+
+std::u16string DefaultSoundPath(std::u16string_view fileName) {
+    return Utf16FromPath(DataSubfolder(kMetronomeFolder) / PathFromUtf16(fileName));
+}
+
+const SoundSetting& SettingOf(SoundSlot slot) {
+    return *std::find_if(std::begin(kSoundSettings), std::end(kSoundSettings),
+                         [slot](const SoundSetting& s) { return s.slot == slot; });
+}
+
+}  // namespace
+
+MetronomeEngine& MetronomeEngine::Instance() {
+    static MetronomeEngine engine;
+    return engine;
+}
+
+std::uint32_t MetronomeEngine::PlaceholderWindow::NowMs() const { return TickCount(); }
+
+MetronomeEngine::MetronomeEngine(StoredSettings stored) : stored_(stored) {
+    // Until LoadSounds the slots hold the default files as they open, without levels.
+    for (SoundSlot slot : {SoundSlot::kBeat, SoundSlot::kAccent, SoundSlot::kClick}) {
+        soundPaths_[SlotIndex(slot)] = DefaultSoundPath(SettingOf(slot).defaultFile);
+        rhythm_.Sound(slot) = OpenSoundFile(soundPaths_[SlotIndex(slot)]);
+    }
+    // The device first, so that the stored master level reaches the device that will play.
+    player_.Configure(ReadSoundOutConfig());
+    SetVolume(StoredVolume());
+}
+
+MetronomeEngine::~MetronomeEngine() {
+    // The player stops as it goes; nobody is left to hear about it.
+    player_.SetListener(nullptr, 0);
+    listeners_.fill(nullptr);
+    if (windowTimers_) {
+        for (std::uint32_t id : {kTickTimer, kTempoEditTimer, kStartupTimer}) windowTimers_->KillTimer(id);
+    }
+}
+
+bool MetronomeEngine::Attach(EngineWindow& window) {
+    attachedWindow_ = &window;
+    windowTimers_ = window.Timers();
+    player_.SetListener(this, 0);
+
+    const bool ok = LoadSounds();
+    // The subdivision goes before the tempo: its frame counts may meet the fresh tempo of 0,
+    // and SetTempo computes the final ones.
+    SetMeasure(ReadSettingInt(kEngineSettingsKey, kMeasureValue, kDefaultMeasureIndex));
+    SetSubdivision(ReadSettingInt(kEngineSettingsKey, kSubDivValue, kDefaultSubdivisionIndex));
+    SetTempo(ReadSettingInt(kEngineSettingsKey, kTempoValue, kDefaultTempo));
+
+    StartEngineTimer(kStartupTimer, kStartupDelayMs);
+    return ok;
+}
+
+void MetronomeEngine::Detach() {
+    Stop();
+    player_.SetListener(nullptr, 0);
+    if (windowTimers_) {
+        for (std::uint32_t id : {kTickTimer, kTempoEditTimer, kStartupTimer}) windowTimers_->KillTimer(id);
+    }
+    windowTimers_ = nullptr;
+    attachedWindow_ = &placeholderWindow_;
+    listeners_.fill(nullptr);
+}
+
+bool MetronomeEngine::LoadSounds() {
+    std::array<std::u16string, 3> paths;
+    for (const SoundSetting& s : kSoundSettings) paths[SlotIndex(s.slot)] = DefaultSoundPath(s.defaultFile);
+
+    RecordFile options;
+    options.OpenOrCreate(DataSubfolder(kMiscFolder), kOptionsRecord);
+    for (const SoundSetting& s : kSoundSettings) {
+        const std::u16string chosen = options.GetText(s.recordKey);
+        if (chosen.empty()) continue;
+        if (OpenSoundFile(chosen)->IsUsable()) {
+            paths[SlotIndex(s.slot)] = chosen;
+        } else {
+            // A user file that no longer opens is forgotten; the default takes its place.
+            options.SetText(s.recordKey, u"");
+        }
+    }
+
+    for (const SoundSetting& s : kSoundSettings) {
+        const std::u16string& path = paths[SlotIndex(s.slot)];
+        SourceRef sound = OpenLevelledSound(path, StoredSoundLevel(s.slot));
+        if (!sound->IsUsable()) {
+            // The sounds before this one stay replaced; this one and the rest keep theirs.
+            options.Close();
+            return false;
+        }
+        rhythm_.Sound(s.slot) = sound;
+        soundPaths_[SlotIndex(s.slot)] = path;
+    }
+    options.Close();
+    return true;
+}
+
+void MetronomeEngine::ReloadSoundSettings() {
+    LoadSounds();
+    // A beat sound at another rate keeps the tempo.
+    UpdateFrameCounts();
+    RestartIfPlaying();
+    SetVolume(StoredVolume());
+}
+
+bool MetronomeEngine::AddListener(EngineListener* listener) {
+    if (!listener) return false;
+    auto end = std::find(listeners_.begin(), listeners_.begin() + kMaxListeners, nullptr);
+    if (std::find(listeners_.begin(), end, listener) != end) return false;
+    if (end == listeners_.begin() + kMaxListeners) return false;
+    *end = listener;
+
+    // Brought up to date directly, whatever the notify flag says.
+    std::u16string name;
+    const std::int32_t measure = GetMeasure(&name);
+    listener->OnMeasureChanged(measure, name);
+    const std::int32_t subdivision = GetSubdivision(&name);
+    listener->OnSubDivChanged(subdivision, name);
+    listener->OnTempoChanged(GetTempo(), GetTempoMarking());
+    const auto level = static_cast<std::int8_t>(
+        std::clamp(StoredVolume(), kMinMasterLevel, kMaxMasterLevel));
+    listener->OnVolumeChanged(level);
+    if (IsPlaying()) {
+        listener->OnPlaybackStarted();
+    } else {
+        listener->OnPlaybackStopped();
+    }
+    return true;
+}
+
+std::int32_t MetronomeEngine::GetMeasure(std::u16string* name) const {
+    if (name) *name = MeasureName(rhythm_.measureIndex);
+    return rhythm_.measureIndex;
+}
+
+std::int32_t MetronomeEngine::GetSubdivision(std::u16string* name) const {
+    const std::int32_t index = rhythm_.subdivisions - 1;
+    if (name) *name = SubdivisionName(index);
+    return index;
+}
+
+std::int32_t MetronomeEngine::GetTempo() const { return rhythm_.tempo; }
+
+std::u16string_view MetronomeEngine::GetTempoMarking() const { return TempoMarkingName(rhythm_.tempo); }
+
+bool MetronomeEngine::SetMeasure(std::int32_t index) {
+    if (static_cast<std::uint32_t>(index) >= static_cast<std::uint32_t>(kMeasureCount) ||
+        index == rhythm_.measureIndex) {
+        return false;
+    }
+    rhythm_.measureIndex = index;
+    StoreSetting(kMeasureValue, index);
+    const std::u16string_view name = MeasureName(index);
+    Notify([&](EngineListener& l) { l.OnMeasureChanged(index, name); });
+    RestartIfPlaying();
+    return true;
+}
+
+bool MetronomeEngine::SetSubdivision(std::int32_t index) {
+    if (static_cast<std::uint32_t>(index) >= static_cast<std::uint32_t>(kSubdivisionCount) ||
+        index == rhythm_.subdivisions - 1) {
+        return false;
+    }
+    rhythm_.subdivisions = index + 1;
+    // A fresh record's tempo of 0 becomes the slowest tempo here.
+    rhythm_.UpdateFrameCounts();
+    StoreSetting(kSubDivValue, index);
+    const std::u16string_view name = SubdivisionName(index);
+    Notify([&](EngineListener& l) { l.OnSubDivChanged(index, name); });
+    RestartIfPlaying();
+    return true;
+}
+
+bool MetronomeEngine::SetTempo(std::int32_t bpm) {
+    bpm = ClampTempo(bpm);
+    if (bpm == rhythm_.tempo) {
+        // Nothing changes, but a box showing an out-of-range number learns the clamped one.
+        Notify([&](EngineListener& l) { l.OnTempoChanged(bpm, GetTempoMarking()); });
+        return false;
+    }
+    pendingTempo_ = bpm;
+    rhythm_.tempo = bpm;
+    rhythm_.UpdateFrameCounts();
+    StoreSetting(kTempoValue, bpm);
+    Notify([&](EngineListener& l) { l.OnTempoChanged(bpm, GetTempoMarking()); });
+    RestartIfPlaying();
+    return true;
+}
+
+bool MetronomeEngine::RequestTempo(std::int32_t bpm) {
+    pendingTempo_ = ClampTempo(bpm);
+    StartEngineTimer(kTempoEditTimer, kTempoEditDelayMs);
+    return true;
+}
+
+bool MetronomeEngine::Start() {
+    if (IsPlaying()) return false;
+    // Read again each time, so that a device chosen in the options plays from the next start.
+    player_.Configure(OutputConfig());
+    // The master level belongs to whichever device plays, also one chosen since it was applied.
+    if (player_.DeviceKind() == kSoundOutMme) player_.Device().SetDeviceVolume(appliedLevel_);
+    // A refused source or device shows as no OnPlayStarted; nothing else to do here.
+    player_.Start(MakeSource<LClickTrackSource>(rhythm_));
+    return true;
+}
+
+bool MetronomeEngine::Stop() {
+    if (!IsPlaying()) return false;
+    player_.Stop();
+    return true;
+}
+
+bool MetronomeEngine::IsPlaying() const { return player_.IsPlaying(); }
+
+void MetronomeEngine::RestartIfPlaying() {
+    if (!IsPlaying()) return;
+    Stop();
+    Start();
+}
+
+bool MetronomeEngine::SetVolume(std::int32_t level) {
+    const auto clamped = static_cast<std::int8_t>(std::clamp(level, kMinMasterLevel, kMaxMasterLevel));
+    return ApplyVolume(clamped);
+}
+
+bool MetronomeEngine::ApplyVolume(const std::int8_t& level) {
+    appliedLevel_ = level;
+    if (player_.DeviceKind() == kSoundOutMme) player_.Device().SetDeviceVolume(level);
+    StoreSetting(kVolumeValue, level);
+    Notify([&](EngineListener& l) { l.OnVolumeChanged(level); });
+    return true;
+}
+
+void MetronomeEngine::OnTimer(std::uint32_t id) {
+    switch (id) {
+        case kTickTimer:
+            Notify([](EngineListener& l) { l.OnTick(); });
+            if (IsPlaying()) {
+                StartEngineTimer(kTickTimer, kTickIntervalMs);
+                if (TicksBetween(playbackStartTimeMs_, attachedWindow_->NowMs()) > kLongPlayMs) {
+                    Notify([](EngineListener& l) { l.OnLongPlay(); });
+                }
+            } else {
+                // The player stopped by itself since the last tick.
+                Notify([](EngineListener& l) { l.OnPlaybackStopped(); });
+            }
+            break;
+        case kTempoEditTimer:
+            SetTempo(pendingTempo_);
+            break;
+        case kStartupTimer:
+            Notify([](EngineListener& l) { l.OnStartupDelayElapsed(); });
+            break;
+        default:
+            break;
+    }
+}
+
+const std::u16string& MetronomeEngine::SoundPath(SoundSlot slot) const {
+    return soundPaths_[SlotIndex(slot)];
+}
+
+void MetronomeEngine::SetSound(SoundSlot slot, const SourceRef& sound) { rhythm_.Sound(slot) = sound; }
+
+void MetronomeEngine::UpdateFrameCounts() { rhythm_.UpdateFrameCounts(); }
+
+void MetronomeEngine::OverrideOutputDevice(std::optional<SoundOutConfig> config) {
+    outputOverride_ = std::move(config);
+}
+
+void MetronomeEngine::OnPlayStarted(std::int32_t /*cookie*/) {
+    Notify([](EngineListener& l) { l.OnPlaybackStarted(); });
+    playbackStartTimeMs_ = attachedWindow_->NowMs();
+    StartEngineTimer(kTickTimer, kTickIntervalMs);
+}
+
+void MetronomeEngine::OnPlayStopped(std::int32_t /*cookie*/) {
+    Notify([](EngineListener& l) { l.OnPlaybackStopped(); });
+}
+
+template <class Call>
+void MetronomeEngine::Notify(Call call) {
+    if (!notify_) return;
+    // By index and up to the first empty entry: a listener may register another while called.
+    for (std::size_t i = 0; i < kMaxListeners && listeners_[i]; ++i) call(*listeners_[i]);
+}
+
+void MetronomeEngine::StartEngineTimer(std::uint32_t id, std::int32_t intervalMs) {
+    if (!windowTimers_) return;
+    // One-shot: the host forgets the timer as it fires, and the engine starts it again.
+    windowTimers_->StartTimer(id, intervalMs, [this, id] { OnTimer(id); });
+}
+
+void MetronomeEngine::StoreSetting(std::u16string_view valueName, std::int32_t value) {
+    if (stored_ == StoredSettings::kWriteChanges) WriteSettingInt(kEngineSettingsKey, valueName, value);
+}
+
+SoundOutConfig MetronomeEngine::OutputConfig() const {
+    return outputOverride_ ? *outputOverride_ : ReadSoundOutConfig();
+}
+
+std::int32_t MetronomeEngine::StoredVolume() const {
+    return ReadSettingInt(kEngineSettingsKey, kVolumeValue, kDefaultVolume);
+}
+
+}  // namespace tactivo

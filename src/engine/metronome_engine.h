@@ -1,0 +1,151 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "audio/output_device.h"
+#include "audio/sound_player.h"
+#include "engine/engine_listener.h"
+#include "engine/engine_window.h"
+#include "engine/rhythm_state.h"
+
+namespace tactivo {
+
+// Whether the engine writes its changes to the settings store. The desktop program always
+// does; tactivo-cli applies its options for one run and leaves the stored values alone.
+enum class StoredSettings { kWriteChanges, kLeaveUnchanged };
+
+// The one object behind the front panel: the current rhythm with its three sounds, the sound
+// player, the listeners that mirror the engine on screen and the timers of the attached window.
+//
+// Detached (after construction and after Detach): no window, so no timer runs and no listener
+// is registered; playback can still be driven. Attached (Attach .. Detach): the timers run on
+// the window's UI thread and listeners may register. Every operation runs on the UI thread; the
+// player's threads only read the click-track source, a copy of the rhythm, so nothing here
+// takes a lock.
+class MetronomeEngine : private SoundPlayerEvents {
+public:
+    static constexpr std::size_t kMaxListeners = 16;
+
+    // One-shot timers of the attached window.
+    static constexpr std::uint32_t kTickTimer = 1000;       // display tick while playing
+    static constexpr std::uint32_t kTempoEditTimer = 1001;  // applies a typed tempo
+    static constexpr std::uint32_t kStartupTimer = 1002;    // start-up housekeeping
+    static constexpr std::int32_t kTickIntervalMs = 0;      // the timer host's minimum
+    static constexpr std::int32_t kTempoEditDelayMs = 200;
+    static constexpr std::int32_t kStartupDelayMs = 1000;
+    // Playback longer than this sends OnLongPlay on every tick.
+    static constexpr std::uint32_t kLongPlayMs = 180000;
+
+    // The program's engine, built by the first call and destroyed at exit.
+    static MetronomeEngine& Instance();
+
+    // Tests and tactivo-cli build engines of their own. Loads the default sounds (without
+    // levels), applies the stored master level and reads the stored output device.
+    explicit MetronomeEngine(StoredSettings stored = StoredSettings::kWriteChanges);
+    ~MetronomeEngine() override;
+
+    MetronomeEngine(const MetronomeEngine&) = delete;
+    MetronomeEngine& operator=(const MetronomeEngine&) = delete;
+
+    // Binds the engine to the window and loads the sounds and the stored rhythm; false when a
+    // sound failed to load. No listener hears about it: they register afterwards.
+    bool Attach(EngineWindow& window);
+    // Stops playback, lets go of the window's timers and forgets every listener.
+    void Detach();
+    // Opens the three sounds with their levels; a stored user sound that no longer opens is
+    // forgotten. False when a sound (the default one, then) cannot be opened.
+    bool LoadSounds();
+    // Follows the stored sound choices, levels and master level; restarts a running playback.
+    void ReloadSoundSettings();
+
+    // False for null, a listener already registered, or a seventeenth one. A new listener
+    // hears measure, subdivision, tempo, level and started-or-stopped at once.
+    bool AddListener(EngineListener* listener);
+
+    // The measure index; its name into *name when given.
+    std::int32_t GetMeasure(std::u16string* name = nullptr) const;
+    // The subdivision index (clicks per beat - 1); its name into *name when given.
+    std::int32_t GetSubdivision(std::u16string* name = nullptr) const;
+    std::int32_t GetTempo() const;
+    std::u16string_view GetTempoMarking() const;
+
+    // Each stores the new value, notifies and restarts a running playback at the accent.
+    // False for an index out of range or the current value (nothing happens then).
+    bool SetMeasure(std::int32_t index);
+    bool SetSubdivision(std::int32_t index);
+    // Clamps to 10..280. The current tempo: only notifies, and returns false.
+    bool SetTempo(std::int32_t bpm);
+    // Applies the tempo 200 ms after the last request, so typing "120" restarts once.
+    bool RequestTempo(std::int32_t bpm);
+
+    // Starting plays through the stored output device; whether it started is told by
+    // OnPlaybackStarted (and IsPlaying), not by the result.
+    bool Start();
+    bool Stop();
+    bool IsPlaying() const;
+    void RestartIfPlaying();
+
+    // Clamps to -127..127, then ApplyVolume.
+    bool SetVolume(std::int32_t level);
+    // Sets the device volume, stores the level and notifies.
+    bool ApplyVolume(const std::int8_t& level);
+
+    // Tick count (ms) at which the current playback started.
+    std::uint32_t GetPlaybackStartTime() const { return playbackStartTimeMs_; }
+
+    // Delivered by the attached window's timer host.
+    void OnTimer(std::uint32_t id);
+
+    // The current rhythm and its sounds, as the next playback will copy them.
+    const RhythmState& Rhythm() const { return rhythm_; }
+    // The file each sound was last loaded from.
+    const std::u16string& SoundPath(SoundSlot slot) const;
+
+    // For tactivo-cli's one-run options. Puts a sound (already levelled) into a slot; the
+    // frame counts follow only on UpdateFrameCounts.
+    void SetSound(SoundSlot slot, const SourceRef& sound);
+    // Frame counts from the beat sound's rate, as after reloading the sounds.
+    void UpdateFrameCounts();
+    // Plays on this device instead of the stored one; nothing: the stored one again.
+    void OverrideOutputDevice(std::optional<SoundOutConfig> config);
+
+private:
+    class PlaceholderWindow : public EngineWindow {
+    public:
+        TimerHost* Timers() override { return nullptr; }
+        std::uint32_t NowMs() const override;
+    };
+
+    // SoundPlayerEvents; the cookie is always 0.
+    void OnPlayStarted(std::int32_t cookie) override;
+    void OnPlayStopped(std::int32_t cookie) override;
+
+    template <class Call>
+    void Notify(Call call);
+    void StartEngineTimer(std::uint32_t id, std::int32_t intervalMs);
+    void StoreSetting(std::u16string_view valueName, std::int32_t value);
+    SoundOutConfig OutputConfig() const;
+    std::int32_t StoredVolume() const;
+
+    StoredSettings stored_;
+    TimerHost* windowTimers_ = nullptr;  // the attached window's; null while detached
+    std::array<EngineListener*, kMaxListeners + 1> listeners_{};  // null after the last
+    bool notify_ = true;
+    RhythmState rhythm_;
+    std::array<std::u16string, 3> soundPaths_;  // by SoundSlot
+    LSoundPlayer player_;
+    PlaceholderWindow placeholderWindow_;
+    EngineWindow* attachedWindow_ = &placeholderWindow_;
+    std::int32_t pendingTempo_ = 0;
+    std::uint32_t playbackStartTimeMs_ = 0;
+    std::optional<SoundOutConfig> outputOverride_;
+    // The level last applied, for a device configured after it (the stored Volume stays the
+    // record of the master level).
+    std::int8_t appliedLevel_ = 0;
+};
+
+}  // namespace tactivo

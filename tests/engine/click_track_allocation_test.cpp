@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/click_track_source.h"
+#include "engine/index_source.h"
+
+// Counts every allocation of this test program, so a Read that allocates shows. Kept out of
+// line so the compiler does not take the malloc/free pair inside for a new/delete mismatch.
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace tactivo {
+namespace {
+
+TEST(ClickTrackAllocationTest, ReadAllocatesNothing) {
+    RhythmState rhythm;
+    rhythm.beatSound = MakeSource<test::IndexSource>(2, 2000);
+    rhythm.accentSound = MakeSource<test::IndexSource>(1, 2000, 44100, 2);
+    rhythm.clickSound = MakeSource<test::IndexSource>(3, 2000);
+    rhythm.tempo = 280;
+    rhythm.measureIndex = 5;
+    rhythm.subdivisions = 8;
+    rhythm.UpdateFrameCounts();
+    LClickTrackSource track(rhythm);
+    std::vector<Sample> buffer(static_cast<std::size_t>(kMaxReadFrames) * track.Channels());
+
+    const long before = gAllocations.load();
+    for (int call = 0; call < 100; ++call) track.Read(buffer.data(), kMaxReadFrames);
+    EXPECT_EQ(gAllocations.load() - before, 0);
+}
+
+}  // namespace
+}  // namespace tactivo
