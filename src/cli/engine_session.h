@@ -30,7 +30,7 @@ private:
 
     EventLoop loop_;
     EventLoopWindow window_{loop_};
-    MetronomeEngine engine_{StoredSettings::kLeaveUnchanged};
+    MetronomeEngine engine_{loop_, StoredSettings::kLeaveUnchanged};
     bool attached_ = false;
 };
 

@@ -3,11 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 
 namespace tactivo::cli {
 namespace {
@@ -16,16 +16,28 @@ constexpr std::uint32_t kHeaderBytesAfterSize = 36;  // "WAVE", the fmt chunk, t
 constexpr std::uint16_t kPcmFormat = 1;
 constexpr std::uint16_t kBitsPerSample = 16;
 
-void PutU16(std::vector<unsigned char>& out, std::uint16_t v) {
-    out.push_back(static_cast<unsigned char>(v & 0xFF));
-    out.push_back(static_cast<unsigned char>(v >> 8));
-}
+constexpr std::size_t kHeaderBytes = 44;
 
-void PutU32(std::vector<unsigned char>& out, std::uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<unsigned char>(v >> shift));
-}
+// Fills the canonical 44-byte header, little-endian, front to back.
+class HeaderBuilder {
+public:
+    void U16(std::uint16_t v) {
+        bytes_[at_++] = static_cast<unsigned char>(v & 0xFF);
+        bytes_[at_++] = static_cast<unsigned char>(v >> 8);
+    }
+    void U32(std::uint32_t v) {
+        U16(static_cast<std::uint16_t>(v & 0xFFFF));
+        U16(static_cast<std::uint16_t>(v >> 16));
+    }
+    void Tag(const char (&tag)[5]) {
+        for (int i = 0; i < 4; ++i) bytes_[at_++] = static_cast<unsigned char>(tag[i]);
+    }
+    const unsigned char* data() const { return bytes_.data(); }
 
-void PutTag(std::vector<unsigned char>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+private:
+    std::array<unsigned char, kHeaderBytes> bytes_{};
+    std::size_t at_ = 0;
+};
 
 bool WriteAll(int fd, const void* data, std::size_t bytes) {
     const auto* p = static_cast<const unsigned char*>(data);
@@ -75,22 +87,22 @@ bool WaveWriter::Open(const std::string& path, std::int32_t rateHz, int channels
 
     const auto blockAlign = static_cast<std::uint16_t>(channels * 2);
     const auto dataBytes = static_cast<std::uint32_t>(frames * blockAlign);
-    std::vector<unsigned char> header;
-    PutTag(header, "RIFF");
-    PutU32(header, kHeaderBytesAfterSize + dataBytes);
-    PutTag(header, "WAVE");
-    PutTag(header, "fmt ");
-    PutU32(header, 16);
-    PutU16(header, kPcmFormat);
-    PutU16(header, static_cast<std::uint16_t>(channels));
-    PutU32(header, static_cast<std::uint32_t>(rateHz));
-    PutU32(header, static_cast<std::uint32_t>(rateHz) * blockAlign);
-    PutU16(header, blockAlign);
-    PutU16(header, kBitsPerSample);
-    PutTag(header, "data");
-    PutU32(header, dataBytes);
+    HeaderBuilder header;
+    header.Tag("RIFF");
+    header.U32(kHeaderBytesAfterSize + dataBytes);
+    header.Tag("WAVE");
+    header.Tag("fmt ");
+    header.U32(16);
+    header.U16(kPcmFormat);
+    header.U16(static_cast<std::uint16_t>(channels));
+    header.U32(static_cast<std::uint32_t>(rateHz));
+    header.U32(static_cast<std::uint32_t>(rateHz) * blockAlign);
+    header.U16(blockAlign);
+    header.U16(kBitsPerSample);
+    header.Tag("data");
+    header.U32(dataBytes);
     bytesLeft_ = dataBytes;
-    if (!WriteAll(fd_, header.data(), header.size())) return Fail("cannot write '" + path + "'");
+    if (!WriteAll(fd_, header.data(), kHeaderBytes)) return Fail("cannot write '" + path + "'");
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/sound_file.h"
+#include "base/event_loop.h"
 #include "base/tick_count.h"
 #include "engine/click_track_source.h"
 #include "engine/engine_settings.h"
@@ -43,23 +44,30 @@ const SoundSetting& SettingOf(SoundSlot slot) {
                          [slot](const SoundSetting& s) { return s.slot == slot; });
 }
 
+UiThreadQueue* instanceUiQueue = nullptr;
+
 }  // namespace
 
 MetronomeEngine& MetronomeEngine::Instance() {
-    static MetronomeEngine engine;
+    // Without a queue named, the player's notifications would wait on a loop nobody runs.
+    static EventLoop unusedLoop;
+    static MetronomeEngine engine(instanceUiQueue ? *instanceUiQueue : unusedLoop);
     return engine;
 }
 
+void MetronomeEngine::SetInstanceUiQueue(UiThreadQueue& uiQueue) { instanceUiQueue = &uiQueue; }
+
 std::uint32_t MetronomeEngine::PlaceholderWindow::NowMs() const { return TickCount(); }
 
-MetronomeEngine::MetronomeEngine(StoredSettings stored) : stored_(stored) {
+MetronomeEngine::MetronomeEngine(UiThreadQueue& uiQueue, StoredSettings stored)
+    : stored_(stored), player_(uiQueue) {
     // Until LoadSounds the slots hold the default files as they open, without levels.
     for (SoundSlot slot : {SoundSlot::kBeat, SoundSlot::kAccent, SoundSlot::kClick}) {
         soundPaths_[SlotIndex(slot)] = DefaultSoundPath(SettingOf(slot).defaultFile);
         rhythm_.Sound(slot) = OpenSoundFile(soundPaths_[SlotIndex(slot)]);
     }
     // The device first, so that the stored master level reaches the device that will play.
-    player_.Configure(ReadSoundOutConfig());
+    ConfigurePlayer(ReadSoundOutConfig());
     SetVolume(StoredVolume());
 }
 
@@ -232,9 +240,9 @@ bool MetronomeEngine::RequestTempo(std::int32_t bpm) {
 bool MetronomeEngine::Start() {
     if (IsPlaying()) return false;
     // Read again each time, so that a device chosen in the options plays from the next start.
-    player_.Configure(OutputConfig());
+    ConfigurePlayer(OutputConfig());
     // The master level belongs to whichever device plays, also one chosen since it was applied.
-    if (player_.DeviceKind() == kSoundOutMme) player_.Device().SetDeviceVolume(appliedLevel_);
+    if (deviceKind_ == kSoundOutMme) player_.Device().SetDeviceVolume(appliedLevel_);
     // A refused source or device shows as no OnPlayStarted; nothing else to do here.
     player_.Start(MakeSource<LClickTrackSource>(rhythm_));
     return true;
@@ -261,7 +269,7 @@ bool MetronomeEngine::SetVolume(std::int32_t level) {
 
 bool MetronomeEngine::ApplyVolume(const std::int8_t& level) {
     appliedLevel_ = level;
-    if (player_.DeviceKind() == kSoundOutMme) player_.Device().SetDeviceVolume(level);
+    if (deviceKind_ == kSoundOutMme) player_.Device().SetDeviceVolume(level);
     StoreSetting(kVolumeValue, level);
     Notify([&](EngineListener& l) { l.OnVolumeChanged(level); });
     return true;
@@ -329,6 +337,11 @@ void MetronomeEngine::StartEngineTimer(std::uint32_t id, std::int32_t intervalMs
 
 void MetronomeEngine::StoreSetting(std::u16string_view valueName, std::int32_t value) {
     if (stored_ == StoredSettings::kWriteChanges) WriteSettingInt(kEngineSettingsKey, valueName, value);
+}
+
+void MetronomeEngine::ConfigurePlayer(const SoundOutConfig& config) {
+    deviceKind_ = config.kind;
+    player_.Configure(config);
 }
 
 SoundOutConfig MetronomeEngine::OutputConfig() const {

@@ -8,6 +8,7 @@
 
 #include "audio/output_device.h"
 #include "audio/sound_player.h"
+#include "base/ui_thread_queue.h"
 #include "engine/engine_listener.h"
 #include "engine/engine_window.h"
 #include "engine/rhythm_state.h"
@@ -40,12 +41,17 @@ public:
     // Playback longer than this sends OnLongPlay on every tick.
     static constexpr std::uint32_t kLongPlayMs = 180000;
 
-    // The program's engine, built by the first call and destroyed at exit.
+    // The program's engine, built by the first call on the queue given to SetInstanceUiQueue
+    // and destroyed at exit.
     static MetronomeEngine& Instance();
+    // The desktop program names its UI thread's queue once, before the first Instance().
+    static void SetInstanceUiQueue(UiThreadQueue& uiQueue);
 
-    // Tests and tactivo-cli build engines of their own. Loads the default sounds (without
-    // levels), applies the stored master level and reads the stored output device.
-    explicit MetronomeEngine(StoredSettings stored = StoredSettings::kWriteChanges);
+    // Tests and tactivo-cli build engines of their own; uiQueue is the queue of the thread that
+    // runs the engine and must outlive it. Loads the default sounds (without levels), reads the
+    // stored output device and applies the stored master level.
+    explicit MetronomeEngine(UiThreadQueue& uiQueue,
+                             StoredSettings stored = StoredSettings::kWriteChanges);
     ~MetronomeEngine() override;
 
     MetronomeEngine(const MetronomeEngine&) = delete;
@@ -128,6 +134,7 @@ private:
     void Notify(Call call);
     void StartEngineTimer(std::uint32_t id, std::int32_t intervalMs);
     void StoreSetting(std::u16string_view valueName, std::int32_t value);
+    void ConfigurePlayer(const SoundOutConfig& config);
     SoundOutConfig OutputConfig() const;
     std::int32_t StoredVolume() const;
 
@@ -146,6 +153,7 @@ private:
     // The level last applied, for a device configured after it (the stored Volume stays the
     // record of the master level).
     std::int8_t appliedLevel_ = 0;
+    std::int32_t deviceKind_ = kSoundOutMme;  // of the last configuration; only MME plays
 };
 
 }  // namespace tactivo
