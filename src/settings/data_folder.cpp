@@ -30,7 +30,8 @@ fs::path UserDirsValue(std::string value) {
         unescaped += value[i];
     }
     const std::string home = "$HOME";
-    if (unescaped.starts_with(home) && (unescaped.size() == home.size() || unescaped[home.size()] == '/')) {
+    if (unescaped.starts_with(home) &&
+        (unescaped.size() == home.size() || unescaped[home.size()] == '/')) {
         return HomeFolder() / unescaped.substr(std::min(unescaped.size(), home.size() + 1));
     }
     return fs::path(unescaped).is_absolute() ? fs::path(unescaped) : fs::path();
@@ -52,7 +53,9 @@ fs::path DataSubfolder(std::u16string_view name) {
     return folder;
 }
 
-fs::path UserAppDataFolder() { return XdgDataHome(); }
+fs::path UserAppDataFolder() {
+    return XdgDataHome();
+}
 
 fs::path SharedDocumentsFolder() {
     std::ifstream dirs(XdgConfigHome() / "user-dirs.dirs");

@@ -1,9 +1,11 @@
 #include "settings/default_sounds.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 #include "settings/unique_fd.h"
 
@@ -25,14 +27,13 @@ bool IsBelow(const fs::path& path, const fs::path& folder) {
     std::error_code error;
     const fs::path base = fs::weakly_canonical(folder, error);
     if (error || base.empty()) return false;
-    auto [folderEnd, pathAt] = std::mismatch(base.begin(), base.end(), path.begin(), path.end());
-    return folderEnd == base.end();
+    return std::mismatch(base.begin(), base.end(), path.begin(), path.end()).first == base.end();
 }
 
 bool CopyOne(const fs::path& from, const fs::path& to) {
     static std::atomic<unsigned> counter{0};
-    const fs::path temporary = to.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                               std::to_string(counter++);
+    const fs::path temporary =
+        to.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     std::error_code error;
     if (!fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, error)) return false;
     // Another copy of the program may have put it there meanwhile; theirs is as good.
@@ -62,7 +63,8 @@ std::vector<fs::path> DefaultSoundSources() {
 void CopyMissingDefaultSounds(const std::vector<fs::path>& sources, const fs::path& target) {
     for (const fs::path& source : sources) {
         std::error_code error;
-        for (fs::directory_iterator it(source, error), end; !error && it != end; it.increment(error)) {
+        for (fs::directory_iterator it(source, error), end; !error && it != end;
+             it.increment(error)) {
             if (it->path().extension() != ".wav" || !it->is_regular_file(error)) continue;
             const fs::path destination = target / it->path().filename();
             if (!fs::exists(destination, error)) CopyOne(it->path(), destination);

@@ -8,12 +8,14 @@ namespace {
 
 constexpr std::string_view kHeader = "REGEDIT4";
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return LowerAscii(x) == LowerAscii(y);
+           });
 }
 
 // keyPath itself, or a key below it.
@@ -28,11 +30,20 @@ void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
         }
     }
     out += '"';
@@ -53,16 +64,22 @@ bool ReadQuoted(std::string_view line, std::size_t& pos, std::string& out) {
         }
         if (++pos == line.size()) return false;
         switch (line[pos]) {
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            default: out += line[pos];
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            default:
+                out += line[pos];
         }
     }
     return false;
 }
 
 std::string_view TrimRight(std::string_view s) {
-    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -138,9 +155,8 @@ bool Hive::SetText(std::string_view keyPath, std::string_view valueName, std::st
 bool Hive::DeleteValue(std::string_view keyPath, std::string_view valueName) {
     HiveKey* key = FindKey(keyPath);
     if (key == nullptr) return false;
-    const auto removed = std::erase_if(key->values, [&](const HiveValue& v) {
-        return SameName(v.name, valueName);
-    });
+    const auto removed =
+        std::erase_if(key->values, [&](const HiveValue& v) { return SameName(v.name, valueName); });
     return removed > 0;
 }
 
@@ -193,7 +209,8 @@ ParsedHive ParseHive(std::string_view text) {
             continue;
         }
         // A later line for the same name wins, as importing such a file would leave it.
-        std::erase_if(current->values, [&](const HiveValue& v) { return SameName(v.name, value.name); });
+        std::erase_if(current->values,
+                      [&](const HiveValue& v) { return SameName(v.name, value.name); });
         current->values.push_back(std::move(value));
     }
     if (!headerSeen) parsed.intact = false;

@@ -46,7 +46,7 @@ private:
 };
 
 struct ParsedHive {
-    Hive hive;        // everything that could be read
+    Hive hive;           // everything that could be read
     bool intact = true;  // false when some line could not be read, or the header is missing
 };
 

@@ -67,7 +67,8 @@ std::u16string DecodeRecordText(std::string_view encoded) {
             bytes += ' ';
         } else if (c == '%' && i + 2 < encoded.size() && HexDigit(encoded[i + 1]) >= 0 &&
                    HexDigit(encoded[i + 2]) >= 0) {
-            const char byte = static_cast<char>(HexDigit(encoded[i + 1]) * 16 + HexDigit(encoded[i + 2]));
+            const char byte =
+                static_cast<char>(HexDigit(encoded[i + 1]) * 16 + HexDigit(encoded[i + 2]));
             if (byte != '\0') bytes += byte;
             i += 2;
         } else {
@@ -93,7 +94,8 @@ std::vector<RecordPair> ParseRecordContent(std::string_view content) {
         std::string_view value = content.substr(pos, valueEnd - pos);
         pos = valueEnd;
         if (pos < content.size()) ++pos;  // the '&'
-        std::u16string decodedKey = std::u16string(CutUtf16(DecodeRecordText(key), kRecordKeyMaxChars));
+        std::u16string decodedKey =
+            std::u16string(CutUtf16(DecodeRecordText(key), kRecordKeyMaxChars));
         if (decodedKey.empty()) continue;
         pairs.emplace_back(std::move(decodedKey), DecodeRecordText(value));
     }

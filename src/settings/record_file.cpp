@@ -1,10 +1,11 @@
 #include "settings/record_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 #include "settings/record_encoding.h"
 #include "settings/setting_text.h"
@@ -25,7 +26,9 @@ fs::path RecordPath(const fs::path& folder, std::u16string_view name) {
 
 }  // namespace
 
-RecordFile::~RecordFile() { Close(); }
+RecordFile::~RecordFile() {
+    Close();
+}
 
 void RecordFile::Reset() {
     folder_.clear();
@@ -85,7 +88,8 @@ std::int32_t RecordFile::GetInt(std::u16string_view key, std::int32_t defaultVal
 void RecordFile::SetText(std::u16string_view key, std::u16string_view value) {
     key = CutUtf16(key, kRecordKeyMaxChars);
     if (key.empty()) return;  // could never be read back
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [&](const Entry& e) { return e.key == key; });
     if (it == entries_.end()) {
         entries_.push_back(Entry{std::u16string(key), std::u16string(value), true});
     } else if (it->value == value) {
@@ -97,7 +101,9 @@ void RecordFile::SetText(std::u16string_view key, std::u16string_view value) {
     changed_ = true;
 }
 
-void RecordFile::SetInt(std::u16string_view key, std::int32_t value) { SetText(key, DecimalText(value)); }
+void RecordFile::SetInt(std::u16string_view key, std::int32_t value) {
+    SetText(key, DecimalText(value));
+}
 
 void RecordFile::SetName(std::u16string_view name) {
     const std::u16string_view cut = CutUtf16(name, kRecordNameMaxChars);
@@ -128,7 +134,8 @@ bool RecordFile::Write() {
         if (name_.empty()) {
             fileName = loadedName_;
         } else if (RecordFileStem(loadedName_) == RecordFileStem(name_) ||
-                   MoveFileNoReplace(RecordPath(folder_, loadedName_), RecordPath(folder_, name_))) {
+                   MoveFileNoReplace(RecordPath(folder_, loadedName_),
+                                     RecordPath(folder_, name_))) {
             loadedName_ = name_;
         } else {
             fileName = loadedName_;
@@ -140,7 +147,7 @@ bool RecordFile::Write() {
         fd = OpenSharedFile(RecordPath(folder_, fileName), SharedOpen::kSave);
         std::string onDisk;
         if (fd && ReadToEnd(fd.Get(), onDisk)) MergeFromDisk(onDisk);
-        if (loadedName_.empty()) loadedName_ = name_;
+        if (fd && loadedName_.empty()) loadedName_ = name_;
     } else {
         // A new record takes the lowest free number.
         for (std::int32_t number = 1; !fd; ++number) {
@@ -168,7 +175,8 @@ bool RecordFile::Write() {
 // Values another copy wrote since loading survive unless edited here.
 void RecordFile::MergeFromDisk(std::string_view content) {
     for (auto& [key, value] : ParseRecordContent(content)) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
+        auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [&](const Entry& e) { return e.key == key; });
         if (it == entries_.end()) {
             entries_.push_back(Entry{std::move(key), std::move(value), false});
         } else if (!it->edited) {
@@ -196,8 +204,8 @@ bool RecordFolderIterator::Next() {
     record_.Flush();
     while (next_ < fileNames_.size()) {
         const std::string& fileName = fileNames_[next_++];
-        const std::u16string name =
-            DecodeRecordText(std::string_view(fileName).substr(0, fileName.size() - kRecordExtension.size()));
+        const std::u16string name = DecodeRecordText(
+            std::string_view(fileName).substr(0, fileName.size() - kRecordExtension.size()));
         if (record_.Open(folder_, name)) return true;
     }
     record_.Close();

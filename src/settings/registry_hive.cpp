@@ -1,15 +1,16 @@
 #include "settings/registry_hive.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
 #include <mutex>
 #include <set>
 #include <string>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include "settings/unique_fd.h"
 #include "settings/xdg_folders.h"
@@ -72,8 +73,8 @@ bool KeepDamagedCopy(const fs::path& path, const std::string& content) {
 // either the old or the new hive, never a part of one.
 bool ReplaceFile(const fs::path& path, const std::string& content) {
     static std::atomic<unsigned> counter{0};
-    const std::string temporary = path.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                  std::to_string(counter++);
+    const std::string temporary =
+        path.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!fd) return false;
     const bool written = WriteAll(fd.Get(), content) && ::fsync(fd.Get()) == 0;

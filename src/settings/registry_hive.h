@@ -10,7 +10,8 @@ namespace tactivo {
 // The registry layer: one hive file per root.
 enum class HiveRoot {
     kCurrentUser,   // $TACTIVO_CONFIG_DIR/user.reg, else $XDG_CONFIG_HOME/Orvalle Software/user.reg
-    kLocalMachine,  // $TACTIVO_MACHINE_CONFIG_DIR/machine.reg, else /etc/xdg/Orvalle Software/machine.reg
+    kLocalMachine,  // $TACTIVO_MACHINE_CONFIG_DIR/machine.reg, else /etc/xdg/Orvalle
+                    // Software/machine.reg
 };
 
 // Resolved from the environment at every call.

@@ -24,8 +24,12 @@ std::u16string DecimalText(std::int32_t value) {
     return std::u16string(digits.begin(), digits.end());
 }
 
-std::u16string_view BoolText(bool value) { return value ? u"1" : u"0"; }
+std::u16string_view BoolText(bool value) {
+    return value ? u"1" : u"0";
+}
 
-bool BoolFromText(std::u16string_view text) { return text.empty() || text.front() != u'0'; }
+bool BoolFromText(std::u16string_view text) {
+    return text.empty() || text.front() != u'0';
+}
 
 }  // namespace tactivo

@@ -98,7 +98,8 @@ std::int32_t ReadSettingInt(std::u16string_view subkey, std::u16string_view valu
     return LeadingDecimalNumber(text);
 }
 
-bool WriteSettingInt(std::u16string_view subkey, std::u16string_view valueName, std::int32_t value) {
+bool WriteSettingInt(std::u16string_view subkey, std::u16string_view valueName,
+                     std::int32_t value) {
     return WriteSettingText(subkey, valueName, DecimalText(value));
 }
 

@@ -1,12 +1,13 @@
 #include "settings/shared_file.h"
 
-#include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace tactivo {
 
@@ -39,7 +40,8 @@ Attempt Lock(int fd, int operation) {
 // Whether the path still names the file behind fd: another copy may have deleted or replaced it
 // while this one waited for the lock.
 bool StillNamed(int fd, const std::filesystem::path& path) {
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }

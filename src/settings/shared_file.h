@@ -33,6 +33,7 @@ UniqueFd CreateSharedFile(const std::filesystem::path& path,
                           std::int32_t budgetMs = kSharedFileBudgetMs);
 
 // Deletes the file once no other copy holds it.
-bool DeleteSharedFile(const std::filesystem::path& path, std::int32_t budgetMs = kSharedFileBudgetMs);
+bool DeleteSharedFile(const std::filesystem::path& path,
+                      std::int32_t budgetMs = kSharedFileBudgetMs);
 
 }  // namespace tactivo

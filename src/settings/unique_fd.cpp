@@ -1,9 +1,10 @@
 #include "settings/unique_fd.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace tactivo {
 
@@ -39,7 +40,8 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 bool MoveFileNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // File systems without the flag: a hard link refuses an existing target just the same.
     if (::link(from.c_str(), to.c_str()) != 0) return false;

@@ -1,8 +1,9 @@
 #include "settings/xdg_folders.h"
 
-#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
+
+#include <cstdlib>
 #include <vector>
 
 namespace tactivo {
@@ -20,8 +21,8 @@ fs::path HomeFolder() {
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-        found->pw_dir != nullptr) {
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr) {
         return fs::path(found->pw_dir);
     }
     return fs::path("/");
@@ -33,8 +34,12 @@ static fs::path XdgFolder(const char* variable, const char* fallbackBelowHome) {
     return folder.is_absolute() ? folder : HomeFolder() / fallbackBelowHome;
 }
 
-fs::path XdgConfigHome() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
+fs::path XdgConfigHome() {
+    return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
 
-fs::path XdgDataHome() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
+fs::path XdgDataHome() {
+    return XdgFolder("XDG_DATA_HOME", ".local/share");
+}
 
 }  // namespace tactivo

@@ -1,8 +1,9 @@
 #include "settings/data_folder.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <sstream>
 
 #include "settings/default_sounds.h"
@@ -82,7 +83,8 @@ TEST(DataFolderTest, DocumentsComeFromUserDirsElseHome) {
     };
     for (const auto& c : cases) {
         std::ofstream(root / "config" / "user-dirs.dirs")
-            << "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n" << c.line << "\n";
+            << "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+            << c.line << "\n";
         EXPECT_EQ(SharedDocumentsFolder(), c.expected) << c.line;
     }
 }

@@ -54,7 +54,7 @@ TEST(HiveFormatTest, DamagedTextIsNotIntactButKeepsWhatIsLegible) {
         {"text after the string", "REGEDIT4\n[K]\n\"A\"=\"1\"\n\"B\"=\"2\"x\n"},
         {"stray line", "REGEDIT4\n[K]\n\"A\"=\"1\"\ngarbage\n"},
         {"unclosed section", "REGEDIT4\n[K]\n\"A\"=\"1\"\n[L\n\"B\"=\"2\"\n"},
-        {"binary junk", std::string("REGEDIT4\n[K]\n\"A\"=\"1\"\n\x01\x02\0\x03", 30)},
+        {"binary junk", "REGEDIT4\n[K]\n\"A\"=\"1\"\n" + std::string("\x01\x02\0\x03", 4)},
     };
     for (const auto& c : cases) {
         const ParsedHive parsed = ParseHive(c.text);
@@ -68,7 +68,8 @@ TEST(HiveFormatTest, DamagedTextIsNotIntactButKeepsWhatIsLegible) {
 
 TEST(HiveFormatTest, AcceptsTheCommonVariationsOfHandEditedFiles) {
     const std::string text =
-        "\xEF\xBB\xBFREGEDIT4\r\n\r\n; a comment\r\n[K]\r\n\"A\"=\"1\"\r\n\"A\"=\"2\"\r\n[k]\r\n\"B\"=\"3\"\r\n";
+        "\xEF\xBB\xBFREGEDIT4\r\n\r\n; a "
+        "comment\r\n[K]\r\n\"A\"=\"1\"\r\n\"A\"=\"2\"\r\n[k]\r\n\"B\"=\"3\"\r\n";
     const ParsedHive parsed = ParseHive(text);
     EXPECT_TRUE(parsed.intact);
     ASSERT_EQ(parsed.hive.Keys().size(), 1u);

@@ -7,7 +7,9 @@
 namespace tactivo {
 namespace {
 
-std::string Utf8(std::u16string_view text) { return Utf8FromUtf16(text); }
+std::string Utf8(std::u16string_view text) {
+    return Utf8FromUtf16(text);
+}
 
 TEST(RecordEncodingTest, EncodesEveryByteOutsideTheUnreservedSet) {
     const struct {
@@ -34,15 +36,11 @@ TEST(RecordEncodingTest, DecodesPlusPercentAndMalformedEscapes) {
         std::string_view encoded;
         std::u16string_view text;
     } cases[] = {
-        {"x+y", u"x y"},
-        {"%41%62", u"Ab"},
-        {"%c3%a9", u"\u00e9"},
-        {"a%00b", u"ab"},    // a zero byte is dropped
-        {"50%", u"50%"},     // '%' without two hex digits stands for itself
-        {"%4", u"%4"},
-        {"%zz", u"%zz"},
-        {"%2B", u"+"},
-        {"%FF", u"\ufffd"},  // not UTF-8
+        {"x+y", u"x y"},       {"%41%62", u"Ab"},
+        {"%c3%a9", u"\u00e9"}, {"a%00b", u"ab"},  // a zero byte is dropped
+        {"50%", u"50%"},                          // '%' without two hex digits stands for itself
+        {"%4", u"%4"},         {"%zz", u"%zz"},
+        {"%2B", u"+"},         {"%FF", u"\ufffd"},  // not UTF-8
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DecodeRecordText(c.encoded), c.text) << c.encoded;
@@ -57,10 +55,10 @@ TEST(RecordEncodingTest, ParsesPairsAsTheyAreWritten) {
         {"Name=Slow%20waltz&MeasureIndex=1&Tempo=66&Subdiv=0",
          {{u"Name", u"Slow waltz"}, {u"MeasureIndex", u"1"}, {u"Tempo", u"66"}, {u"Subdiv", u"0"}}},
         {"", {}},
-        {"=orphan&A=1", {{u"A", u"1"}}},            // an empty key is ignored
+        {"=orphan&A=1", {{u"A", u"1"}}},  // an empty key is ignored
         {"&&A=1&", {{u"A", u"1"}}},
         {"Flag&B=2", {{u"Flag", u""}, {u"B", u"2"}}},  // a key ended by '&'
-        {"A=x=y", {{u"A", u"x=y"}}},                  // a value ends only at '&'
+        {"A=x=y", {{u"A", u"x=y"}}},                   // a value ends only at '&'
         {"A=1&A=2", {{u"A", u"1"}, {u"A", u"2"}}},
         {"%4Eame=Caf%C3%A9+au+lait", {{u"Name", u"Caf\u00e9 au lait"}}},
         {"%00=lost&K%00=v", {{u"K", u"v"}}},

@@ -1,9 +1,10 @@
 #include "settings/record_file.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 
@@ -28,7 +29,8 @@ void WriteAll(const fs::path& path, const std::string& content) {
 
 std::set<std::string> FileNames(const fs::path& folder) {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
     return names;
 }
 
@@ -249,7 +251,8 @@ TEST_F(RecordFileTest, ConcurrentWritersOfOneRecordLoseNoKey) {
     EXPECT_EQ(record.Entries().size(), std::size_t{kWriters * kKeysEach});
     for (int writer = 0; writer < kWriters; ++writer) {
         for (int i = 0; i < kKeysEach; ++i) {
-            EXPECT_EQ(record.GetInt(u"W" + DecimalText(writer) + u"_" + DecimalText(i), -1), writer * 100 + i);
+            EXPECT_EQ(record.GetInt(u"W" + DecimalText(writer) + u"_" + DecimalText(i), -1),
+                      writer * 100 + i);
         }
     }
 }
@@ -264,7 +267,8 @@ TEST_F(RecordFileTest, ConcurrentNewRecordsEachGetTheirOwnNumber) {
     });
     ASSERT_TRUE(allWrote);
     std::set<std::int32_t> writers;
-    for (RecordFolderIterator it(folder); it.Next();) writers.insert(it.Record().GetInt(u"Writer", -1));
+    for (RecordFolderIterator it(folder); it.Next();)
+        writers.insert(it.Record().GetInt(u"Writer", -1));
     EXPECT_EQ(writers.size(), std::size_t{kWriters});
     std::set<std::string> expected;
     for (int n = 1; n <= kWriters; ++n) expected.insert(std::to_string(n) + ".dat");

@@ -1,8 +1,9 @@
 #include "settings/registry_hive.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 
@@ -36,7 +37,8 @@ protected:
 
 TEST_F(RegistryHiveTest, ADamagedHiveIsKeptBesideItsReplacement) {
     const std::string damaged =
-        "REGEDIT4\n\n[Software\\Orvalle Software\\Tactivo\\Settings]\n\"Tempo\"=\"140\"\nnot a line\n";
+        "REGEDIT4\n\n[Software\\Orvalle Software\\Tactivo\\Settings]\n\"Tempo\"=\"140\"\nnot a "
+        "line\n";
     fs::create_directories(hive.parent_path());
     std::ofstream(hive) << damaged;
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <cstdlib>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "support/temp_dir.h"

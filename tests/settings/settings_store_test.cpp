@@ -1,7 +1,8 @@
 #include "settings/settings_store.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <string>
 
 #include "settings/registry_hive.h"
@@ -33,14 +34,22 @@ TEST_F(SettingsStoreTest, IntegerReadsTheLeadingNumberOrTheDefault) {
         const char16_t* stored;
         std::int32_t expected;
     } cases[] = {
-        {u"", 92},          {u"abc", 0},          {u"120", 120},         {u"-5", -5},
-        {u"66bpm", 66},     {u"  +7", 7},         {u"-", 0},             {u"12 34", 12},
-        {u"99999999999", 2147483647},             {u"-99999999999", -2147483647 - 1},
+        {u"", 92},
+        {u"abc", 0},
+        {u"120", 120},
+        {u"-5", -5},
+        {u"66bpm", 66},
+        {u"  +7", 7},
+        {u"-", 0},
+        {u"12 34", 12},
+        {u"99999999999", 2147483647},
+        {u"-99999999999", -2147483647 - 1},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteSettingText(u"Settings", u"Tempo", c.stored));
         EXPECT_EQ(ReadSettingInt(u"Settings", u"Tempo", 92), c.expected)
-            << "stored \"" << std::string(c.stored, c.stored + std::char_traits<char16_t>::length(c.stored))
+            << "stored \""
+            << std::string(c.stored, c.stored + std::char_traits<char16_t>::length(c.stored))
             << "\"";
     }
 }
@@ -51,9 +60,8 @@ TEST_F(SettingsStoreTest, BooleanIsFalseOnlyForATextStartingWithZero) {
         bool defaultValue;
         bool expected;
     } cases[] = {
-        {u"0", true, false},    {u"00", true, false}, {u"2", false, true},
-        {u"false", false, true}, {u"1", false, true}, {u"", true, true},
-        {u"", false, false},
+        {u"0", true, false}, {u"00", true, false}, {u"2", false, true}, {u"false", false, true},
+        {u"1", false, true}, {u"", true, true},    {u"", false, false},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteSettingText(u"Settings", u"Flag", c.stored));
@@ -95,8 +103,11 @@ TEST_F(SettingsStoreTest, TextLongerThan259CharactersReadsAsMissing) {
 
 TEST_F(SettingsStoreTest, TextRoundTripsCharactersTheHiveMustEscape) {
     const std::u16string texts[] = {
-        u"[MME] Lautsprecher (Realtek\u00ae Audio)", u"quote \" and \\ backslash\\",
-        u"two\nlines\r\n", u"\u65e5\u672c\u8a9e \U0001F3B5", u"=\"x\"=",
+        u"[MME] Lautsprecher (Realtek\u00ae Audio)",
+        u"quote \" and \\ backslash\\",
+        u"two\nlines\r\n",
+        u"\u65e5\u672c\u8a9e \U0001F3B5",
+        u"=\"x\"=",
     };
     for (const auto& stored : texts) {
         ASSERT_TRUE(WriteSettingText(u"Settings", u"Name \"quoted\"", stored));
@@ -174,7 +185,8 @@ TEST_F(SettingsStoreTest, FoldersAreTakenFromTheEnvironmentAtEveryCall) {
     {
         test::ScopedEnv config("TACTIVO_CONFIG_DIR", "");
         test::ScopedEnv xdg("XDG_CONFIG_HOME", (folders.root / "xdg").string());
-        EXPECT_EQ(HivePath(HiveRoot::kCurrentUser), folders.root / "xdg" / "Orvalle Software" / "user.reg");
+        EXPECT_EQ(HivePath(HiveRoot::kCurrentUser),
+                  folders.root / "xdg" / "Orvalle Software" / "user.reg");
     }
 }
 
@@ -189,7 +201,8 @@ TEST_F(SettingsStoreTest, AnUnwritableHiveMakesWritesFail) {
 TEST_F(SettingsStoreTest, OtherProductsAreFoundInMachineThenUserThenFormerMakerKeys) {
     auto writeProduct = [](HiveRoot root, const char* maker, const char* value) {
         ASSERT_TRUE(UpdateHive(root, [&](Hive& hive) {
-            return hive.SetText(std::string("Software\\") + maker + "\\Layermix\\Settings", "Path", value);
+            return hive.SetText(std::string("Software\\") + maker + "\\Layermix\\Settings", "Path",
+                                value);
         }));
     };
     std::u16string text = u"stale";

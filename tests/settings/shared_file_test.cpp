@@ -1,11 +1,12 @@
 #include "settings/shared_file.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
 
 #include "settings/scoped_folders.h"
 
@@ -13,7 +14,8 @@ namespace tactivo {
 namespace {
 
 TEST(SharedFileTest, WaitsDoubleWhileLessThanTheRemainingBudget) {
-    EXPECT_EQ(SharingRetryWaitsMs(10000), (std::vector<std::int32_t>{79, 158, 316, 632, 1264, 2528}));
+    EXPECT_EQ(SharingRetryWaitsMs(10000),
+              (std::vector<std::int32_t>{79, 158, 316, 632, 1264, 2528}));
     EXPECT_EQ(SharingRetryWaitsMs(1000), (std::vector<std::int32_t>{8, 16, 32, 64, 128, 256}));
     EXPECT_EQ(SharingRetryWaitsMs(0), std::vector<std::int32_t>{});
 }
@@ -26,7 +28,8 @@ TEST(SharedFileTest, SavingAndLoadingExcludeEachOther) {
 
     // Another process is refused while the save lasts, after using up its (small) budget.
     EXPECT_TRUE(test::RunInChildren(1, [&](int) {
-        const bool loadRefused = !OpenSharedFile(path, SharedOpen::kLoad, 50) && errno == EWOULDBLOCK;
+        const bool loadRefused =
+            !OpenSharedFile(path, SharedOpen::kLoad, 50) && errno == EWOULDBLOCK;
         const bool saveRefused = !OpenSharedFile(path, SharedOpen::kSave, 50);
         const bool deleteRefused = !DeleteSharedFile(path, 50);
         return loadRefused && saveRefused && deleteRefused;
@@ -36,7 +39,8 @@ TEST(SharedFileTest, SavingAndLoadingExcludeEachOther) {
     UniqueFd loading = OpenSharedFile(path, SharedOpen::kLoad);
     ASSERT_TRUE(loading);
     EXPECT_TRUE(test::RunInChildren(1, [&](int) {
-        return OpenSharedFile(path, SharedOpen::kLoad, 50) && !OpenSharedFile(path, SharedOpen::kSave, 50);
+        return OpenSharedFile(path, SharedOpen::kLoad, 50) &&
+               !OpenSharedFile(path, SharedOpen::kSave, 50);
     }));
 }
 

@@ -1,0 +1,36 @@
+#include "ui/framework/accelerator_table.h"
+
+#include "ui/framework/l_dialog.h"
+
+namespace tactivo {
+
+std::optional<int> AcceleratorTable::Lookup(KeyCode key) const {
+    for (const auto& e : entries_) {
+        if (e.key == key) return e.command;
+    }
+    return std::nullopt;
+}
+
+QString AcceleratorTable::ShortcutFor(int command) const {
+    for (const auto& e : entries_) {
+        if (e.command == command) return ShortcutName(e.key);
+    }
+    return {};
+}
+
+QString ShortcutName(KeyCode key) {
+    QString name;
+    if (key & kKeyCtrl) name += QStringLiteral("Ctrl+");
+    if (key & kKeyAlt) name += QStringLiteral("Alt+");
+    if (key & kKeyShift) name += QStringLiteral("Shift+");
+    return name + KeyName(key & ~kKeyModifierMask);
+}
+
+bool AcceleratorKeyHandler::OnKeyDown(KeyCode key) {
+    const auto command = table_.Lookup(key);
+    if (!command) return false;
+    window_.SendCommand(*command);
+    return true;
+}
+
+}  // namespace tactivo
