@@ -1,0 +1,524 @@
+#include "engine/metronome_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "audio/fake_wave_out.h"
+#include "audio/sound_file.h"
+#include "base/event_loop.h"
+#include "engine/event_loop_window.h"
+#include "settings/data_folder.h"
+#include "settings/record_file.h"
+#include "settings/scoped_folders.h"
+#include "settings/settings_store.h"
+#include "settings/text_encoding.h"
+#include "support/wave_fixture.h"
+
+namespace tactivo {
+namespace {
+
+// Every notification as a line, in order.
+class RecordingListener : public EngineListener {
+public:
+    void OnMeasureChanged(std::int32_t index, std::u16string_view name) override {
+        Add("measure " + std::to_string(index) + " " + Utf8FromUtf16(name));
+    }
+    void OnSubDivChanged(std::int32_t index, std::u16string_view name) override {
+        Add("subdiv " + std::to_string(index) + " " + Utf8FromUtf16(name));
+    }
+    void OnTempoChanged(std::int32_t bpm, std::u16string_view marking) override {
+        Add("tempo " + std::to_string(bpm) + " " + Utf8FromUtf16(marking));
+    }
+    void OnVolumeChanged(const std::int8_t& level) override { Add("volume " + std::to_string(level)); }
+    void OnPlaybackStarted() override { Add("started"); }
+    void OnPlaybackStopped() override { Add("stopped"); }
+    void OnTick() override { Add("tick"); }
+    void OnStartupDelayElapsed() override { Add("startup"); }
+    void OnLongPlay() override { Add("long"); }
+
+    // Ticks, long-play and start-up notices are counted, not listed, so that the lists stay
+    // readable over long runs.
+    std::vector<std::string> events;
+    int ticks = 0;
+    int longPlays = 0;
+    int startups = 0;
+
+    std::vector<std::string> Take() { return std::exchange(events, {}); }
+
+private:
+    void Add(std::string event) {
+        if (event == "tick") {
+            ++ticks;
+        } else if (event == "long") {
+            ++longPlays;
+        } else if (event == "startup") {
+            ++startups;
+        } else {
+            events.push_back(std::move(event));
+        }
+    }
+};
+
+std::string StoredText(std::u16string_view subkey, std::u16string_view value) {
+    std::u16string text;
+    if (!ReadSettingText(subkey, value, u"", text)) return "<none>";
+    return Utf8FromUtf16(text);
+}
+
+std::vector<Sample> ReadFrames(const SourceRef& source, std::int32_t frames) {
+    std::vector<Sample> out(static_cast<std::size_t>(frames) * source->Channels());
+    source->Seek(0);
+    source->Read(out.data(), frames);
+    return out;
+}
+
+std::u16string DefaultSound(const char* name) {
+    return Utf16FromPath(DataSubfolder(kMetronomeFolder) / name);
+}
+
+void StoreUserSound(std::u16string_view key, const std::filesystem::path& path) {
+    RecordFile options;
+    options.OpenOrCreate(DataSubfolder(kMiscFolder), kOptionsRecord);
+    options.SetText(key, Utf16FromPath(path));
+    options.Close();
+}
+
+class MetronomeEngineTest : public ::testing::Test {
+protected:
+    MetronomeEngineTest() { layer.RefreshDevices(); }
+    ~MetronomeEngineTest() override { engine->Detach(); }
+
+    void Attach() { ASSERT_TRUE(engine->Attach(window)); }
+
+    void AttachAndListen() {
+        Attach();
+        ASSERT_TRUE(engine->AddListener(&listener));
+        listener.Take();
+    }
+
+    // Waits for the player's feeder, a real thread, to have queued every buffer it can; the
+    // bound only keeps a broken build from hanging the run.
+    bool QueueFilled() {
+        for (int step = 0; step < 2000 && layer.QueuedCount() < WaveOutDevice::kSlotCount; ++step) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return layer.QueuedCount() == WaveOutDevice::kSlotCount;
+    }
+
+    test::FreshSettingsFolders folders;
+    FakeWaveOutLayer layer{{"Fake Device", "Second Device"}};
+    ScopedWaveOutLayer useFake{layer};
+    ManualClock clock{5000};
+    EventLoop loop{clock};
+    EventLoopWindow window{loop};
+    RecordingListener listener;
+    std::unique_ptr<MetronomeEngine> engine = std::make_unique<MetronomeEngine>(loop);
+};
+
+TEST_F(MetronomeEngineTest, AttachWithNothingStoredGivesTheDefaultRhythmAndStoresIt) {
+    Attach();
+    std::u16string measure, subdivision;
+    EXPECT_EQ(engine->GetMeasure(&measure), 3);
+    EXPECT_EQ(measure, u"4");
+    EXPECT_EQ(engine->GetSubdivision(&subdivision), 0);
+    EXPECT_EQ(subdivision, u"None");
+    EXPECT_EQ(engine->GetTempo(), 92);
+    EXPECT_EQ(engine->Rhythm().samplesPerBeat, 44100 * 60 / 92);
+
+    // Written back where they differ from a fresh record (measure 0, subdivision 0, tempo 0).
+    EXPECT_EQ(StoredText(u"Settings", u"Measure"), "3");
+    EXPECT_EQ(StoredText(u"Settings", u"Tempo"), "92");
+    EXPECT_EQ(StoredText(u"Settings", u"SubDiv"), "<none>");
+}
+
+TEST_F(MetronomeEngineTest, AttachTakesStoredValuesAndIgnoresOutOfRangeOnes) {
+    struct Case {
+        std::int32_t measure, subdiv, tempo;
+        std::int32_t wantMeasure, wantSubdiv, wantTempo;
+    } cases[] = {
+        {5, 2, 120, 5, 2, 120},
+        {12, 8, 300, 0, 0, 280},  // indices past the tables stay at the fresh record's
+        {-1, -1, 5, 0, 0, 10},
+    };
+    for (const auto& c : cases) {
+        auto fresh = std::make_unique<MetronomeEngine>(loop);
+        WriteSettingInt(u"Settings", u"Measure", c.measure);
+        WriteSettingInt(u"Settings", u"SubDiv", c.subdiv);
+        WriteSettingInt(u"Settings", u"Tempo", c.tempo);
+        ASSERT_TRUE(fresh->Attach(window));
+        EXPECT_EQ(fresh->GetMeasure(), c.wantMeasure) << c.measure;
+        EXPECT_EQ(fresh->GetSubdivision(), c.wantSubdiv) << c.subdiv;
+        EXPECT_EQ(fresh->GetTempo(), c.wantTempo) << c.tempo;
+        const std::int32_t beat = 44100 * 60 / c.wantTempo;
+        EXPECT_EQ(fresh->Rhythm().samplesPerBeat, beat);
+        EXPECT_EQ(fresh->Rhythm().samplesPerClick, beat / (c.wantSubdiv + 1));
+        fresh->Detach();
+    }
+}
+
+TEST_F(MetronomeEngineTest, TempoAtTheLimitOnlyTellsTheListenersTheClampedValue) {
+    AttachAndListen();
+    ASSERT_TRUE(engine->SetTempo(280));
+    ASSERT_TRUE(engine->Start());
+    ASSERT_TRUE(engine->IsPlaying());
+    ASSERT_TRUE(DeleteSettingValue(u"Settings", u"Tempo"));
+    listener.Take();
+    const auto opensBefore = layer.OpenCalls().size();
+
+    EXPECT_FALSE(engine->SetTempo(300));
+    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"tempo 280 Prestissimo"}));
+    EXPECT_EQ(StoredText(u"Settings", u"Tempo"), "<none>");
+    EXPECT_EQ(layer.OpenCalls().size(), opensBefore) << "no restart";
+}
+
+TEST_F(MetronomeEngineTest, SetTempoClampsStoresAndNotifies) {
+    AttachAndListen();
+    struct Case {
+        std::int32_t bpm;
+        const char* heard;
+        const char* stored;
+    } cases[] = {{5, "tempo 10 Largo", "10"}, {120, "tempo 120 Allegro", "120"},
+                 {-40, "tempo 10 Largo", "10"}, {1000, "tempo 280 Prestissimo", "280"}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(engine->SetTempo(c.bpm)) << c.bpm;
+        EXPECT_EQ(listener.Take(), (std::vector<std::string>{c.heard})) << c.bpm;
+        EXPECT_EQ(StoredText(u"Settings", u"Tempo"), c.stored) << c.bpm;
+    }
+}
+
+TEST_F(MetronomeEngineTest, OutOfRangeOrUnchangedIndicesAreIgnored) {
+    AttachAndListen();
+    ASSERT_TRUE(DeleteSettingValue(u"Settings", u"Measure"));
+    const struct {
+        const char* what;
+        std::function<bool()> call;
+    } cases[] = {
+        {"measure 12", [&] { return engine->SetMeasure(12); }},
+        {"measure -1", [&] { return engine->SetMeasure(-1); }},
+        {"measure unchanged", [&] { return engine->SetMeasure(3); }},
+        {"subdivision 8", [&] { return engine->SetSubdivision(8); }},
+        {"subdivision -1", [&] { return engine->SetSubdivision(-1); }},
+        {"subdivision unchanged", [&] { return engine->SetSubdivision(0); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.call()) << c.what;
+        EXPECT_TRUE(listener.Take().empty()) << c.what;
+        EXPECT_EQ(engine->GetMeasure(), 3) << c.what;
+        EXPECT_EQ(engine->GetSubdivision(), 0) << c.what;
+    }
+    EXPECT_EQ(StoredText(u"Settings", u"Measure"), "<none>");
+    EXPECT_EQ(StoredText(u"Settings", u"SubDiv"), "<none>");
+}
+
+TEST_F(MetronomeEngineTest, NewMeasureAndSubdivisionAreStoredAndHeard) {
+    AttachAndListen();
+    EXPECT_TRUE(engine->SetMeasure(5));
+    EXPECT_TRUE(engine->SetSubdivision(2));
+    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"measure 5 5(3+2)", "subdiv 2 3"}));
+    EXPECT_EQ(StoredText(u"Settings", u"Measure"), "5");
+    EXPECT_EQ(StoredText(u"Settings", u"SubDiv"), "2");
+    EXPECT_EQ(engine->Rhythm().samplesPerClick, (44100 * 60 / 92) / 3);
+}
+
+TEST_F(MetronomeEngineTest, TypedTempoIsAppliedOnce200MsAfterTheLastKeystroke) {
+    AttachAndListen();
+    ASSERT_TRUE(engine->Start());
+    listener.Take();
+    const auto opensBefore = layer.OpenCalls().size();
+
+    for (std::int32_t typed : {1, 12, 120}) {
+        EXPECT_TRUE(engine->RequestTempo(typed));
+        loop.Advance(150);
+    }
+    EXPECT_EQ(engine->GetTempo(), 92) << "150 ms after the last keystroke";
+    EXPECT_TRUE(listener.Take().empty());
+    loop.Advance(50);
+    EXPECT_EQ(engine->GetTempo(), 120);
+    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"tempo 120 Allegro", "stopped", "started"}));
+    EXPECT_EQ(layer.OpenCalls().size(), opensBefore + 1) << "one restart";
+    loop.Advance(1000);
+    EXPECT_TRUE(listener.Take().empty());
+}
+
+TEST_F(MetronomeEngineTest, RequestedTempoIsAppliedWhileStoppedToo) {
+    AttachAndListen();
+    engine->RequestTempo(300);
+    loop.Advance(200);
+    EXPECT_EQ(engine->GetTempo(), 280);
+    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"tempo 280 Prestissimo"}));
+}
+
+TEST_F(MetronomeEngineTest, ChangeWhilePlayingStartsAgainAtTheAccent) {
+    AttachAndListen();
+    ASSERT_TRUE(engine->Start());
+    ASSERT_TRUE(QueueFilled());
+    const auto firstPlayback = layer.Written();
+    clock.Advance(7000);
+    listener.Take();
+
+    ASSERT_TRUE(engine->SetSubdivision(2));
+    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"subdiv 2 3", "stopped", "started"}));
+    EXPECT_EQ(engine->GetPlaybackStartTime(), clock.NowMs());
+    ASSERT_TRUE(QueueFilled());
+    const auto all = layer.Written();
+    ASSERT_GT(all.size(), firstPlayback.size());
+    // Both playbacks open with the accent. A first buffer (4410 frames) and the limiter's
+    // look-ahead (3780) end before the first subdivision click (9586), so they must agree.
+    EXPECT_EQ(all[firstPlayback.size()].samples, firstPlayback.front().samples);
+}
+
+TEST_F(MetronomeEngineTest, LongPlayIsToldOnEveryTickAfterThreeMinutesOfOnePlayback) {
+    AttachAndListen();
+    ASSERT_TRUE(engine->Start());
+    loop.Advance(180000);
+    EXPECT_GT(listener.ticks, 0);
+    EXPECT_EQ(listener.longPlays, 0) << "exactly 180 s is not yet more than 180 s";
+    loop.Advance(50);
+    EXPECT_GE(listener.longPlays, 1);
+    const int before = listener.longPlays;
+    loop.Advance(100);
+    EXPECT_EQ(listener.longPlays - before, 10) << "one a tick, at the 10 ms minimum interval";
+
+    // A restart postpones it by another three minutes.
+    ASSERT_TRUE(engine->SetMeasure(4));
+    listener.longPlays = 0;
+    loop.Advance(179000);
+    EXPECT_EQ(listener.longPlays, 0);
+    loop.Advance(2000);
+    EXPECT_GT(listener.longPlays, 0);
+}
+
+TEST_F(MetronomeEngineTest, TicksRunWhilePlayingAndTheFirstAfterAStopSaysStoppedOnceMore) {
+    AttachAndListen();
+    ASSERT_TRUE(engine->Start());
+    loop.Advance(100);
+    EXPECT_EQ(listener.ticks, 10);
+    ASSERT_TRUE(engine->Stop());
+    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"started", "stopped"}));
+    loop.Advance(10);
+    EXPECT_EQ(listener.ticks, 11);
+    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"stopped"}));
+    loop.Advance(1000);
+    EXPECT_EQ(listener.ticks, 11) << "the tick timer ended";
+}
+
+TEST_F(MetronomeEngineTest, StartAndStopRefuseWhatIsAlreadySo) {
+    AttachAndListen();
+    EXPECT_FALSE(engine->Stop());
+    EXPECT_TRUE(engine->Start());
+    EXPECT_FALSE(engine->Start());
+    EXPECT_TRUE(engine->Stop());
+    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"started", "stopped"}));
+}
+
+TEST_F(MetronomeEngineTest, DeviceThatCannotOpenLeavesTheEngineStoppedAndSilent) {
+    AttachAndListen();
+    layer.SetAcceptedModes(false, false);
+    EXPECT_TRUE(engine->Start());
+    EXPECT_FALSE(engine->IsPlaying());
+    loop.Advance(1000);
+    EXPECT_EQ(listener.ticks, 0);
+    EXPECT_TRUE(listener.Take().empty());
+}
+
+TEST_F(MetronomeEngineTest, StartupDelayIsToldOnceASecondAfterAttach) {
+    AttachAndListen();
+    loop.Advance(999);
+    EXPECT_EQ(listener.startups, 0);
+    loop.Advance(1);
+    EXPECT_EQ(listener.startups, 1);
+    loop.Advance(5000);
+    EXPECT_EQ(listener.startups, 1);
+}
+
+TEST_F(MetronomeEngineTest, NewListenerIsBroughtUpToDateWithFiveNotifications) {
+    WriteSettingInt(u"Settings", u"Volume", -200);
+    Attach();
+    ASSERT_TRUE(engine->AddListener(&listener));
+    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"measure 3 4", "subdiv 0 None", "tempo 92 Andante",
+                                                         "volume -127", "stopped"}));
+    ASSERT_TRUE(engine->Start());
+    RecordingListener late;
+    ASSERT_TRUE(engine->AddListener(&late));
+    EXPECT_EQ(late.Take().back(), "started");
+    engine->Detach();  // before the local listener goes
+}
+
+TEST_F(MetronomeEngineTest, ListenersAreRefusedWhenNullTwiceOrBeyondSixteen) {
+    Attach();
+    std::vector<RecordingListener> many(17);
+    EXPECT_FALSE(engine->AddListener(nullptr));
+    for (int i = 0; i < 16; ++i) EXPECT_TRUE(engine->AddListener(&many[i])) << i;
+    EXPECT_FALSE(engine->AddListener(&many[0])) << "already registered";
+    EXPECT_FALSE(engine->AddListener(&many[16])) << "a seventeenth";
+    EXPECT_TRUE(many[16].Take().empty());
+
+    // All sixteen hear a change; the refused one does not.
+    for (auto& l : many) l.Take();
+    engine->SetMeasure(1);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(many[i].Take(), (std::vector<std::string>{"measure 1 2"})) << i;
+    EXPECT_TRUE(many[16].Take().empty());
+    engine->Detach();  // before the local listeners go
+}
+
+TEST_F(MetronomeEngineTest, DetachStopsForgetsListenersAndEndsTheTimers) {
+    AttachAndListen();
+    ASSERT_TRUE(engine->Start());
+    engine->RequestTempo(150);
+    listener.Take();
+    engine->Detach();
+    EXPECT_FALSE(engine->IsPlaying());
+    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"stopped"}));
+    const int ticks = listener.ticks;
+    loop.Advance(5000);
+    EXPECT_EQ(listener.ticks, ticks);
+    EXPECT_EQ(engine->GetTempo(), 92) << "the typed tempo died with the window's timers";
+    engine->SetMeasure(2);
+    EXPECT_TRUE(listener.Take().empty());
+}
+
+TEST_F(MetronomeEngineTest, MasterLevelIsClampedStoredAndSetOnTheDevice) {
+    AttachAndListen();
+    // The law: 1 at -48 dB and below, then 1424 a step up to full volume, both channels alike.
+    auto volumeFor = [](int level) -> std::uint32_t {
+        const std::uint32_t v = level <= -48 ? 1u : std::min<std::uint32_t>((level + 48) * 1424u, 65535u);
+        return v | (v << 16);
+    };
+    struct Case {
+        std::int32_t level;
+        const char* stored;
+        int applied;
+    } cases[] = {{200, "127", 127}, {-10, "-10", -10}, {-300, "-127", -127}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(engine->SetVolume(c.level));
+        EXPECT_EQ(StoredText(u"Settings", u"Volume"), c.stored) << c.level;
+        EXPECT_EQ(listener.Take(), (std::vector<std::string>{"volume " + std::to_string(c.applied)}));
+        std::uint32_t volume = 0;
+        ASSERT_EQ(layer.GetVolume(kWaveMapper, volume), kWaveOk);
+        EXPECT_EQ(volume, volumeFor(c.applied)) << c.level;
+    }
+    const std::int8_t lowest = -128;
+    EXPECT_TRUE(engine->ApplyVolume(lowest));
+    EXPECT_EQ(StoredText(u"Settings", u"Volume"), "-128");
+}
+
+TEST_F(MetronomeEngineTest, DeviceChosenAfterTheLevelWasSetPlaysAtThatLevel) {
+    AttachAndListen();
+    engine->SetVolume(-20);
+    WriteSettingText(u"Settings", u"SoundOutDevice", u"[MME] Second Device");
+    ASSERT_TRUE(engine->Start());
+    ASSERT_EQ(layer.OpenCalls().back().device, 1);
+    std::uint32_t volume = 0;
+    ASSERT_EQ(layer.GetVolume(1, volume), kWaveOk);
+    const std::uint32_t v = (-20 + 48) * 1424u;
+    EXPECT_EQ(volume, v | (v << 16));
+}
+
+TEST_F(MetronomeEngineTest, StoredUserSoundThatNoLongerExistsIsForgottenAndTheDefaultPlays) {
+    const auto missing = folders.root / "gone.wav";
+    StoreUserSound(u"Accent", missing);
+    Attach();
+
+    RecordFile onDisk;
+    ASSERT_TRUE(onDisk.Open(DataSubfolder(kMiscFolder), kOptionsRecord));
+    EXPECT_EQ(onDisk.GetText(u"Accent"), u"");
+    EXPECT_EQ(engine->SoundPath(SoundSlot::kAccent), DefaultSound("accent.wav"));
+
+    const SourceRef defaultAccent = OpenSoundFile(DefaultSound("accent.wav"));
+    const std::int32_t frames = defaultAccent->GetLength();
+    ASSERT_GT(frames, 0);
+    EXPECT_EQ(engine->Rhythm().accentSound->GetLength(), frames);
+    EXPECT_EQ(ReadFrames(engine->Rhythm().accentSound, frames), ReadFrames(defaultAccent, frames));
+}
+
+TEST_F(MetronomeEngineTest, UsableUserSoundReplacesTheDefault) {
+    const auto own = folders.root / "own-beat.wav";
+    test::WriteWave16(own, 44100, 1, test::ToneSamples(3000, 44100));
+    StoreUserSound(u"Beat", own);
+    Attach();
+    EXPECT_EQ(engine->SoundPath(SoundSlot::kBeat), Utf16FromPath(own));
+    EXPECT_EQ(engine->Rhythm().beatSound->GetLength(), 3000);
+    RecordFile onDisk;
+    ASSERT_TRUE(onDisk.Open(DataSubfolder(kMiscFolder), kOptionsRecord));
+    EXPECT_EQ(onDisk.GetText(u"Beat"), Utf16FromPath(own));
+}
+
+TEST_F(MetronomeEngineTest, StoredSoundLevelsUseTheirLowEightBitsAsDecibels) {
+    struct Case {
+        std::int32_t stored;
+        int db;
+    } cases[] = {{250, -6}, {-6, -6}, {0, 0}, {262, 6}};
+    const SourceRef plain = OpenSoundFile(DefaultSound("accent.wav"));
+    const std::int32_t frames = plain->GetLength();
+    const std::vector<Sample> original = ReadFrames(plain, frames);
+    for (const auto& c : cases) {
+        WriteSettingInt(u"Sound", u"AccentVolume", c.stored);
+        ASSERT_TRUE(engine->LoadSounds());
+        // 8.24 gain of the level, then the gain stage's Q9 factor.
+        const auto gain824 = static_cast<std::int64_t>(std::pow(10.0, c.db * 0.05) * 16777216.0 + 0.5);
+        const auto q9 = static_cast<std::int32_t>(gain824 >> 15);
+        const std::vector<Sample> levelled = ReadFrames(engine->Rhythm().accentSound, frames);
+        ASSERT_EQ(levelled.size(), original.size());
+        for (std::size_t i = 0; i < original.size(); ++i) {
+            ASSERT_EQ(levelled[i], (original[i] * q9) >> 9) << "stored " << c.stored << " sample " << i;
+        }
+    }
+}
+
+TEST_F(MetronomeEngineTest, MissingDefaultSoundMakesLoadingFail) {
+    const std::filesystem::path metronome = DataSubfolder(kMetronomeFolder);
+    // Keep the folder from being refilled on the next look-up: a folder in place of the file.
+    std::filesystem::remove(metronome / "beat.wav");
+    std::filesystem::create_directory(metronome / "beat.wav");
+    EXPECT_FALSE(engine->Attach(window));
+    EXPECT_EQ(engine->SoundPath(SoundSlot::kBeat), DefaultSound("beat.wav"));
+    std::filesystem::remove(metronome / "beat.wav");
+}
+
+TEST_F(MetronomeEngineTest, BeatSoundAtAnotherRateKeepsTheTempoAfterReloading) {
+    AttachAndListen();
+    ASSERT_TRUE(engine->SetSubdivision(1));
+    const auto slow = folders.root / "beat-22k.wav";
+    test::WriteWave16(slow, 22050, 1, test::ToneSamples(2000, 22050));
+    StoreUserSound(u"Beat", slow);
+
+    engine->ReloadSoundSettings();
+    EXPECT_EQ(engine->Rhythm().beatSound->SampleRate(), 22050);
+    EXPECT_EQ(engine->Rhythm().samplesPerBeat, 22050 * 60 / 92);
+    EXPECT_EQ(engine->Rhythm().samplesPerClick, (22050 * 60 / 92) / 2);
+}
+
+TEST_F(MetronomeEngineTest, ReloadingRestartsAPlaybackAtTheAccent) {
+    AttachAndListen();
+    ASSERT_TRUE(engine->Start());
+    listener.Take();
+    engine->ReloadSoundSettings();
+    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"stopped", "started", "volume 0"}));
+}
+
+TEST_F(MetronomeEngineTest, EngineThatLeavesSettingsUnchangedStoresNothing) {
+    DeleteSettingValue(u"Settings", u"Volume");
+    auto oneRun = std::make_unique<MetronomeEngine>(loop, StoredSettings::kLeaveUnchanged);
+    ASSERT_TRUE(oneRun->Attach(window));
+    oneRun->SetTempo(133);
+    oneRun->SetMeasure(7);
+    oneRun->SetSubdivision(3);
+    oneRun->SetVolume(-5);
+    EXPECT_EQ(oneRun->GetTempo(), 133);
+    for (const char16_t* value : {u"Tempo", u"Measure", u"SubDiv", u"Volume"}) {
+        EXPECT_FALSE(SettingValueExists(u"Settings", value)) << Utf8FromUtf16(value);
+    }
+    oneRun->Detach();
+}
+
+}  // namespace
+}  // namespace tactivo
