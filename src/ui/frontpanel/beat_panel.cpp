@@ -5,7 +5,7 @@
 namespace tactivo {
 
 BeatPanel::BeatPanel(MomentSource moment, QWidget* parent)
-    : QWidget(parent), moment_(std::move(moment)) {
+    : LPaintedControl(parent), moment_(std::move(moment)) {
     // Every pixel is ours: nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -16,8 +16,7 @@ QImage BeatPanel::RenderFrame() const {
     return RenderBeatFrame(moment_(), size(), devicePixelRatioF());
 }
 
-void BeatPanel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void BeatPanel::Draw(QPainter& painter) {
     painter.drawImage(QPoint(0, 0), RenderFrame());
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QWidget>
 #include <functional>
 
 #include "engine/engine_listener.h"
+#include "ui/framework/painted_control.h"
 #include "ui/frontpanel/beat_picture.h"
 
 namespace tactivo {
@@ -11,7 +11,7 @@ namespace tactivo {
 // The ball that swings along a half circle once per beat. It keeps no animation state: every
 // repaint asks for the moment (tempo, playing, start time and now) and draws it afresh, off
 // screen first, so a late tick only lowers the frame rate.
-class BeatPanel : public QWidget, public EngineListener {
+class BeatPanel : public LPaintedControl, public EngineListener {
 public:
     static constexpr int kControlId = 1009;
 
@@ -25,7 +25,7 @@ public:
     QImage RenderFrame() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void Draw(QPainter& painter) override;
 
 private:
     MomentSource moment_;

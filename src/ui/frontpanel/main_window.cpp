@@ -17,6 +17,7 @@
 #include "ui/framework/command_bridge.h"
 #include "ui/framework/product_info.h"
 #include "ui/framework/web_links.h"
+#include "ui/framework/info_bar.h"
 #include "ui/frontpanel/beat_panel.h"
 #include "ui/frontpanel/companion_offers.h"
 #include "ui/frontpanel/front_panel_images.h"
@@ -105,6 +106,16 @@ MainWindow::MainWindow(MetronomeEngine& engine, TimerHost& timers, const Clock& 
 }
 
 MainWindow::~MainWindow() { DestroyWindow(); }
+
+TempoPanel* MainWindow::Tempo() const { return tempoPanel_; }
+BeatPanel* MainWindow::Beat() const { return beatPanel_; }
+QLineEdit* MainWindow::TempoBox() const { return tempoBox_; }
+UpDownControl* MainWindow::TempoSpin() const { return tempoSpin_; }
+QPushButton* MainWindow::PlayStopButton() const { return playStop_; }
+QComboBox* MainWindow::MeasureList() const { return measureList_; }
+QComboBox* MainWindow::SubdivisionList() const { return subdivisionList_; }
+TempoMarkingList* MainWindow::MarkingList() const { return markingList_; }
+VolumeControl* MainWindow::Volume() const { return volume_; }
 
 QSize MainWindow::DefaultClientSize() const {
     return Units().Size(kDefaultWidthDlu, kDefaultHeightDlu);

@@ -103,15 +103,15 @@ public:
     std::uint32_t NowMs() const override { return clock_.NowMs(); }
 
     // The controls, for the program's own tests.
-    TempoPanel* Tempo() const { return tempoPanel_; }
-    BeatPanel* Beat() const { return beatPanel_; }
-    QLineEdit* TempoBox() const { return tempoBox_; }
-    UpDownControl* TempoSpin() const { return tempoSpin_; }
-    QPushButton* PlayStopButton() const { return playStop_; }
-    QComboBox* MeasureList() const { return measureList_; }
-    QComboBox* SubdivisionList() const { return subdivisionList_; }
-    TempoMarkingList* MarkingList() const { return markingList_; }
-    VolumeControl* Volume() const { return volume_; }
+    TempoPanel* Tempo() const;
+    BeatPanel* Beat() const;
+    QLineEdit* TempoBox() const;
+    UpDownControl* TempoSpin() const;
+    QPushButton* PlayStopButton() const;
+    QComboBox* MeasureList() const;
+    QComboBox* SubdivisionList() const;
+    TempoMarkingList* MarkingList() const;
+    VolumeControl* Volume() const;
     const QStringList& StatusTexts() const { return statusTexts_; }
     bool IsShowingPlaying() const { return showingPlaying_; }
     // False once attaching found the sounds missing: the window is closing then.

@@ -7,15 +7,14 @@
 namespace tactivo {
 
 TempoPanel::TempoPanel(QWidget* parent)
-    : QWidget(parent), labelFont_(TempoLabelFont()), digitFont_(TempoDigitFont()) {}
+    : LPaintedControl(parent), labelFont_(TempoLabelFont()), digitFont_(TempoDigitFont()) {}
 
 void TempoPanel::OnTempoChanged(std::int32_t bpm, std::u16string_view) {
     tempo_ = bpm;
     update();
 }
 
-void TempoPanel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void TempoPanel::Draw(QPainter& painter) {
     PaintTempoPicture(painter, size(), tempo_, labelFont_, digitFont_);
 }
 

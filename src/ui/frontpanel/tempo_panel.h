@@ -1,15 +1,15 @@
 #pragma once
 
 #include <QFont>
-#include <QWidget>
 #include <cstdint>
 
 #include "engine/engine_listener.h"
+#include "ui/framework/painted_control.h"
 
 namespace tactivo {
 
 // The tempo in large digits followed by "bpm", on the light green field above the controls.
-class TempoPanel : public QWidget, public EngineListener {
+class TempoPanel : public LPaintedControl, public EngineListener {
 public:
     static constexpr int kControlId = 1008;
 
@@ -20,7 +20,7 @@ public:
     std::int32_t Tempo() const { return tempo_; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void Draw(QPainter& painter) override;
 
 private:
     std::int32_t tempo_ = 0;  // split into its digits when painted
