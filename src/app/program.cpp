@@ -42,6 +42,13 @@ QtEventHost& ProgramEventHost() {
 
 }  // namespace
 
+void ConnectInstanceWindow(InstanceWindow& instance, MainWindow& window) {
+    QObject::connect(&instance, &InstanceWindow::showRequested,
+                     [&window] { window.SendMessage(msg::kShowRequest); });
+    QObject::connect(&instance, &InstanceWindow::closeRequested,
+                     [&window] { window.PostMessage(msg::kQuietClose, 0, 0); });
+}
+
 void PlaceMainWindow(MainWindow& window, bool minimised) {
     QDialog* dialog = window.Window();
     QSize size = window.DefaultClientSize();
@@ -72,10 +79,7 @@ int RunProgram(const ProgramOptions& options, StartupLock& startupLock) {
     InstanceWindow instance;
     instance.Create();
     if (!mainWindow.Create(nullptr)) return 0;
-    QObject::connect(&instance, &InstanceWindow::showRequested,
-                     [&] { mainWindow.SendMessage(msg::kShowRequest); });
-    QObject::connect(&instance, &InstanceWindow::closeRequested,
-                     [&] { mainWindow.PostMessage(msg::kQuietClose, 0, 0); });
+    ConnectInstanceWindow(instance, mainWindow);
 
     // The session ending, or a signal to end: close quietly, saving the placement as always.
     SessionEndWatcher sessionEnd([&] { mainWindow.SendMessage(msg::kEndSession, 1); });

@@ -20,6 +20,12 @@ struct ProgramOptions {
 
 int RunProgram(const ProgramOptions& options, StartupLock& startupLock);
 
+class InstanceWindow;
+
+// Later starts reach the main window through the instance window: "show" brings it to the
+// front (restored if minimised), "close" closes it quietly.
+void ConnectInstanceWindow(InstanceWindow& instance, MainWindow& window);
+
 // Sizes and places the main window from the stored placement (or centred on the desktop).
 void PlaceMainWindow(MainWindow& window, bool minimised);
 
