@@ -15,30 +15,12 @@
 #include "engine/metronome_engine.h"
 #include "settings/scoped_folders.h"
 #include "settings/settings_store.h"
-#include "ui/framework/info_bar.h"
-#include "ui/frontpanel/main_window.h"
+#include "ui/frontpanel/front_panel_fixture.h"
 
 namespace tactivo {
 namespace {
 
-struct ProgramWindow : testing::Test {
-    test::FreshSettingsFolders folders;
-    ManualClock clock{5000};
-    EventLoop loop{clock};
-    std::unique_ptr<MetronomeEngine> engine;
-    std::unique_ptr<MainWindow> window;
-
-    void Open() {
-        WriteSettingText(u"Settings", u"SoundOutDevice", u"[MME] Silent Output");
-        engine = std::make_unique<MetronomeEngine>(loop);
-        window = std::make_unique<MainWindow>(*engine, loop, clock);
-        window->SetErrorReport([](QWidget*, const QString&) {});
-        ASSERT_TRUE(window->Create(nullptr));
-    }
-    void TearDown() override {
-        window.reset();
-        engine.reset();
-    }
+struct ProgramWindow : test::FrontPanelFixture {
     QRect Desktop() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
 };
 

@@ -13,15 +13,14 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "base/event_loop.h"
 #include "engine/metronome_engine.h"
 #include "settings/data_folder.h"
-#include "settings/scoped_folders.h"
 #include "settings/settings_store.h"
 #include "ui/framework/command_bridge.h"
-#include "ui/framework/info_bar.h"
 #include "ui/framework/key_router.h"
 #include "ui/frontpanel/beat_panel.h"
+#include "ui/frontpanel/companion_offers.h"
+#include "ui/frontpanel/front_panel_fixture.h"
 #include "ui/frontpanel/tempo_marking_list.h"
 #include "ui/frontpanel/tempo_panel.h"
 #include "ui/frontpanel/up_down_control.h"
@@ -32,32 +31,12 @@ namespace {
 
 using namespace frontpanel;
 
-// A front panel on a fresh settings hive, with the engine's timers on a manual clock and the
-// output on "Silent Output".
-struct FrontPanel : testing::Test {
-    test::FreshSettingsFolders folders;
-    ManualClock clock{100000};
-    EventLoop loop{clock};
-    std::unique_ptr<MetronomeEngine> engine;
-    std::unique_ptr<MainWindow> window;
-    QStringList errors;
-
-    void SetUp() override {
-        KeyRouter::Install();
-        WriteSettingText(u"Settings", u"SoundOutDevice", u"[MME] Silent Output");
-    }
+struct FrontPanel : test::FrontPanelFixture {
+    void SetUp() override { KeyRouter::Install(); }
 
     void Open() {
-        engine = std::make_unique<MetronomeEngine>(loop);
-        window = std::make_unique<MainWindow>(*engine, loop, clock);
-        window->SetErrorReport([this](QWidget*, const QString& text) { errors << text; });
-        ASSERT_TRUE(window->Create(nullptr));
+        FrontPanelFixture::Open();
         if (window->Window()) window->Window()->show();
-    }
-
-    void TearDown() override {
-        window.reset();
-        engine.reset();
     }
 
     // The player reports from its own threads through the engine's queue.
@@ -266,6 +245,45 @@ TEST_F(FrontPanel, ClosingSavesOnlyTheWindowPosition) {
     EXPECT_FALSE(SettingValueExists(u"MainWindow", u"Width"));
     EXPECT_FALSE(SettingValueExists(u"MainWindow", u"Height"));
     EXPECT_FALSE(engine->IsPlaying());
+}
+
+TEST_F(FrontPanel, SeventhStartOffersTheSoundEditorASecondAfterAttaching) {
+    WriteSettingInt(u"Settings", u"RunTimes", 6);
+    Open();
+    loop.Advance(999);
+    EXPECT_FALSE(window->IsInfoBarShown());
+    loop.Advance(1);
+    ASSERT_TRUE(window->IsInfoBarShown());
+    EXPECT_EQ(window->InfoBar()->ButtonText(), "Try Sonaro");
+    EXPECT_EQ(window->InfoBar()->Command(), kLaunchSonaro);
+    EXPECT_EQ(ReadSettingInt(u"Settings", u"RunTimes", 0), 7);
+}
+
+TEST_F(FrontPanel, TempoJumpOnTheThirdStartOffersTheMixerOnce) {
+    WriteSettingInt(u"Settings", u"RunTimes", 3);
+    WriteSettingBool(u"Settings", u"LayermixInforBarShown", true);  // a start resets it
+    Open();
+    engine->SetTempo(100);  // a step of 8: no offer
+    EXPECT_FALSE(window->IsInfoBarShown());
+    engine->SetTempo(111);
+    ASSERT_TRUE(window->IsInfoBarShown());
+    EXPECT_EQ(window->InfoBar()->ButtonText(), "Try Layermix");
+    window->HideInfoBar();
+    engine->SetTempo(200);
+    EXPECT_FALSE(window->IsInfoBarShown());
+}
+
+TEST_F(FrontPanel, LongPlayOnTheThirdStartOffersThePracticeProgram) {
+    WriteSettingInt(u"Settings", u"RunTimes", 2);  // counted as the third a second after start
+    Open();
+    window->SendCommand(kPlay);
+    LetThePlayerReport();
+    ASSERT_TRUE(engine->IsPlaying());
+    loop.Advance(MetronomeEngine::kLongPlayMs);
+    EXPECT_FALSE(window->IsInfoBarShown());
+    loop.Advance(20);
+    ASSERT_TRUE(window->IsInfoBarShown());
+    EXPECT_EQ(window->InfoBar()->ButtonText(), "Try Practisio");
 }
 
 TEST(UpDownSpeedUp, HeldArrowStepsFasterAfter3And5Seconds) {
