@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 
 #include "app/instance_window.h"
@@ -70,7 +71,11 @@ void PlaceMainWindow(MainWindow& window, bool minimised) {
 
 int RunProgram(const ProgramOptions& options, StartupLock& startupLock) {
     KeyRouter::Install();
-    if (!options.reminder) (new LSplashWindow)->ShowCentred();
+    QPointer<LSplashWindow> splash;
+    if (!options.reminder) {
+        splash = new LSplashWindow;
+        splash->ShowCentred();
+    }
 
     QtEventHost& host = ProgramEventHost();
     MetronomeEngine::SetInstanceUiQueue(host);
@@ -91,6 +96,8 @@ int RunProgram(const ProgramOptions& options, StartupLock& startupLock) {
         PlaceMainWindow(mainWindow, options.reminder);
         if (options.reminder) mainWindow.SetTimer(LFrameWindow::kDeferredStartTimerId, kReminderPollMs);
     }
+    // Where no window manager keeps the splash on top, it would vanish behind the new window.
+    if (splash) splash->raise();
     startupLock.Release();
 
     SetActivityCode(kActivityRunning);
