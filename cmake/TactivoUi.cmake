@@ -14,12 +14,21 @@ if(TACTIVO_UI_SOURCES)
   target_link_libraries(tactivo_ui PUBLIC tactivo_core Qt6::Widgets Qt6::Network)
 endif()
 
+# The program's start-up pieces form tactivo_app so that tests can link them; main() alone makes
+# the tactivo program.
 file(GLOB TACTIVO_APP_SOURCES CONFIGURE_DEPENDS
-  "${CMAKE_SOURCE_DIR}/src/app/*.cpp" "${CMAKE_SOURCE_DIR}/src/app/*.h")
+  "${CMAKE_SOURCE_DIR}/src/app/*.cpp" "${CMAKE_SOURCE_DIR}/src/app/*.h" "${CMAKE_SOURCE_DIR}/src/app/*.qrc")
+set(TACTIVO_APP_MAIN "${CMAKE_SOURCE_DIR}/src/app/main.cpp")
+list(REMOVE_ITEM TACTIVO_APP_SOURCES "${TACTIVO_APP_MAIN}")
 if(TACTIVO_APP_SOURCES)
-  add_executable(tactivo ${TACTIVO_APP_SOURCES})
-  set_target_properties(tactivo PROPERTIES AUTOMOC ON AUTORCC ON)
-  target_link_libraries(tactivo PRIVATE tactivo_ui)
+  add_library(tactivo_app STATIC ${TACTIVO_APP_SOURCES})
+  set_target_properties(tactivo_app PROPERTIES AUTOMOC ON AUTORCC ON)
+  target_include_directories(tactivo_app PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(tactivo_app PUBLIC tactivo_ui)
+endif()
+if(EXISTS "${TACTIVO_APP_MAIN}")
+  add_executable(tactivo "${TACTIVO_APP_MAIN}")
+  target_link_libraries(tactivo PRIVATE tactivo_app)
   install(TARGETS tactivo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES "${CMAKE_SOURCE_DIR}/data/tactivo.desktop"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" OPTIONAL)

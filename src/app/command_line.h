@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tactivo {
+
+// What the first switch after the program path asks of this start. Switches that lead into the
+// maker's framework (installer, surveys, crash reporter, suite) do the least: they end the start
+// with their exit code, closing running copies first where the installer needs that.
+struct StartPlan {
+    enum class Kind { Run, End };
+    Kind kind = Kind::Run;
+    bool reminder = false;            // "-sevendays": minimised, no splash, deferred start later
+    bool installerStarted = false;    // "-installer" with an argument after it
+    bool closeRunningCopies = false;  // before ending
+    int exitCode = 0;
+};
+
+// Reads the switches and removes the ones consumed from args (args[0] is the program path).
+StartPlan ReadCommandLine(std::vector<std::string>& args);
+
+}  // namespace tactivo

@@ -1,0 +1,63 @@
+// The desktop program: start-up, the hand-over to a copy that already runs, and the run.
+#include <QApplication>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/display_check.h"
+#include "app/instance_window.h"
+#include "app/program.h"
+#include "app/startup_lock.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+using namespace tactivo;
+
+// What the installer's start clears, so that the next checks start afresh.
+void ForgetInstallerChecks() {
+    for (std::u16string_view value : {u"VersionCheckAfterCrash", u"OSCheck", u"OSCheckWinRelease",
+                                      u"NewerVersion"})
+        DeleteSettingValue(u"Settings", value);
+}
+
+int EndStart(const StartPlan& plan, int argc, char** argv) {
+    if (plan.closeRunningCopies) {
+        QCoreApplication core(argc, argv);
+        CloseRunningCopies();
+    }
+    return plan.exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    const StartPlan plan = ReadCommandLine(args);
+    if (plan.installerStarted) ForgetInstallerChecks();
+    if (plan.kind == StartPlan::Kind::End) return EndStart(plan, argc, argv);
+
+    if (!DisplayConfigured()) {
+        std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+        return 1;
+    }
+    QApplication::setApplicationName(QStringLiteral("tactivo"));
+    QApplication::setOrganizationName(QStringLiteral("Orvalle Software"));
+    QApplication::setDesktopFileName(QStringLiteral("tactivo"));
+    std::unique_ptr<QApplication> app;
+    {
+        DisplayStartGuard guard;
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+
+    // A failure to get the lock is not fatal: the start goes on without it.
+    StartupLock startupLock;
+    startupLock.Acquire();
+    if (PostShowRequest()) return 0;  // the running copy comes to the front instead
+
+    ProgramOptions options;
+    options.reminder = plan.reminder;
+    return RunProgram(options, startupLock);
+}

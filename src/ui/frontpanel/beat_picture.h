@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
+#include <QSize>
+#include <cstdint>
+
+class QPainter;
+
+namespace tactivo {
+
+// Everything the beat display depends on. The picture is a pure function of this, so a late or
+// missed repaint only lowers the frame rate.
+struct BeatMoment {
+    int tempo = 0;             // beats per minute
+    bool playing = false;
+    uint32_t startMs = 0;      // tick count when playback started; 0 when it never ran
+    uint32_t nowMs = 0;        // tick count of this repaint
+};
+
+// What one repaint shows: either the red ball resting at the end of the swing, or the green ball
+// on its way there with its tail.
+struct BeatPicture {
+    bool arrival = false;
+    bool evenBeat = false;     // even beats swing left to right
+    double angleRad = 0.0;     // 0 at the left end, pi at the right end
+    QPointF ballCentre;
+    QPoint endPoint;           // where the current swing ends
+};
+
+inline constexpr int kSwingRadius = 45;     // pixels, half circle of the ball's centre
+inline constexpr int kBallRadius = 9;       // pixels
+inline constexpr int kBottomMargin = 10;    // pixels from the bottom edge to the circle's centre
+inline constexpr uint32_t kArrivalMs = 100; // the red ball shows for the last 100 ms of a beat
+
+BeatPicture ComputeBeatPicture(const BeatMoment& moment, QSize panel);
+
+// Draws the picture on whatever the painter holds; the painter should be antialiased.
+void PaintBeatPicture(QPainter& painter, const BeatPicture& picture, QSize panel);
+
+// The off-screen frame of one repaint: a fresh black image with the picture on it, at the
+// screen's scale (panel is in device-independent pixels).
+QImage RenderBeatFrame(const BeatMoment& moment, QSize panel, qreal scale = 1.0);
+
+}  // namespace tactivo

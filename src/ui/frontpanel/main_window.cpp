@@ -1,0 +1,410 @@
+#include "ui/frontpanel/main_window.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/metronome_engine.h"
+#include "engine/rhythm_tables.h"
+#include "settings/settings_store.h"
+#include "ui/framework/command_bridge.h"
+#include "ui/framework/product_info.h"
+#include "ui/framework/web_links.h"
+#include "ui/framework/info_bar.h"
+#include "ui/frontpanel/beat_panel.h"
+#include "ui/frontpanel/companion_offers.h"
+#include "ui/frontpanel/front_panel_images.h"
+#include "ui/frontpanel/tempo_marking_list.h"
+#include "ui/frontpanel/tempo_panel.h"
+#include "ui/frontpanel/up_down_control.h"
+#include "ui/frontpanel/volume_control.h"
+#include "ui/frontpanel/volume_level.h"
+#include "ui/maker/companion_programs.h"
+
+namespace tactivo {
+namespace {
+
+using namespace frontpanel;
+
+const QString kEssentialFileMissing =
+    QStringLiteral("Essential file missing - please re-install Tactivo Metronome Software");
+const QString kErrorCaption = QStringLiteral("Error");
+constexpr int kCatalogueCommand = 9012;
+
+// Commands whose windows are not part of the program yet: shown, but disabled.
+constexpr int kCommandsWithoutWindow[] = {kSave, kLoad, kSounds, kOptions, kSoundLibrary};
+
+constexpr int kLabelGap = 82;        // pixels between a label's end and the column's end
+constexpr int kFieldWidth = 72;      // pixels, the boxes right of the labels
+constexpr int kLabelHeight = 22;
+constexpr int kPlayStopHeight = 28;
+constexpr int kPlayStopGap = 6;
+constexpr int kVolumeGap = 11;
+
+void ShowErrorBox(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, kErrorCaption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QString Text(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A list selection made by the user becomes the command that applies it.
+MessageResult OnListCommand(LDialog& window, WordParam word, LongParam, const HandlerEntry&) {
+    if (CommandCode(word) != kCodeSelChange) return kNotHandled;
+    switch (CommandId(word)) {
+        case kSubdivisionList: window.SendCommand(kSubdivisionSelected); return kHandled;
+        case kMeasureList: window.SendCommand(kMeasureSelected); return kHandled;
+        default: return kNotHandled;
+    }
+}
+
+// A row of the marking list changed its selected state: command 2000, the state as its code.
+MessageResult OnMarkingNotify(LDialog& window, WordParam, LongParam param, const HandlerEntry&) {
+    const auto* info = reinterpret_cast<const NotifyInfo*>(param);
+    if (info == nullptr || info->controlId != kMarkingList || info->code != kNotifyItemChanged)
+        return kNotHandled;
+    window.SendCommand(kMarkingSelected, info->selected ? 1 : 0);
+    return kHandled;
+}
+
+QLabel* MakeLabel(QWidget* parent, int id, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    SetControlId(*label, id);
+    return label;
+}
+
+QComboBox* MakeList(QWidget* parent, int id) {
+    auto* list = new QComboBox(parent);
+    list->setEditable(false);
+    list->setMaxVisibleItems(12);
+    SetControlId(*list, id);
+    return list;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(MetronomeEngine& engine, TimerHost& timers, const Clock& clock)
+    : engine_(engine), timers_(timers), clock_(clock),
+      accelerators_{{vk::kSpace, kPlayStop},
+                    {vk::kF9, kPlay},
+                    {vk::kF4, kStop},
+                    {kKeyCtrl | vk::Letter('s'), kSave},
+                    {kKeyCtrl | vk::Letter('l'), kLoad},
+                    {kKeyCtrl | vk::Letter('o'), kOptions}},
+      keyHandler_(*this, accelerators_), errorReport_(ShowErrorBox) {
+    SetKeyHandler(&keyHandler_);
+}
+
+MainWindow::~MainWindow() { DestroyWindow(); }
+
+TempoPanel* MainWindow::Tempo() const { return tempoPanel_; }
+BeatPanel* MainWindow::Beat() const { return beatPanel_; }
+QLineEdit* MainWindow::TempoBox() const { return tempoBox_; }
+UpDownControl* MainWindow::TempoSpin() const { return tempoSpin_; }
+QPushButton* MainWindow::PlayStopButton() const { return playStop_; }
+QComboBox* MainWindow::MeasureList() const { return measureList_; }
+QComboBox* MainWindow::SubdivisionList() const { return subdivisionList_; }
+TempoMarkingList* MainWindow::MarkingList() const { return markingList_; }
+VolumeControl* MainWindow::Volume() const { return volume_; }
+
+QSize MainWindow::DefaultClientSize() const {
+    return Units().Size(kDefaultWidthDlu, kDefaultHeightDlu);
+}
+
+void MainWindow::OnInitDialog() {
+    SetAccelerators(&accelerators_);
+    BuildMenus();
+    StartStatusRotation();
+    BuildToolbar({
+        {kSave, FrontPanelIcon(kSaveImage), QStringLiteral("Save"), QStringLiteral("Save current setting")},
+        {kLoad, FrontPanelIcon(kLoadImage), QStringLiteral("Load"), QStringLiteral("Load preset setting")},
+        {kSounds, FrontPanelIcon(kSoundsImage), QStringLiteral("Sounds"),
+         QStringLiteral("Select accent, beat and click sound")},
+        {kOptions, FrontPanelIcon(kOptionsImage), QStringLiteral("Options"),
+         QStringLiteral("Adjust settings and options")},
+    });
+    Window()->setWindowIcon(ApplicationIcon());
+    BuildControls();
+
+    if (!engine_.Attach(*this)) {
+        errorReport_(Window(), kEssentialFileMissing);
+        SendMessage(msg::kClose);
+        return;
+    }
+    attached_ = true;
+
+    // Each registration brings the listener up to date at once. The box gets the tempo before
+    // the panels register, so the box rule never meets an empty box here.
+    engine_.AddListener(this);
+    tempoSpin_->SetPosition(engine_.GetTempo());
+    engine_.AddListener(beatPanel_);
+    engine_.AddListener(tempoPanel_);
+
+    ResetMultitrackOfferFlag();
+    playStop_->setToolTip(QStringLiteral("Play/Stop sound"));
+    volume_->setToolTip(QStringLiteral("Change sound volume"));
+}
+
+void MainWindow::BuildMenus() {
+    BuildMenuBar({
+        Submenu(QStringLiteral("File")),
+        MenuItem(kSave, QStringLiteral("Save")),
+        MenuItem(kLoad, QStringLiteral("Load")),
+        MenuSeparator(),
+        Submenu(QStringLiteral("&Launch")),
+        MenuItem(kLaunchSonaro, QStringLiteral("Sonaro Audio Editor")),
+        MenuItem(kLaunchLayermix, QStringLiteral("Layermix Multitrack Mixing Software")),
+        MenuItem(kLaunchTunerra, QStringLiteral("Tunerra Instrument Tuner")),
+        MenuItem(kLaunchPractisio, QStringLiteral("Practisio Music Practice Software")),
+        MenuItem(kLaunchNotavo, QStringLiteral("Notavo Music Notation Software")),
+        SubmenuEnd(),
+        MenuSeparator(),
+        MenuItem(kOptions, QStringLiteral("Options...")),
+        SubmenuEnd(),
+        Submenu(QStringLiteral("&Tools")),
+        MenuItem(kPlay, QStringLiteral("Play")),
+        MenuItem(kStop, QStringLiteral("Stop")),
+        MenuItem(kSounds, QStringLiteral("Select sounds...")),
+        MenuItem(kSoundLibrary, QStringLiteral("Download Samples from Orvalle Sound Library...")),
+        SubmenuEnd(),
+    });
+}
+
+void MainWindow::BuildControls() {
+    QWidget* client = Client();
+    tempoPanel_ = new TempoPanel(client);
+    SetControlId(*tempoPanel_, TempoPanel::kControlId);
+    beatPanel_ = new BeatPanel(
+        [this] {
+            return BeatMoment{engine_.GetTempo(), engine_.IsPlaying(),
+                              engine_.GetPlaybackStartTime(), clock_.NowMs()};
+        },
+        client);
+    SetControlId(*beatPanel_, BeatPanel::kControlId);
+
+    markingList_ = new TempoMarkingList(client);
+    BindNotify(*this, markingList_, kMarkingList);
+    AddHandler(msg::kNotify, OnMarkingNotify, this);
+
+    tempoLabel_ = MakeLabel(client, kTempoLabel, QStringLiteral("Tempo:"));
+    measureLabel_ = MakeLabel(client, kMeasureLabel, QStringLiteral("Measure:"));
+    subdivisionLabel_ = MakeLabel(client, kSubdivisionLabel, QStringLiteral("SubDivs:"));
+
+    tempoBox_ = new QLineEdit(client);
+    tempoBox_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), tempoBox_));
+    tempoBox_->setMaxLength(5);
+    BindCommand(*this, tempoBox_, kTempoBox);
+    tempoSpin_ = new UpDownControl(client);
+    SetControlId(*tempoSpin_, kTempoSpin);
+
+    playStop_ = new QPushButton(client);
+    playStop_->setIcon(FrontPanelIcon(kPlayImage));
+    playStop_->setIconSize(QSize(40, 20));
+    BindCommand(*this, playStop_, kPlayStop);
+
+    subdivisionList_ = MakeList(client, kSubdivisionList);
+    measureList_ = MakeList(client, kMeasureList);
+    BindCommand(*this, subdivisionList_, kSubdivisionList);
+    BindCommand(*this, measureList_, kMeasureList);
+    AddHandler(msg::kCommand, OnListCommand, this);
+
+    volume_ = new VolumeControl(client);
+    BindCommandSignal(volume_.data(), &VolumeControl::levelChosen, kVolume, kCodeEditChange);
+
+    tempoSpin_->SetBuddy(tempoBox_);
+    tempoSpin_->SetRange(kMinTempo, kMaxTempo);
+
+    for (std::int32_t i = 0; i < kMeasureCount; ++i) measureList_->addItem(Text(MeasureName(i)));
+    for (std::int32_t i = 0; i < kSubdivisionCount; ++i)
+        subdivisionList_->addItem(Text(SubdivisionName(i)));
+
+    // Tab order follows the panel from top to bottom, then the right column.
+    QWidget::setTabOrder(tempoBox_, measureList_);
+    QWidget::setTabOrder(measureList_, subdivisionList_);
+    QWidget::setTabOrder(subdivisionList_, markingList_);
+    QWidget::setTabOrder(markingList_, playStop_);
+    QWidget::setTabOrder(playStop_, volume_);
+}
+
+void MainWindow::StartStatusRotation() {
+    statusTexts_ = {QStringLiteral("Tactivo Metronome Software v %1 ").arg(Text(kVersionText)),
+                    QStringLiteral("For more audio software ") +
+                        LinkAddress(kCatalogueCommand).value_or(QString())};
+    nextStatusText_ = 0;
+    SetTimer(kStatusTimerId, kFirstStatusDelayMs);
+}
+
+void MainWindow::ShowNextStatusText() {
+    if (statusTexts_.isEmpty()) return;
+    SetStatusText(statusTexts_.at(nextStatusText_));
+    nextStatusText_ = (nextStatusText_ + 1) % statusTexts_.size();
+}
+
+MessageResult MainWindow::WindowProc(MessageId message, WordParam word, LongParam param) {
+    if (message == msg::kTimer && word == kStatusTimerId) {
+        ShowNextStatusText();
+        SetTimer(kStatusTimerId, kStatusIntervalMs);
+        return 0;
+    }
+    return LFrameWindow::WindowProc(message, word, param);
+}
+
+void MainWindow::OnDestroy() {
+    KillTimer(kStatusTimerId);
+    if (attached_) engine_.Detach();
+    attached_ = false;
+}
+
+void MainWindow::UpdateControls() {
+    const bool playing = engine_.IsPlaying();
+    EnableCommand(kPlay, !playing);
+    EnableCommand(kStop, playing);
+    for (int command : kCommandsWithoutWindow) EnableCommand(command, false);
+    if (playStop_ && playing != showingPlaying_) {
+        playStop_->setIcon(FrontPanelIcon(playing ? kStopImage : kPlayImage));
+    }
+    showingPlaying_ = playing;
+}
+
+void MainWindow::OnCommand(int id, int code) {
+    switch (id) {
+        case kPlayStop:
+            if (engine_.IsPlaying()) {
+                engine_.Stop();
+            } else {
+                engine_.Start();
+            }
+            break;
+        case kPlay: engine_.Start(); break;
+        case kStop: engine_.Stop(); break;
+        case kTempoBox:
+            if (code == kCodeEditChange) engine_.RequestTempo(tempoSpin_->Position());
+            break;
+        case kVolume:
+            if (code == kCodeEditChange) {
+                const std::int8_t level = LevelToApplyDb(volume_->Level());
+                engine_.ApplyVolume(level);
+            }
+            break;
+        case kMeasureSelected: engine_.SetMeasure(measureList_->currentIndex()); break;
+        case kSubdivisionSelected: engine_.SetSubdivision(subdivisionList_->currentIndex()); break;
+        case kMarkingSelected: OnMarkingSelected(); break;
+        case kLaunchSonaro:
+        case kLaunchLayermix:
+        case kLaunchPractisio:
+        case kLaunchNotavo:
+        case kLaunchTunerra: StartCompanionProgram(id, {}, Window()); break;
+        default: break;  // the preset, sound and options windows come with their own code
+    }
+}
+
+void MainWindow::OnMarkingSelected() {
+    const QList<QTreeWidgetItem*> selected = markingList_->selectedItems();
+    if (selected.isEmpty()) return;
+    tempoBox_->setText(selected.first()->text(TempoMarkingList::kValueColumn));
+}
+
+void MainWindow::SavePlacement(const QString& subkey) {
+    QDialog* window = Window();
+    if (!window) return;
+    // The left and top of the normal rectangle, frame included, whatever the state now.
+    QPoint topLeft = window->pos();
+    if (window->isMaximized() || window->isMinimized()) {
+        const QPoint frameOffset = window->geometry().topLeft() - window->pos();
+        topLeft = window->normalGeometry().topLeft() - frameOffset;
+    }
+    const std::u16string key = subkey.toStdU16String();
+    WriteSettingInt(key, u"X", topLeft.x());
+    WriteSettingInt(key, u"Y", topLeft.y());
+}
+
+void MainWindow::OnLayout() {
+    if (!tempoPanel_) return;
+    const QRect content = ContentRect();
+    const DialogUnits units = Units();
+    const int top = content.top();
+    const int bottom = content.bottom() + 1;
+    const int W = content.width();
+    const int u = units.Y(10);
+    const int half = u / 2;
+    const int b = (W - 3 * u) / 2;
+    const int y0 = half + top;
+    const int s = Window()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int fieldHeight = units.Y(12) + 2;
+
+    tempoPanel_->setGeometry(u, y0, b - u, 3 * u + half);
+    const int y1 = y0 + tempoPanel_->height() + half;
+    tempoLabel_->setGeometry(u, y1, b - u - kLabelGap, kLabelHeight);
+    tempoBox_->setGeometry(b - kFieldWidth, y1, kFieldWidth - s, fieldHeight);
+    tempoSpin_->setGeometry(b - s, y1, s, fieldHeight);
+
+    // A drop-down list keeps at least the height its font needs.
+    const auto listHeight = [u](const QComboBox* list) { return std::max(u, list->sizeHint().height()); };
+    const int y2 = y1 + tempoSpin_->height() + half;
+    measureLabel_->setGeometry(u, y2, b - u - kLabelGap, kLabelHeight);
+    measureList_->setGeometry(b - kFieldWidth, y2, kFieldWidth, listHeight(measureList_));
+    const int y3 = y2 + measureList_->height() + half;
+    subdivisionLabel_->setGeometry(u, y3, b - u - kLabelGap, kLabelHeight);
+    subdivisionList_->setGeometry(b - kFieldWidth, y3, kFieldWidth, listHeight(subdivisionList_));
+    const int y4 = y3 + subdivisionList_->height() + half;
+    beatPanel_->setGeometry(u, y4, b - u, std::max(0, bottom - y4 - half));
+
+    const int x2 = tempoPanel_->width() + 2 * u;
+    markingList_->setGeometry(x2, y0, u + b, 11 * u);
+    markingList_->FitColumns();
+    playStop_->setGeometry(x2, y0 + markingList_->height() + kPlayStopGap, u + b, kPlayStopHeight);
+    const int y5 = y0 + markingList_->height() + playStop_->height() + kVolumeGap;
+    volume_->setGeometry(x2, y5, u + b, std::max(0, bottom - y5 - half));
+}
+
+void MainWindow::OnMeasureChanged(std::int32_t index, std::u16string_view) {
+    measureList_->setCurrentIndex(index);
+}
+
+void MainWindow::OnSubDivChanged(std::int32_t index, std::u16string_view) {
+    subdivisionList_->setCurrentIndex(index);
+}
+
+void MainWindow::OnTempoChanged(std::int32_t bpm, std::u16string_view) {
+    if (lastTempoTold_ != -1 && std::abs(bpm - lastTempoTold_) > 10) {
+        if (const auto offer = MultitrackOfferAfterTempoJump()) ShowOffer(*offer);
+    }
+    // A box holding 10 or less is being typed into: a tempo clamped to 10 must not overwrite
+    // the digits typed so far.
+    bool isNumber = false;
+    const int boxValue = tempoBox_->text().toInt(&isNumber);
+    if (isNumber && boxValue > kMinTempo && boxValue != bpm) tempoBox_->setText(QString::number(bpm));
+    lastTempoTold_ = bpm;
+}
+
+void MainWindow::OnVolumeChanged(const std::int8_t& level) { volume_->SetLevel(level); }
+
+// The player may start late or stop on its own (a device that fails); the button and the
+// menu follow it then too, not only after commands.
+void MainWindow::OnPlaybackStarted() { UpdateControls(); }
+void MainWindow::OnPlaybackStopped() { UpdateControls(); }
+
+void MainWindow::OnStartupDelayElapsed() {
+    if (const auto offer = SoundEditorOfferAtStartup()) ShowOffer(*offer);
+}
+
+void MainWindow::OnLongPlay() {
+    if (const auto offer = PracticeOfferOnLongPlay()) ShowOffer(*offer);
+}
+
+void MainWindow::ShowOffer(const CompanionOffer& offer) {
+    ShowInfoBar(offer.message, offer.buttonText, offer.commandId);
+}
+
+}  // namespace tactivo

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+#include "base/clock.h"
+#include "base/timer_host.h"
+#include "engine/engine_listener.h"
+#include "engine/engine_window.h"
+#include "ui/framework/accelerator_table.h"
+#include "ui/framework/frame_window.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tactivo {
+
+struct CompanionOffer;
+class BeatPanel;
+class MetronomeEngine;
+class TempoMarkingList;
+class TempoPanel;
+class UpDownControl;
+class VolumeControl;
+
+// Ids of the front panel's controls and commands.
+namespace frontpanel {
+inline constexpr int kVolume = 103;
+inline constexpr int kPlayStop = 104;
+inline constexpr int kTempoSpin = 111;
+inline constexpr int kTempoBox = 112;
+inline constexpr int kTempoLabel = 113;
+inline constexpr int kMeasureLabel = 115;
+inline constexpr int kSubdivisionLabel = 117;
+inline constexpr int kMarkingList = 120;
+inline constexpr int kSubdivisionList = 1006;
+inline constexpr int kMeasureList = 1007;
+
+inline constexpr int kPlay = 1001;
+inline constexpr int kStop = 1002;
+inline constexpr int kSave = 1003;
+inline constexpr int kLoad = 1004;
+inline constexpr int kSounds = 1005;
+inline constexpr int kSoundLibrary = 1015;
+inline constexpr int kMarkingSelected = 2000;
+inline constexpr int kOptions = 2001;
+inline constexpr int kSubdivisionSelected = 2013;
+inline constexpr int kMeasureSelected = 2014;
+}  // namespace frontpanel
+
+// The metronome's front panel and the program's only top-level window. It owns no metronome
+// state: its controls drive the engine, and it mirrors whatever the engine tells its listeners,
+// whoever made the change.
+//
+// Lifecycle: constructed before its window; OnInitDialog builds the controls and attaches the
+// engine (or reports the missing sounds and closes); OnDestroy detaches it, which stops
+// playback. The timers and the clock the engine runs on are the window's. UI thread only.
+class MainWindow : public LFrameWindow, public EngineListener, public EngineWindow {
+public:
+    static constexpr int kStatusTimerId = 3;
+    static constexpr int kFirstStatusDelayMs = 500;
+    static constexpr int kStatusIntervalMs = 8000;
+    static constexpr int kDefaultWidthDlu = 248;
+    static constexpr int kDefaultHeightDlu = 232;
+
+    // How a message box is shown; replaceable so that tests never block on one.
+    using ErrorReport = std::function<void(QWidget* parent, const QString& text)>;
+
+    MainWindow(MetronomeEngine& engine, TimerHost& timers, const Clock& clock);
+    ~MainWindow() override;
+
+    void SetErrorReport(ErrorReport report) { errorReport_ = std::move(report); }
+
+    // The client size the window opens with, from its dialog units.
+    QSize DefaultClientSize() const;
+
+    // LDialog
+    void OnInitDialog() override;
+    void OnDestroy() override;
+    void UpdateControls() override;
+    void OnCommand(int id, int code) override;
+    void SavePlacement(const QString& subkey) override;
+    MessageResult WindowProc(MessageId message, WordParam word, LongParam param) override;
+    void OnLayout() override;
+
+    // EngineListener
+    void OnMeasureChanged(std::int32_t index, std::u16string_view name) override;
+    void OnSubDivChanged(std::int32_t index, std::u16string_view name) override;
+    void OnTempoChanged(std::int32_t bpm, std::u16string_view marking) override;
+    void OnVolumeChanged(const std::int8_t& level) override;
+    void OnPlaybackStarted() override;
+    void OnPlaybackStopped() override;
+    void OnStartupDelayElapsed() override;
+    void OnLongPlay() override;
+
+    // EngineWindow
+    TimerHost* Timers() override { return &timers_; }
+    std::uint32_t NowMs() const override { return clock_.NowMs(); }
+
+    // The controls, for the program's own tests.
+    TempoPanel* Tempo() const;
+    BeatPanel* Beat() const;
+    QLineEdit* TempoBox() const;
+    UpDownControl* TempoSpin() const;
+    QPushButton* PlayStopButton() const;
+    QComboBox* MeasureList() const;
+    QComboBox* SubdivisionList() const;
+    TempoMarkingList* MarkingList() const;
+    VolumeControl* Volume() const;
+    const QStringList& StatusTexts() const { return statusTexts_; }
+    bool IsShowingPlaying() const { return showingPlaying_; }
+    // False once attaching found the sounds missing: the window is closing then.
+    bool EngineAttached() const { return attached_; }
+
+private:
+    void BuildMenus();
+    void BuildControls();
+    void StartStatusRotation();
+    void ShowNextStatusText();
+    void OnMarkingSelected();
+    void ShowOffer(const CompanionOffer& offer);
+
+    MetronomeEngine& engine_;
+    TimerHost& timers_;
+    const Clock& clock_;
+    AcceleratorTable accelerators_;
+    AcceleratorKeyHandler keyHandler_;
+    ErrorReport errorReport_;
+
+    std::int32_t lastTempoTold_ = -1;
+    QPointer<TempoPanel> tempoPanel_;
+    QPointer<BeatPanel> beatPanel_;
+    QPointer<VolumeControl> volume_;
+    QPointer<TempoMarkingList> markingList_;
+    QPointer<QLabel> tempoLabel_;
+    QPointer<QLabel> measureLabel_;
+    QPointer<QLabel> subdivisionLabel_;
+    QPointer<QLineEdit> tempoBox_;
+    QPointer<UpDownControl> tempoSpin_;
+    QPointer<QPushButton> playStop_;
+    QPointer<QComboBox> measureList_;
+    QPointer<QComboBox> subdivisionList_;
+
+    QStringList statusTexts_;
+    int nextStatusText_ = 0;
+    bool attached_ = false;
+    bool showingPlaying_ = false;
+};
+
+}  // namespace tactivo

@@ -1,0 +1,93 @@
+#include "ui/frontpanel/up_down_control.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <algorithm>
+
+namespace tactivo {
+namespace {
+
+constexpr qint64 kTenStepsAfterMs = 3000;
+constexpr qint64 kHundredStepsAfterMs = 5000;
+constexpr int kRepeatDelayMs = 400;
+constexpr int kRepeatIntervalMs = 60;
+
+QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType arrow) {
+    auto* button = new QToolButton(parent);
+    button->setArrowType(arrow);
+    button->setAutoRepeat(true);
+    button->setAutoRepeatDelay(kRepeatDelayMs);
+    button->setAutoRepeatInterval(kRepeatIntervalMs);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+}  // namespace
+
+UpDownControl::UpDownControl(QWidget* parent)
+    : QWidget(parent), up_(MakeArrow(this, Qt::UpArrow)), down_(MakeArrow(this, Qt::DownArrow)) {
+    connect(up_, &QToolButton::pressed, this, &UpDownControl::OnArrowPressed);
+    connect(down_, &QToolButton::pressed, this, &UpDownControl::OnArrowPressed);
+    connect(up_, &QToolButton::clicked, this, [this] { Step(+1); });
+    connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
+}
+
+int UpDownControl::StepForHeldMs(qint64 heldMs) {
+    if (heldMs >= kHundredStepsAfterMs) return 100;
+    if (heldMs >= kTenStepsAfterMs) return 10;
+    return 1;
+}
+
+void UpDownControl::SetBuddy(QLineEdit* buddy) {
+    if (buddy_) buddy_->removeEventFilter(this);
+    buddy_ = buddy;
+    if (buddy_) buddy_->installEventFilter(this);
+}
+
+void UpDownControl::SetRange(int lowest, int highest) {
+    lowest_ = lowest;
+    highest_ = highest;
+    lastPosition_ = std::clamp(lastPosition_, lowest_, highest_);
+}
+
+int UpDownControl::Position() const {
+    if (buddy_) {
+        bool isNumber = false;
+        const int value = buddy_->text().toInt(&isNumber);
+        if (isNumber) lastPosition_ = std::clamp(value, lowest_, highest_);
+    }
+    return lastPosition_;
+}
+
+void UpDownControl::SetPosition(int position) {
+    lastPosition_ = std::clamp(position, lowest_, highest_);
+    if (buddy_) buddy_->setText(QString::number(lastPosition_));
+}
+
+void UpDownControl::OnArrowPressed() { held_.start(); }
+
+void UpDownControl::Step(int direction) {
+    const int step = held_.isValid() ? StepForHeldMs(held_.elapsed()) : 1;
+    SetPosition(Position() + direction * step);
+}
+
+bool UpDownControl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == buddy_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            if (!key->isAutoRepeat()) held_.start();
+            Step(key->key() == Qt::Key_Up ? +1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void UpDownControl::resizeEvent(QResizeEvent*) {
+    const int half = height() / 2;
+    up_->setGeometry(0, 0, width(), half);
+    down_->setGeometry(0, half, width(), height() - half);
+}
+
+}  // namespace tactivo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "base/timer_host.h"
+#include "base/ui_thread_queue.h"
+
+namespace tactivo {
+
+// The UI-thread queue and timer host of the desktop program, on Qt's event loop: posted
+// callbacks become queued invocations, timers are single-shot QTimers. Construct and destroy it
+// on the UI thread; Post may come from any thread. Pending work is dropped with the host.
+class QtEventHost : public UiThreadQueue, public TimerHost {
+public:
+    QtEventHost();
+    ~QtEventHost() override;
+    QtEventHost(const QtEventHost&) = delete;
+    QtEventHost& operator=(const QtEventHost&) = delete;
+
+    void Post(std::function<void()> callback) override;
+
+    void StartTimer(std::uint32_t id, std::int32_t intervalMs,
+                    std::function<void()> callback) override;
+    void KillTimer(std::uint32_t id) override;
+    bool IsTimerPending(std::uint32_t id) const override;
+
+private:
+    void Fire(std::uint32_t id, QTimer* timer);
+
+    QObject context_;  // lives on the UI thread; queued calls die with it
+    std::map<std::uint32_t, QPointer<QTimer>> timers_;
+};
+
+}  // namespace tactivo

@@ -1,0 +1,126 @@
+#include "app/program.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QLocalSocket>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "app/instance_window.h"
+#include "base/event_loop.h"
+#include "engine/metronome_engine.h"
+#include "settings/scoped_folders.h"
+#include "settings/settings_store.h"
+#include "ui/frontpanel/front_panel_fixture.h"
+
+namespace tactivo {
+namespace {
+
+struct ProgramWindow : test::FrontPanelFixture {
+    QRect Desktop() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+};
+
+TEST_F(ProgramWindow, NothingStoredCentresTheWindowOnTheDesktop) {
+    Open();
+    PlaceMainWindow(*window, false);
+    const QRect placed = window->Window()->frameGeometry();
+    // Within a few pixels: the window may grow a little for its bars once shown.
+    EXPECT_NEAR(placed.center().x(), Desktop().center().x(), 8);
+    EXPECT_NEAR(placed.center().y(), Desktop().center().y(), 8);
+    EXPECT_GE(window->Window()->width(), window->DefaultClientSize().width());
+}
+
+TEST_F(ProgramWindow, PositionFarOutsideIsMovedBackInside) {
+    WriteSettingInt(u"MainWindow", u"X", -5000);
+    WriteSettingInt(u"MainWindow", u"Y", 20);
+    Open();
+    PlaceMainWindow(*window, false);
+    EXPECT_EQ(window->Window()->pos(), QPoint(Desktop().left(), 20));
+}
+
+TEST_F(ProgramWindow, StoredHeightKeepsThePositionAsStored) {
+    WriteSettingInt(u"MainWindow", u"X", -5000);
+    WriteSettingInt(u"MainWindow", u"Y", 20);
+    WriteSettingInt(u"MainWindow", u"Height", 300);
+    Open();
+    PlaceMainWindow(*window, false);
+    EXPECT_EQ(window->Window()->pos(), QPoint(-5000, 20));
+}
+
+TEST_F(ProgramWindow, ShowRequestRestoresAMinimisedWindow) {
+    Open();
+    PlaceMainWindow(*window, true);
+    ASSERT_TRUE(window->Window()->isMinimized());
+    InstanceWindow instance(InstanceWindow::DefaultName() + QStringLiteral("-restore"));
+    ASSERT_TRUE(instance.Create());
+    ConnectInstanceWindow(instance, *window);
+
+    bool sent = false;
+    std::thread later([&] { sent = PostShowRequest(instance.name()); });
+    QElapsedTimer guard;
+    guard.start();
+    while (window->Window()->isMinimized() && guard.elapsed() < 5000) QTest::qWait(10);
+    later.join();
+    EXPECT_TRUE(sent);
+    EXPECT_FALSE(window->Window()->isMinimized());
+    EXPECT_TRUE(window->Window()->isVisible());
+}
+
+// Two real processes: the second start hands over to the first and ends at once with 0.
+TEST(SecondStart, HandsOverToTheRunningCopyAndEndsWithZero) {
+    test::FreshSettingsFolders folders;
+    WriteSettingText(u"Settings", u"SoundOutDevice", u"[MME] Silent Output");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString program = QStringLiteral(TACTIVO_BINARY_DIR "/tactivo");
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(program, {QStringLiteral("-sevendays")});
+    ASSERT_TRUE(first.waitForStarted());
+    // The first copy is ready once its instance window answers.
+    QElapsedTimer guard;
+    guard.start();
+    bool ready = false;
+    while (!ready && guard.elapsed() < 20000 && first.state() == QProcess::Running) {
+        QLocalSocket probe;
+        probe.connectToServer(InstanceWindow::DefaultName());
+        ready = probe.waitForConnected(200);
+        if (!ready) QTest::qWait(50);
+    }
+    ASSERT_TRUE(ready) << first.readAllStandardError().toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(program, {});
+    ASSERT_TRUE(second.waitForFinished(20000)) << "a second copy that ran on would never end";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // The running copy ends quietly on SIGTERM and keeps its place.
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(SettingValueExists(u"MainWindow", u"X"));
+}
+
+TEST(StartWithoutDisplay, SaysSoInOneLineAndNamesTheTerminalProgram) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
+    QProcess start;
+    start.setProcessEnvironment(env);
+    start.start(QStringLiteral(TACTIVO_BINARY_DIR "/tactivo"), {});
+    ASSERT_TRUE(start.waitForFinished(20000));
+    EXPECT_EQ(start.exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(start.readAllStandardError()).trimmed();
+    EXPECT_FALSE(said.contains('\n')) << said.toStdString();
+    EXPECT_TRUE(said.contains("tactivo-cli play")) << said.toStdString();
+}
+
+}  // namespace
+}  // namespace tactivo

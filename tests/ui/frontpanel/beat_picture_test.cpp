@@ -1,0 +1,157 @@
+#include "ui/frontpanel/beat_picture.h"
+
+#include <QColor>
+#include <QImage>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace tactivo {
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+const QSize kPanel(160, 90);
+constexpr uint32_t kStart = 50000;
+
+QPointF OnPath(double angleRad) {
+    return QPointF(kPanel.width() / 2 - kSwingRadius * std::cos(angleRad),
+                   kPanel.height() - kBottomMargin - kSwingRadius * std::sin(angleRad));
+}
+
+QColor PixelAt(const QImage& image, QPointF point) {
+    return image.pixelColor(static_cast<int>(std::lround(point.x())),
+                            static_cast<int>(std::lround(point.y())));
+}
+
+bool IsGreen(QColor c) { return c.green() > 120 && c.red() < 40 && c.blue() < 40; }
+bool IsRed(QColor c) { return c.red() > 120 && c.green() < 40 && c.blue() < 40; }
+bool IsBlack(QColor c) { return c.red() == 0 && c.green() == 0 && c.blue() == 0; }
+
+const QPointF kLeftEnd = OnPath(0.0);
+const QPointF kRightEnd = OnPath(kPi);
+
+struct PlayingCase {
+    const char* name;
+    uint32_t elapsedMs;
+    bool arrival;
+    bool evenBeat;
+    double angleRad;     // where the green ball is, when it shows
+    QPointF restingAt;   // where the red ball is, when it shows
+};
+
+void PrintTo(const PlayingCase& c, std::ostream* os) { *os << c.name; }
+
+class BeatAtTempo60 : public testing::TestWithParam<PlayingCase> {};
+
+TEST_P(BeatAtTempo60, ShowsTheBallWhereTheBeatIs) {
+    const PlayingCase& c = GetParam();
+    const BeatMoment moment{60, true, kStart, kStart + c.elapsedMs};
+    const BeatPicture picture = ComputeBeatPicture(moment, kPanel);
+    const QImage frame = RenderBeatFrame(moment, kPanel);
+
+    ASSERT_EQ(picture.arrival, c.arrival);
+    EXPECT_EQ(picture.evenBeat, c.evenBeat);
+    if (c.arrival) {
+        EXPECT_EQ(QPointF(picture.endPoint), c.restingAt);
+        EXPECT_TRUE(IsRed(PixelAt(frame, c.restingAt)));
+        EXPECT_TRUE(IsBlack(PixelAt(frame, OnPath(kPi / 2))));
+    } else {
+        EXPECT_NEAR(picture.angleRad, c.angleRad, 1e-5);
+        const QPointF centre = OnPath(c.angleRad);
+        EXPECT_NEAR(picture.ballCentre.x(), centre.x(), 1e-3);
+        EXPECT_NEAR(picture.ballCentre.y(), centre.y(), 1e-3);
+        EXPECT_TRUE(IsGreen(PixelAt(frame, centre)));
+        EXPECT_FALSE(IsRed(PixelAt(frame, kLeftEnd)));
+        EXPECT_FALSE(IsRed(PixelAt(frame, kRightEnd)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, BeatAtTempo60,
+    testing::Values(PlayingCase{"OnTheAccent", 0, false, true, 0.0, {}},
+                    PlayingCase{"QuarterWayRight", 250, false, true, kPi / 4, {}},
+                    PlayingCase{"RestingRight", 950, true, true, 0.0, kRightEnd},
+                    PlayingCase{"QuarterWayBack", 1250, false, false, 3 * kPi / 4, {}},
+                    PlayingCase{"RestingLeft", 1999, true, false, 0.0, kLeftEnd},
+                    PlayingCase{"ThirdBeatStartsLeft", 2000, false, true, 0.0, {}}),
+    [](const testing::TestParamInfo<PlayingCase>& info) { return std::string(info.param.name); });
+
+TEST(BeatPanelPicture, BallOnItsWayBackIsNearerTheRightEnd) {
+    const BeatPicture picture = ComputeBeatPicture({60, true, kStart, kStart + 1250}, kPanel);
+    EXPECT_GT(picture.ballCentre.x(), kPanel.width() / 2);
+    EXPECT_EQ(picture.endPoint, kLeftEnd.toPoint());
+}
+
+TEST(BeatPanelPicture, TailTrailsBehindTheBallOnly) {
+    // On its way right at a = pi/4 the tail covers the path behind (towards the left end) and
+    // nothing ahead of the ball.
+    const QImage frame = RenderBeatFrame({60, true, kStart, kStart + 250}, kPanel);
+    const double behind = kPi / 4 - 30 * kPi / 180;
+    const double ahead = kPi / 4 + 40 * kPi / 180;
+    EXPECT_FALSE(IsBlack(PixelAt(frame, OnPath(behind))));
+    EXPECT_TRUE(IsBlack(PixelAt(frame, OnPath(ahead))));
+
+    const QImage back = RenderBeatFrame({60, true, kStart, kStart + 1250}, kPanel);
+    EXPECT_FALSE(IsBlack(PixelAt(back, OnPath(3 * kPi / 4 + 30 * kPi / 180))));
+    EXPECT_TRUE(IsBlack(PixelAt(back, OnPath(3 * kPi / 4 - 40 * kPi / 180))));
+}
+
+TEST(BeatPanelPicture, BallEdgeIsAntialiased) {
+    const QImage frame = RenderBeatFrame({60, true, kStart, kStart + 500}, kPanel);
+    const QPointF top = OnPath(kPi / 2);
+    // Just inside the rim above the ball: partly covered, neither background nor full colour.
+    const QColor rim = PixelAt(frame, QPointF(top.x(), top.y() - kBallRadius + 0.5));
+    EXPECT_GT(rim.green(), 0);
+    EXPECT_LT(rim.green(), 200);
+}
+
+struct StoppedCase {
+    const char* name;
+    uint32_t startMs;
+    uint32_t sinceStartMs;
+    bool arrival;
+    QPointF ballAt;
+};
+
+void PrintTo(const StoppedCase& c, std::ostream* os) { *os << c.name; }
+
+class StoppedBeat : public testing::TestWithParam<StoppedCase> {};
+
+TEST_P(StoppedBeat, RestsWhereThePlaybackLeftIt) {
+    const StoppedCase& c = GetParam();
+    const BeatMoment moment{60, false, c.startMs, c.startMs + c.sinceStartMs};
+    const BeatPicture picture = ComputeBeatPicture(moment, kPanel);
+    const QImage frame = RenderBeatFrame(moment, kPanel);
+    EXPECT_EQ(picture.arrival, c.arrival);
+    if (c.arrival)
+        EXPECT_TRUE(IsRed(PixelAt(frame, c.ballAt)));
+    else
+        EXPECT_TRUE(IsGreen(PixelAt(frame, c.ballAt)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoppedBeat,
+    testing::Values(StoppedCase{"AfterLongPlayback", kStart, 600000, true, kLeftEnd},
+                    StoppedCase{"JustAfterAShortPlayback", kStart, 500, false, kRightEnd},
+                    StoppedCase{"NeverPlayed", 0, 300, true, kLeftEnd}),
+    [](const testing::TestParamInfo<StoppedCase>& info) { return std::string(info.param.name); });
+
+TEST(BeatPanelPicture, WrappedTickCountStillCountsForwards) {
+    const uint32_t start = 0xFFFFFF00u;
+    const BeatPicture wrapped = ComputeBeatPicture({60, true, start, start + 250}, kPanel);
+    EXPECT_FALSE(wrapped.arrival);
+    EXPECT_TRUE(wrapped.evenBeat);
+    EXPECT_NEAR(wrapped.angleRad, kPi / 4, 1e-5);
+}
+
+TEST(BeatPanelPicture, FastTempoShowsTheRedBallForTheLastHundredMilliseconds) {
+    // At 280 bpm a beat lasts 214.3 ms: red from 114.3 ms in.
+    struct { uint32_t inBeatMs; bool arrival; } cases[] = {{110, false}, {120, true}, {214, true},
+                                                            {215, false}};
+    for (const auto& c : cases) {
+        const BeatPicture picture = ComputeBeatPicture({280, true, kStart, kStart + c.inBeatMs}, kPanel);
+        EXPECT_EQ(picture.arrival, c.arrival) << c.inBeatMs << " ms";
+    }
+}
+
+}  // namespace
+}  // namespace tactivo

@@ -1,0 +1,295 @@
+#include "ui/frontpanel/main_window.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "engine/metronome_engine.h"
+#include "settings/data_folder.h"
+#include "settings/settings_store.h"
+#include "ui/framework/command_bridge.h"
+#include "ui/framework/key_router.h"
+#include "ui/frontpanel/beat_panel.h"
+#include "ui/frontpanel/companion_offers.h"
+#include "ui/frontpanel/front_panel_fixture.h"
+#include "ui/frontpanel/tempo_marking_list.h"
+#include "ui/frontpanel/tempo_panel.h"
+#include "ui/frontpanel/up_down_control.h"
+#include "ui/frontpanel/volume_control.h"
+
+namespace tactivo {
+namespace {
+
+using namespace frontpanel;
+
+struct FrontPanel : test::FrontPanelFixture {
+    void SetUp() override { KeyRouter::Install(); }
+
+    void Open() {
+        FrontPanelFixture::Open();
+        if (window->Window()) window->Window()->show();
+    }
+
+    // The player reports from its own threads through the engine's queue.
+    void LetThePlayerReport() {
+        for (int i = 0; i < 50; ++i) {
+            loop.RunPending();
+            QCoreApplication::processEvents();
+            QTest::qWait(2);
+        }
+    }
+
+    bool CommandEnabled(int command) const {
+        bool found = false;
+        bool enabled = true;
+        for (QAction* action : window->Window()->findChildren<QAction*>()) {
+            if (ActionCommand(*action) != command) continue;
+            found = true;
+            enabled = enabled && action->isEnabled();
+        }
+        EXPECT_TRUE(found) << "no menu item or button for " << command;
+        return found && enabled;
+    }
+
+    void Type(const QString& keys) { QTest::keyClicks(window->TempoBox(), keys); }
+};
+
+TEST_F(FrontPanel, OpensWithTheDefaultsWhenNothingIsStored) {
+    Open();
+    EXPECT_EQ(window->TempoBox()->text(), "92");
+    EXPECT_EQ(window->Tempo()->Tempo(), 92);
+    EXPECT_EQ(window->MeasureList()->currentText(), "4");
+    EXPECT_EQ(window->MeasureList()->currentIndex(), 3);
+    EXPECT_EQ(window->SubdivisionList()->currentText(), "None");
+    EXPECT_EQ(window->Volume()->Trackbar()->value(), 100);
+    EXPECT_TRUE(CommandEnabled(kPlay));
+    EXPECT_FALSE(CommandEnabled(kStop));
+    EXPECT_FALSE(window->IsShowingPlaying());
+    EXPECT_EQ(window->MeasureList()->count(), 12);
+    EXPECT_EQ(window->SubdivisionList()->count(), 8);
+    EXPECT_EQ(window->MarkingList()->topLevelItemCount(), 8);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(FrontPanel, CommandsWithoutTheirWindowsYetAreDisabled) {
+    Open();
+    for (int command : {kSave, kLoad, kSounds, kOptions, kSoundLibrary})
+        EXPECT_FALSE(CommandEnabled(command)) << command;
+}
+
+TEST_F(FrontPanel, SpaceInTheTempoBoxTogglesPlaybackWithoutTypingASpace) {
+    Open();
+    window->TempoBox()->setFocus();
+    QTest::keyClick(window->TempoBox(), Qt::Key_Space);
+    LetThePlayerReport();
+    EXPECT_TRUE(engine->IsPlaying());
+    EXPECT_TRUE(window->IsShowingPlaying());
+    EXPECT_FALSE(CommandEnabled(kPlay));
+    EXPECT_TRUE(CommandEnabled(kStop));
+    EXPECT_EQ(window->TempoBox()->text(), "92");
+
+    QTest::keyClick(window->TempoBox(), Qt::Key_Space);
+    LetThePlayerReport();
+    EXPECT_FALSE(engine->IsPlaying());
+    EXPECT_FALSE(window->IsShowingPlaying());
+    EXPECT_TRUE(CommandEnabled(kPlay));
+    EXPECT_EQ(window->TempoBox()->text(), "92");
+}
+
+TEST_F(FrontPanel, FunctionKeysPlayAndStop) {
+    Open();
+    QTest::keyClick(window->MeasureList(), Qt::Key_F9);
+    LetThePlayerReport();
+    EXPECT_TRUE(engine->IsPlaying());
+    QTest::keyClick(window->MeasureList(), Qt::Key_F4);
+    LetThePlayerReport();
+    EXPECT_FALSE(engine->IsPlaying());
+}
+
+TEST_F(FrontPanel, MarkingRowPutsItsValueIntoTheBoxAndTheTempoFollowsAfter200Ms) {
+    Open();
+    window->MarkingList()->topLevelItem(4)->setSelected(true);  // "Moderato"
+    EXPECT_EQ(window->TempoBox()->text(), "114");
+    clock.Advance(0);
+    loop.Advance(199);
+    EXPECT_EQ(engine->GetTempo(), 92);
+    loop.Advance(1);
+    EXPECT_EQ(engine->GetTempo(), 114);
+    EXPECT_EQ(window->Tempo()->Tempo(), 114);
+    EXPECT_EQ(ReadSettingInt(u"Settings", u"Tempo", 0), 114);
+}
+
+TEST_F(FrontPanel, TypingASmallNumberIsLeftAloneWhileTheEngineClamps) {
+    Open();
+    window->TempoBox()->clear();
+    Type("5");
+    loop.Advance(200);
+    EXPECT_EQ(engine->GetTempo(), 10);
+    EXPECT_EQ(window->TempoBox()->text(), "5");
+    Type("0");
+    loop.Advance(200);
+    EXPECT_EQ(engine->GetTempo(), 50);
+    EXPECT_EQ(window->TempoBox()->text(), "50");
+}
+
+TEST_F(FrontPanel, OutOfRangeTempoIsCorrectedInTheBox) {
+    Open();
+    window->TempoBox()->setText("999");
+    loop.Advance(200);
+    EXPECT_EQ(engine->GetTempo(), 280);
+    EXPECT_EQ(window->TempoBox()->text(), "280");
+}
+
+TEST_F(FrontPanel, EngineChangesReachEveryControl) {
+    Open();
+    engine->SetTempo(150);
+    engine->SetMeasure(6);
+    engine->SetSubdivision(2);
+    engine->SetVolume(-24);
+    EXPECT_EQ(window->TempoBox()->text(), "150");
+    EXPECT_EQ(window->Tempo()->Tempo(), 150);
+    EXPECT_EQ(window->MeasureList()->currentIndex(), 6);
+    EXPECT_EQ(window->SubdivisionList()->currentIndex(), 2);
+    EXPECT_EQ(window->Volume()->Trackbar()->value(), 50);
+}
+
+TEST_F(FrontPanel, PickingListEntriesSetsMeasureAndSubdivision) {
+    Open();
+    window->MeasureList()->setCurrentIndex(5);
+    emit window->MeasureList()->activated(5);
+    window->SubdivisionList()->setCurrentIndex(3);
+    emit window->SubdivisionList()->activated(3);
+    EXPECT_EQ(engine->GetMeasure(), 5);
+    EXPECT_EQ(engine->GetSubdivision(), 3);
+    EXPECT_EQ(ReadSettingInt(u"Settings", u"Measure", -1), 5);
+    EXPECT_EQ(ReadSettingInt(u"Settings", u"SubDiv", -1), 3);
+}
+
+TEST_F(FrontPanel, TrackbarStoresTheLevelAndItsBottomIsSilence) {
+    Open();
+    // The engine's answer places the trackbar: position 1 is silence too, shown at the bottom.
+    struct { int position; int stored; int shown; } cases[] = {
+        {50, -24, 50}, {0, -127, 0}, {1, -127, 0}, {2, -47, 2}, {100, 0, 100}};
+    for (const auto& c : cases) {
+        window->Volume()->Trackbar()->setValue(c.position);
+        EXPECT_EQ(ReadSettingInt(u"Settings", u"Volume", 99), c.stored) << c.position;
+        EXPECT_EQ(window->Volume()->Trackbar()->value(), c.shown) << c.position;
+    }
+}
+
+TEST_F(FrontPanel, StoredSilenceShowsTheTrackbarAtTheBottom) {
+    WriteSettingInt(u"Settings", u"Volume", -127);
+    Open();
+    EXPECT_EQ(window->Volume()->Trackbar()->value(), 0);
+}
+
+TEST_F(FrontPanel, SpeakerMutesAndRestores) {
+    Open();
+    window->Volume()->Trackbar()->setValue(75);
+    window->Volume()->Speaker()->click();
+    EXPECT_EQ(ReadSettingInt(u"Settings", u"Volume", 99), -127);
+    window->Volume()->Speaker()->click();
+    EXPECT_EQ(window->Volume()->Trackbar()->value(), 75);
+    EXPECT_EQ(ReadSettingInt(u"Settings", u"Volume", 99), -12);
+}
+
+TEST_F(FrontPanel, BrokenDefaultSoundShowsTheEssentialFileMessageAndCloses) {
+    const auto accent = DataSubfolder(kMetronomeFolder) / "accent.wav";
+    std::ofstream(accent, std::ios::trunc) << "not a sound";
+    Open();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first(), "Essential file missing - please re-install Tactivo Metronome Software");
+    EXPECT_FALSE(window->EngineAttached());
+    QTest::qWait(20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Window(), nullptr) << "the window closes";
+}
+
+TEST_F(FrontPanel, SpinButtonStepsTheTempo) {
+    Open();
+    QTest::keyClick(window->TempoBox(), Qt::Key_Up);
+    EXPECT_EQ(window->TempoBox()->text(), "93");
+    QTest::keyClick(window->TempoBox(), Qt::Key_Down);
+    QTest::keyClick(window->TempoBox(), Qt::Key_Down);
+    EXPECT_EQ(window->TempoBox()->text(), "91");
+    window->TempoBox()->setText("280");
+    QTest::keyClick(window->TempoBox(), Qt::Key_Up);
+    EXPECT_EQ(window->TempoBox()->text(), "280") << "the range ends at 280";
+}
+
+TEST_F(FrontPanel, StatusLineShowsTheVersionFirstThenTheOtherText) {
+    Open();
+    QStatusBar* status = window->StatusBar();
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->StatusText() == window->StatusTexts().at(0); }, 3000));
+    EXPECT_EQ(window->StatusTexts().at(0), "Tactivo Metronome Software v 5.00 ");
+    EXPECT_TRUE(window->StatusTexts().at(1).startsWith("For more audio software http"));
+}
+
+TEST_F(FrontPanel, ClosingSavesOnlyTheWindowPosition) {
+    Open();
+    window->Window()->move(40, 50);
+    window->SendMessage(msg::kQuietClose, 0, 0);
+    EXPECT_EQ(window->Window(), nullptr);
+    EXPECT_TRUE(SettingValueExists(u"MainWindow", u"X"));
+    EXPECT_TRUE(SettingValueExists(u"MainWindow", u"Y"));
+    EXPECT_FALSE(SettingValueExists(u"MainWindow", u"Width"));
+    EXPECT_FALSE(SettingValueExists(u"MainWindow", u"Height"));
+    EXPECT_FALSE(engine->IsPlaying());
+}
+
+TEST_F(FrontPanel, SeventhStartOffersTheSoundEditorASecondAfterAttaching) {
+    WriteSettingInt(u"Settings", u"RunTimes", 6);
+    Open();
+    loop.Advance(999);
+    EXPECT_FALSE(window->IsInfoBarShown());
+    loop.Advance(1);
+    ASSERT_TRUE(window->IsInfoBarShown());
+    EXPECT_EQ(window->InfoBar()->ButtonText(), "Try Sonaro");
+    EXPECT_EQ(window->InfoBar()->Command(), kLaunchSonaro);
+    EXPECT_EQ(ReadSettingInt(u"Settings", u"RunTimes", 0), 7);
+}
+
+TEST_F(FrontPanel, TempoJumpOnTheThirdStartOffersTheMixerOnce) {
+    WriteSettingInt(u"Settings", u"RunTimes", 3);
+    WriteSettingBool(u"Settings", u"LayermixInforBarShown", true);  // a start resets it
+    Open();
+    engine->SetTempo(100);  // a step of 8: no offer
+    EXPECT_FALSE(window->IsInfoBarShown());
+    engine->SetTempo(111);
+    ASSERT_TRUE(window->IsInfoBarShown());
+    EXPECT_EQ(window->InfoBar()->ButtonText(), "Try Layermix");
+    window->HideInfoBar();
+    engine->SetTempo(200);
+    EXPECT_FALSE(window->IsInfoBarShown());
+}
+
+TEST_F(FrontPanel, LongPlayOnTheThirdStartOffersThePracticeProgram) {
+    WriteSettingInt(u"Settings", u"RunTimes", 2);  // counted as the third a second after start
+    Open();
+    window->SendCommand(kPlay);
+    LetThePlayerReport();
+    ASSERT_TRUE(engine->IsPlaying());
+    loop.Advance(MetronomeEngine::kLongPlayMs);
+    EXPECT_FALSE(window->IsInfoBarShown());
+    loop.Advance(20);
+    ASSERT_TRUE(window->IsInfoBarShown());
+    EXPECT_EQ(window->InfoBar()->ButtonText(), "Try Practisio");
+}
+
+TEST(UpDownSpeedUp, HeldArrowStepsFasterAfter3And5Seconds) {
+    struct { qint64 heldMs; int step; } cases[] = {{0, 1}, {2999, 1}, {3000, 10}, {4999, 10}, {5000, 100}};
+    for (const auto& c : cases) EXPECT_EQ(UpDownControl::StepForHeldMs(c.heldMs), c.step) << c.heldMs;
+}
+
+}  // namespace
+}  // namespace tactivo
