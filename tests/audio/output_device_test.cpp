@@ -7,34 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "audio/chain_fixtures.h"
 #include "audio/fake_wave_out.h"
 #include "settings/settings_store.h"
 
 namespace tactivo {
 namespace {
-
-// Plays the given interleaved internal samples once, then silence.
-class TableSource : public LSoundSource {
-public:
-    TableSource(std::int32_t rate, std::uint8_t channels, std::vector<Sample> samples)
-        : LSoundSource(rate, channels, kFullScale16Internal), samples_(std::move(samples)) {}
-
-    void Read(Sample* out, std::int32_t frames) override {
-        for (std::int32_t f = 0; f < frames; ++f, ++position_) {
-            for (std::size_t c = 0; c < Channels(); ++c) {
-                const std::size_t i = static_cast<std::size_t>(position_) * Channels() + c;
-                *out++ = i < samples_.size() ? samples_[i] : 0;
-            }
-        }
-    }
-    std::int32_t GetPosition() override { return position_; }
-    std::int32_t GetLength() override { return static_cast<std::int32_t>(samples_.size() / Channels()); }
-    void Seek(std::int32_t frame) override { position_ = frame; }
-
-private:
-    std::vector<Sample> samples_;
-    std::int32_t position_ = 0;
-};
 
 // Stands for the player's done-handler thread: its stop request ends ReapBuffer.
 class OwnerThread : public LThread {
@@ -193,7 +171,8 @@ protected:
     WaveOutDevice device_;
 
     SourceRef Source(std::int32_t rate, std::uint8_t channels, std::vector<Sample> samples) {
-        return MakeSource<TableSource>(rate, channels, std::move(samples));
+        return MakeSource<test::BufferSource>(rate, channels, std::move(samples),
+                                              kFullScale16Internal);
     }
 };
 

@@ -4,22 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "settings/default_sounds.h"
 #include "settings/scoped_folders.h"
+#include "support/file_text.h"
 
 namespace tactivo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
+using test::ReadFileText;
 
 TEST(DataFolderTest, IsCreatedWhereTheEnvironmentSaysAtEveryCall) {
     test::TempDir root;
@@ -50,9 +44,9 @@ TEST(DataFolderTest, MissingDefaultSoundsAreCopiedAndPresentOnesKept) {
     std::ofstream(target / "click.wav") << "user's own click";
 
     CopyMissingDefaultSounds({build, root / "none", installed}, target);
-    EXPECT_EQ(ReadAll(target / "accent.wav"), "build accent");
-    EXPECT_EQ(ReadAll(target / "beat.wav"), "installed beat");
-    EXPECT_EQ(ReadAll(target / "click.wav"), "user's own click");
+    EXPECT_EQ(ReadFileText(target / "accent.wav"), "build accent");
+    EXPECT_EQ(ReadFileText(target / "beat.wav"), "installed beat");
+    EXPECT_EQ(ReadFileText(target / "click.wav"), "user's own click");
     EXPECT_FALSE(fs::exists(target / "readme.txt"));
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(target)) ++files;

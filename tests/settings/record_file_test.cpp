@@ -4,28 +4,18 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "settings/scoped_folders.h"
 #include "settings/setting_text.h"
+#include "support/file_text.h"
 
 namespace tactivo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
+using test::ReadFileText;
+using test::WriteFileText;
 
 std::set<std::string> FileNames(const fs::path& folder) {
     std::set<std::string> names;
@@ -59,7 +49,7 @@ TEST_F(RecordFileTest, ThePresetExampleWritesAndReadsByteForByte) {
         record.SetInt(u"Tempo", 66);
         record.SetInt(u"Subdiv", 0);
     }
-    EXPECT_EQ(ReadAll(folder / "1.dat"), example);
+    EXPECT_EQ(ReadFileText(folder / "1.dat"), example);
 
     RecordFile record;
     ASSERT_TRUE(record.Open(folder, u"1"));
@@ -70,7 +60,7 @@ TEST_F(RecordFileTest, ThePresetExampleWritesAndReadsByteForByte) {
     record.SetText(u"Tempo", u"66");  // the same value: nothing to write
     EXPECT_FALSE(record.IsChanged());
     record.Close();
-    EXPECT_EQ(ReadAll(folder / "1.dat"), example);
+    EXPECT_EQ(ReadFileText(folder / "1.dat"), example);
 }
 
 TEST_F(RecordFileTest, NamesAreEncodedIntoTheFileName) {
@@ -87,7 +77,7 @@ TEST_F(RecordFileTest, NamesAreEncodedIntoTheFileName) {
         record.OpenOrCreate(folder, c.name);
         record.SetText(u"Value", u"x y");
         record.Close();
-        EXPECT_EQ(ReadAll(folder / c.fileName), "Value=x%20y") << c.fileName;
+        EXPECT_EQ(ReadFileText(folder / c.fileName), "Value=x%20y") << c.fileName;
     }
     // And the walk over the folder decodes them back.
     std::set<std::u16string> walked;
@@ -97,7 +87,7 @@ TEST_F(RecordFileTest, NamesAreEncodedIntoTheFileName) {
 
 TEST_F(RecordFileTest, GetReturnsTheFirstEntryCutAndDefaultsOnlyWhenMissing) {
     fs::create_directories(folder);
-    WriteAll(folder / "r.dat", "A=first&A=second&Empty=&Num=-12abc&Long=" + std::string(300, 'x'));
+    WriteFileText(folder / "r.dat", "A=first&A=second&Empty=&Num=-12abc&Long=" + std::string(300, 'x'));
     RecordFile record;
     ASSERT_TRUE(record.Open(folder, u"r"));
     EXPECT_EQ(record.GetText(u"A"), u"first");
@@ -109,7 +99,7 @@ TEST_F(RecordFileTest, GetReturnsTheFirstEntryCutAndDefaultsOnlyWhenMissing) {
     // The value itself keeps its length when the record is written again.
     record.SetText(u"Added", u"1");
     record.Close();
-    EXPECT_NE(ReadAll(folder / "r.dat").find(std::string(300, 'x')), std::string::npos);
+    EXPECT_NE(ReadFileText(folder / "r.dat").find(std::string(300, 'x')), std::string::npos);
 }
 
 TEST_F(RecordFileTest, OpenFailsForAnEmptyNameOrAMissingFileAndLeavesTheRecordUnbound) {
@@ -148,27 +138,27 @@ TEST_F(RecordFileTest, NewRecordsTakeTheLowestFreeNumber) {
 
 TEST_F(RecordFileTest, ANewRecordFillsTheGapBetweenNumbers) {
     fs::create_directories(folder);
-    WriteAll(folder / "1.dat", "Name=one");
-    WriteAll(folder / "3.dat", "Name=three");
+    WriteFileText(folder / "1.dat", "Name=one");
+    WriteFileText(folder / "3.dat", "Name=three");
     EXPECT_EQ(CreateRecord(u"two"), u"2");
     EXPECT_EQ(FileNames(folder), (std::set<std::string>{"1.dat", "2.dat", "3.dat"}));
 }
 
 TEST_F(RecordFileTest, FlushKeepsOtherWritersValuesAndLetsEditsWin) {
     fs::create_directories(folder);
-    WriteAll(folder / "1.dat", "Name=Mine&Tempo=60&Subdiv=0");
+    WriteFileText(folder / "1.dat", "Name=Mine&Tempo=60&Subdiv=0");
     RecordFile record;
     ASSERT_TRUE(record.Open(folder, u"1"));
     record.SetInt(u"Tempo", 70);
 
     // Meanwhile another copy of the program changes the file.
-    WriteAll(folder / "1.dat", "Name=Theirs&Tempo=90&Subdiv=2&MeasureIndex=5");
+    WriteFileText(folder / "1.dat", "Name=Theirs&Tempo=90&Subdiv=2&MeasureIndex=5");
     ASSERT_TRUE(record.Flush());
-    EXPECT_EQ(ReadAll(folder / "1.dat"), "Name=Theirs&Tempo=70&Subdiv=2&MeasureIndex=5");
+    EXPECT_EQ(ReadFileText(folder / "1.dat"), "Name=Theirs&Tempo=70&Subdiv=2&MeasureIndex=5");
     EXPECT_EQ(record.GetText(u"Name"), u"Theirs");
 
     // The edit was written, so it no longer outranks the file.
-    WriteAll(folder / "1.dat", "Name=Theirs&Tempo=95&Subdiv=2&MeasureIndex=5");
+    WriteFileText(folder / "1.dat", "Name=Theirs&Tempo=95&Subdiv=2&MeasureIndex=5");
     record.SetText(u"Extra", u"1");
     ASSERT_TRUE(record.Flush());
     EXPECT_EQ(record.GetInt(u"Tempo", 0), 95);
@@ -176,47 +166,47 @@ TEST_F(RecordFileTest, FlushKeepsOtherWritersValuesAndLetsEditsWin) {
 
 TEST_F(RecordFileTest, ARenamedRecordMovesToItsNewFile) {
     fs::create_directories(folder);
-    WriteAll(folder / "Old.dat", "A=1");
+    WriteFileText(folder / "Old.dat", "A=1");
     RecordFile record;
     ASSERT_TRUE(record.Open(folder, u"Old"));
     record.SetName(u"New name");
     record.SetText(u"B", u"2");
     ASSERT_TRUE(record.Flush());
     EXPECT_EQ(FileNames(folder), std::set<std::string>{"New%20name.dat"});
-    EXPECT_EQ(ReadAll(folder / "New%20name.dat"), "A=1&B=2");
+    EXPECT_EQ(ReadFileText(folder / "New%20name.dat"), "A=1&B=2");
     EXPECT_EQ(record.LoadedName(), u"New name");
 
     // A name already taken is never overwritten: the record stays where it was.
-    WriteAll(folder / "Taken.dat", "Other=1");
+    WriteFileText(folder / "Taken.dat", "Other=1");
     record.SetName(u"Taken");
     record.SetText(u"C", u"3");
     ASSERT_TRUE(record.Flush());
-    EXPECT_EQ(ReadAll(folder / "Taken.dat"), "Other=1");
-    EXPECT_EQ(ReadAll(folder / "New%20name.dat"), "A=1&B=2&C=3");
+    EXPECT_EQ(ReadFileText(folder / "Taken.dat"), "Other=1");
+    EXPECT_EQ(ReadFileText(folder / "New%20name.dat"), "A=1&B=2&C=3");
 }
 
 TEST_F(RecordFileTest, ReopeningOrDestroyingAChangedRecordWritesItFirst) {
     fs::create_directories(folder);
-    WriteAll(folder / "a.dat", "A=1");
-    WriteAll(folder / "b.dat", "B=1");
+    WriteFileText(folder / "a.dat", "A=1");
+    WriteFileText(folder / "b.dat", "B=1");
     {
         RecordFile record;
         ASSERT_TRUE(record.Open(folder, u"a"));
         record.SetInt(u"A", 2);
         ASSERT_TRUE(record.Open(folder, u"b"));
-        EXPECT_EQ(ReadAll(folder / "a.dat"), "A=2");
+        EXPECT_EQ(ReadFileText(folder / "a.dat"), "A=2");
         record.SetInt(u"B", 2);
     }
-    EXPECT_EQ(ReadAll(folder / "b.dat"), "B=2");
+    EXPECT_EQ(ReadFileText(folder / "b.dat"), "B=2");
 }
 
 TEST_F(RecordFileTest, TheWalkSkipsWhatIsNotARecordAndFlushesEachStep) {
     fs::create_directories(folder / "dir.dat");
-    WriteAll(folder / "1.dat", "Name=one");
-    WriteAll(folder / "2.dat", "Name=two");
-    WriteAll(folder / "notes.txt", "Name=none");
-    WriteAll(folder / ".dat", "Name=nameless");
-    WriteAll(folder / "a+b.dat", "Name=plus");  // decodes to "a b", whose file is "a%20b.dat"
+    WriteFileText(folder / "1.dat", "Name=one");
+    WriteFileText(folder / "2.dat", "Name=two");
+    WriteFileText(folder / "notes.txt", "Name=none");
+    WriteFileText(folder / ".dat", "Name=nameless");
+    WriteFileText(folder / "a+b.dat", "Name=plus");  // decodes to "a b", whose file is "a%20b.dat"
 
     RecordFolderIterator it(folder);
     std::set<std::u16string> names;
@@ -226,8 +216,8 @@ TEST_F(RecordFileTest, TheWalkSkipsWhatIsNotARecordAndFlushesEachStep) {
     }
     EXPECT_EQ(names, (std::set<std::u16string>{u"one", u"two"}));
     EXPECT_FALSE(it.Record().IsBound());
-    EXPECT_EQ(ReadAll(folder / "1.dat"), "Name=one&Seen=1");
-    EXPECT_EQ(ReadAll(folder / "2.dat"), "Name=two&Seen=1");
+    EXPECT_EQ(ReadFileText(folder / "1.dat"), "Name=one&Seen=1");
+    EXPECT_EQ(ReadFileText(folder / "2.dat"), "Name=two&Seen=1");
 
     RecordFolderIterator missing(root / "NoSuchFolder");
     EXPECT_FALSE(missing.Next());

@@ -4,24 +4,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "settings/scoped_folders.h"
 #include "settings/setting_text.h"
 #include "settings/settings_store.h"
+#include "support/file_text.h"
 
 namespace tactivo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
+using test::ReadFileText;
 
 std::vector<fs::path> FilesIn(const fs::path& folder) {
     std::vector<fs::path> files;
@@ -52,9 +46,9 @@ TEST_F(RegistryHiveTest, ADamagedHiveIsKeptBesideItsReplacement) {
         if (file.filename().string().starts_with("user.reg.broken-")) copies.push_back(file);
     }
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(ReadAll(copies[0]), damaged);
+    EXPECT_EQ(ReadFileText(copies[0]), damaged);
     EXPECT_NE(said.find(copies[0].string()), std::string::npos) << said;
-    EXPECT_TRUE(ParseHive(ReadAll(hive)).intact);
+    EXPECT_TRUE(ParseHive(ReadFileText(hive)).intact);
     EXPECT_EQ(ReadSettingInt(u"Settings", u"Tempo", 92), 140);
     EXPECT_EQ(ReadSettingInt(u"Settings", u"Measure", 3), 4);
 
