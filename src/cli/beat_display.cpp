@@ -22,7 +22,9 @@ std::int32_t BeatsInMeasure(std::int32_t measureIndex) {
 }  // namespace
 
 BeatDisplay::BeatDisplay(const MetronomeEngine& engine, const EngineWindow& window, bool terminal)
-    : engine_(engine), window_(window), terminal_(terminal) {}
+    // A display registered during playback hears measure, subdivision and tempo before it hears
+    // that playback started; those lines already show the beat, not "stopped".
+    : engine_(engine), window_(window), terminal_(terminal), playing_(engine.IsPlaying()) {}
 
 BeatDisplay::~BeatDisplay() {
     if (terminal_ && !shown_.empty()) std::printf("\n");

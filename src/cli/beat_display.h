@@ -31,7 +31,7 @@ private:
     const MetronomeEngine& engine_;
     const EngineWindow& window_;
     bool terminal_;
-    bool playing_ = false;
+    bool playing_;
     std::uint64_t beats_ = 0;
     std::string shown_;
 };

@@ -26,7 +26,8 @@ TEST(PlayTest, PlaysOnSilentOutputForTheSecondsAskedAndStopsCleanly) {
     EXPECT_NE(first, std::string::npos) << run.out;
     EXPECT_NE(second, std::string::npos) << run.out;
     EXPECT_LT(first, second) << run.out;
-    EXPECT_NE(run.out.find("92 bpm Andante  measure 4  subdivision None"), std::string::npos) << run.out;
+    // The display is registered while playing: its very first line shows the first beat.
+    EXPECT_EQ(run.out.rfind("92 bpm Andante  measure 4  subdivision None  beat 1/4 > bar 1\n", 0), 0u) << run.out;
     EXPECT_NE(LastLine(run.out).find("stopped"), std::string::npos) << run.out;
 }
 
