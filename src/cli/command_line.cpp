@@ -87,6 +87,7 @@ bool ParseSeconds(std::string_view text, Seconds& value) {
         parsed.fraction = parsed.fraction * 10 + static_cast<unsigned>(c - '0');
         parsed.fractionScale *= 10;
     }
+    parsed.text = std::string(text);
     value = parsed;
     return true;
 }

@@ -16,6 +16,7 @@ struct Seconds {
     std::uint64_t whole = 0;
     std::uint64_t fraction = 0;     // digits after the point, as an integer
     std::uint64_t fractionScale = 1;  // 10 ^ number of those digits
+    std::string text;                 // as typed, for messages
 
     // floor(seconds x rate); saturates instead of overflowing.
     std::uint64_t FramesAt(std::int32_t rateHz) const;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "audio/output_device.h"
@@ -27,6 +28,13 @@ int RunRender(const CommandLine& line) {
 
     const int channels = output->Channels();
     const std::uint64_t frames = line.frames ? *line.frames : line.seconds->FramesAt(output->SampleRate());
+    if (frames > WaveWriter::MaxFrames(channels)) {
+        // Name what was typed: a length in seconds becomes a frame count nobody asked for.
+        const std::string asked = line.frames ? "--frames " + std::to_string(*line.frames)
+                                              : "--seconds " + line.seconds->text;
+        return Report(kExitBadInput, "'" + asked + "' is too long for a WAVE file (at most " +
+                                         std::to_string(WaveWriter::MaxFrames(channels)) + " frames)");
+    }
     WaveWriter writer;
     if (!writer.Open(line.outputPath, output->SampleRate(), channels, frames)) {
         return Report(kExitBadInput, writer.error());

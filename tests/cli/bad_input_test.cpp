@@ -51,6 +51,7 @@ TEST(BadInputTest, EachProblemIsOneLineNamingTheValueAndExitTwoWithoutAFile) {
         {{"render", "--output", missingFolder, "--frames", "10"}, missingFolder},
         {{"render", "--output", folder, "--frames", "10"}, folder},
         {{"render", "--output", out, "--frames", "3000000000"}, "3000000000"},
+        {{"render", "--output", out, "--seconds", "99999999"}, "99999999"},
         {{"play", "--seconds", "soon"}, "soon"},
         {{"play", "--output", out}, "--output"},
         {{"sound-info"}, "FILE"},
