@@ -1,5 +1,6 @@
 #include "cli/engine_session.h"
 
+#include "audio/sound_file.h"
 #include "cli/cli_status.h"
 #include "engine/levelled_sound.h"
 #include "engine/rhythm_tables.h"
@@ -24,6 +25,15 @@ std::string NameList(std::int32_t count, std::u16string_view (*nameOf)(std::int3
     return list;
 }
 
+// The file that stopped the engine from loading its sounds: the first, in loading order, that
+// does not open. Broken user choices are forgotten while loading, so it is a default sound.
+std::u16string UnloadableSoundPath(const MetronomeEngine& engine) {
+    for (SoundSlot slot : {SoundSlot::kAccent, SoundSlot::kBeat, SoundSlot::kClick}) {
+        if (!OpenSoundFile(engine.SoundPath(slot))->IsUsable()) return engine.SoundPath(slot);
+    }
+    return engine.SoundPath(SoundSlot::kAccent);
+}
+
 }  // namespace
 
 EngineSession::EngineSession() = default;
@@ -35,8 +45,8 @@ EngineSession::~EngineSession() {
 int EngineSession::Begin(const RunOptions& options) {
     attached_ = true;
     if (!engine_.Attach(window_)) {
-        return Report(kExitFailed, "essential file missing - cannot open the default sounds in '" +
-                                       Utf8FromUtf16(engine_.SoundPath(SoundSlot::kAccent)) + "'");
+        return Report(kExitFailed, "essential file missing - cannot open the default sound '" +
+                                       Utf8FromUtf16(UnloadableSoundPath(engine_)) + "'");
     }
     if (options.measureName) {
         std::vector<std::u16string_view> names;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli_runner.h"
+#include "settings/data_folder.h"
 #include "settings/settings_store.h"
 #include "support/temp_dir.h"
 #include "support/wave_fixture.h"
@@ -141,6 +142,23 @@ TEST(RenderDefaultsTest, StartsFromTheStoredRhythmAndTheDefaultSounds) {
         for (std::size_t i = start + 22050; i < start + 44100; ++i) ASSERT_EQ(samples[i], 0) << i;
     }
     DeleteSettingValue(u"Settings", u"Tempo");
+}
+
+TEST(RenderDefaultsTest, DefaultSoundThatCannotOpenIsNamedAndExitsOne) {
+    test::TempDir dir;
+    const auto out = dir / "out.wav";
+    const std::filesystem::path metronome = DataSubfolder(kMetronomeFolder);
+    // A folder in place of the file keeps the next look-up from copying it back.
+    for (const char* name : {"beat.wav", "click.wav"}) {
+        std::filesystem::remove(metronome / name);
+        std::filesystem::create_directory(metronome / name);
+        const test::CliResult run = test::RunCli({"render", "--output", out.string(), "--frames", "10"});
+        EXPECT_EQ(run.status, 1) << name;
+        EXPECT_NE(run.err.find((metronome / name).string()), std::string::npos) << name << ": " << run.err;
+        EXPECT_EQ(run.err.find("accent.wav"), std::string::npos) << name << ": " << run.err;
+        EXPECT_FALSE(std::filesystem::exists(out)) << name;
+        std::filesystem::remove(metronome / name);
+    }
 }
 
 }  // namespace
