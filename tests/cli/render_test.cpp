@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -64,26 +66,29 @@ protected:
 
     // The track worked out from the rhythm alone: at 120 bpm and 8000 Hz a beat is 4000 frames,
     // split into two clicks of 2000; measure "2" accents every other beat; each sound plays at
-    // most half a click interval (1000 frames).
-    std::vector<std::int16_t> Expected(std::size_t frames, double beatGain) const {
-        std::vector<std::int16_t> out(frames, 0);
+    // most half a click interval (1000 frames). Values on the 16-bit scale, not yet cut to
+    // 16 bits, each sound through its level stage (Q9 gain on the internal scale, 16-bit << 4).
+    std::vector<std::int32_t> Track(std::size_t frames, double accentGain, double beatGain,
+                                    double clickGain) const {
+        std::vector<std::int32_t> out(frames, 0);
         const std::size_t interval = 2000;
         for (std::size_t k = 0; k * interval < frames; ++k) {
             const bool isClick = k % 2 == 1;
             const bool isAccent = !isClick && (k / 2) % 2 == 0;
             const std::vector<std::int16_t>& sound = isClick ? click : isAccent ? accent : beat;
+            const double gain = isClick ? clickGain : isAccent ? accentGain : beatGain;
+            const auto q9 = static_cast<std::int64_t>(gain * 16777216.0 + 0.5) >> 15;
             for (std::size_t i = 0; i < sound.size() && i < interval / 2 && k * interval + i < frames; ++i) {
-                std::int32_t s = sound[i];
-                if (!isClick && !isAccent) {
-                    // The level stage on the internal scale (16-bit << 4), then back to 16 bits.
-                    const auto q9 = static_cast<std::int32_t>(
-                        static_cast<std::int64_t>(beatGain * 16777216.0 + 0.5) >> 15);
-                    s = (((s * 16) * q9 >> 9) + 8) >> 4;
-                }
-                out[k * interval + i] = static_cast<std::int16_t>(s);
+                const std::int64_t s = sound[i];
+                out[k * interval + i] = static_cast<std::int32_t>((((s * 16) * q9 >> 9) + 8) >> 4);
             }
         }
         return out;
+    }
+
+    std::vector<std::int16_t> Expected(std::size_t frames, double beatGain) const {
+        const std::vector<std::int32_t> track = Track(frames, 1.0, beatGain, 1.0);
+        return std::vector<std::int16_t>(track.begin(), track.end());
     }
 
     test::TempDir dir;
@@ -115,6 +120,26 @@ TEST_F(RenderTest, WritesExactlyTheClickTrackTheDeviceWouldGet) {
         EXPECT_EQ(header.dataBytes, c.frames * 2) << c.what;
         EXPECT_EQ(test::ReadWave16Samples(dir / "out.wav"), Expected(c.frames, c.beatGain)) << c.what;
     }
+}
+
+TEST_F(RenderTest, SoundsRaisedPastFullScaleAreLimitedNeverWrapped) {
+    const double loud = std::pow(10.0, 20 * 0.05);
+    const test::CliResult run = test::RunCli(
+        Args({"--frames", "16000", "--accent-level", "20", "--beat-level", "20", "--click-level", "20"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::int16_t> out = test::ReadWave16Samples(dir / "out.wav");
+    const std::vector<std::int32_t> raised = Track(16000, loud, loud, loud);
+    ASSERT_EQ(out.size(), raised.size());
+    int peak = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        // The limiter only turns the gain down: the same sign, never larger.
+        ASSERT_LE(std::abs(out[i]), std::abs(raised[i]) + 1) << "frame " << i;
+        if (out[i] != 0) {
+            ASSERT_EQ(out[i] > 0, raised[i] > 0) << "frame " << i << ": " << out[i];
+        }
+        peak = std::max(peak, std::abs(static_cast<int>(out[i])));
+    }
+    EXPECT_GT(peak, 32767 * 9 / 10) << "brought down to full scale, not far below it";
 }
 
 TEST_F(RenderTest, ChangesNoStoredSetting) {
