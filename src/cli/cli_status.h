@@ -8,6 +8,7 @@ namespace tactivo::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;    // the work could not be done (no sounds, no device)
 inline constexpr int kExitBadInput = 2;  // the command line, a sound file or the output is wrong
+inline constexpr int kExitInterrupted = 128 + 2;  // a render stopped by SIGINT, SIGTERM or SIGHUP
 
 // Prints "tactivo-cli: <message>" as one line on standard error and returns status.
 int Report(int status, const std::string& message);

@@ -7,6 +7,7 @@
 #include "cli/cli_status.h"
 #include "cli/commands.h"
 #include "cli/engine_session.h"
+#include "cli/terminal.h"
 #include "cli/wave_writer.h"
 #include "engine/click_track_source.h"
 
@@ -40,9 +41,14 @@ int RunRender(const CommandLine& line) {
         return Report(kExitBadInput, writer.error());
     }
 
+    // A long render may be interrupted: stop between blocks so the temporary file goes too.
+    InstallStopSignalHandlers();
     std::vector<Sample> samples(static_cast<std::size_t>(kMaxReadFrames) * channels);
     std::vector<std::int16_t> pcm(samples.size());
     for (std::uint64_t done = 0; done < frames;) {
+        if (StopSignalReceived()) {
+            return Report(kExitInterrupted, "interrupted; nothing was written to " + line.outputPath);
+        }
         const auto n = static_cast<std::int32_t>(std::min<std::uint64_t>(kMaxReadFrames, frames - done));
         output->Read(samples.data(), n);
         const std::size_t count = static_cast<std::size_t>(n) * channels;

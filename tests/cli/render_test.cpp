@@ -150,6 +150,25 @@ TEST_F(RenderTest, ChangesNoStoredSetting) {
     EXPECT_FALSE(SettingValueExists(u"Sound", u"AccentVolume"));
 }
 
+TEST(RenderInterruptTest, ASignalMidwayLeavesNeitherTheFileNorItsTemporary) {
+    test::TempDir dir;
+    const auto out = dir / "long.wav";
+    // Long enough that the signal always lands while blocks are still being written.
+    test::CliProcess render({"render", "--output", out.string(), "--seconds", "20000"});
+    bool writing = false;
+    for (int step = 0; step < 1000 && !writing; ++step) {
+        writing = std::filesystem::directory_iterator(dir.path()) != std::filesystem::directory_iterator();
+        if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(writing) << "render never started its temporary file";
+    render.Signal(SIGINT);
+    const test::CliResult run = render.Wait();
+    EXPECT_EQ(run.status, 130);
+    EXPECT_NE(run.err.find("interrupted"), std::string::npos) << run.err;
+    EXPECT_EQ(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator())
+        << "something was left in the output folder";
+}
+
 TEST(RenderDefaultsTest, StartsFromTheStoredRhythmAndTheDefaultSounds) {
     test::TempDir dir;
     WriteSettingInt(u"Settings", u"Tempo", 60);
