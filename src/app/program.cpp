@@ -60,7 +60,7 @@ void PlaceMainWindow(MainWindow& window, bool minimised) {
     const StoredMainPlacement stored{StoredInt(u"X"), StoredInt(u"Y"),
                                  SettingValueExists(kPlacementKey, u"Height")};
     const QRect placed = tactivo::PlaceMainWindow(desktop, size, stored);
-    dialog->resize(placed.size());
+    window.SetFrameSize(placed.size());
     dialog->move(placed.topLeft());
     if (minimised) {
         dialog->showMinimized();
