@@ -1,9 +1,13 @@
 #include "ui/frontpanel/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
@@ -213,6 +217,33 @@ TEST_F(FrontPanel, BrokenDefaultSoundShowsTheEssentialFileMessageAndCloses) {
     QTest::qWait(20);
     QCoreApplication::processEvents();
     EXPECT_EQ(window->Window(), nullptr) << "the window closes";
+}
+
+// The window is never shown when its sounds are missing: the message must not sit over the
+// place where it would have been, but in the middle of the screen.
+TEST_F(FrontPanel, EssentialFileMessageOpensInTheMiddleOfTheScreen) {
+    const auto accent = DataSubfolder(kMetronomeFolder) / "accent.wav";
+    std::ofstream(accent, std::ios::trunc) << "not a sound";
+    WriteSettingText(u"Settings", u"SoundOutDevice", u"[MME] Silent Output");
+    engine = std::make_unique<MetronomeEngine>(loop);
+    window = std::make_unique<MainWindow>(*engine, loop, clock);
+    QRect shownAt;
+    QString text;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        shownAt = box->frameGeometry();
+        text = box->text();
+        box->reject();
+    });
+    poll.start(5);
+    ASSERT_TRUE(window->Create(nullptr));
+    poll.stop();
+    EXPECT_EQ(text, "Essential file missing - please re-install Tactivo Metronome Software");
+    const QRect screen = window->Window()->screen()->availableGeometry();
+    EXPECT_NEAR(shownAt.center().x(), screen.center().x(), 2);
+    EXPECT_NEAR(shownAt.center().y(), screen.center().y(), 2);
 }
 
 TEST_F(FrontPanel, SpinButtonStepsTheTempo) {
