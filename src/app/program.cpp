@@ -57,10 +57,10 @@ void PlaceMainWindow(MainWindow& window, bool minimised) {
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size);
-    const StoredPlacement stored{StoredInt(u"X"), StoredInt(u"Y"),
+    const StoredMainPlacement stored{StoredInt(u"X"), StoredInt(u"Y"),
                                  SettingValueExists(kPlacementKey, u"Height")};
     const QRect placed = tactivo::PlaceMainWindow(desktop, size, stored);
-    dialog->resize(placed.size());
+    window.SetFrameSize(placed.size());
     dialog->move(placed.topLeft());
     if (minimised) {
         dialog->showMinimized();

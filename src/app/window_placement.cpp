@@ -4,7 +4,7 @@
 
 namespace tactivo {
 
-QRect PlaceMainWindow(const QRect& desktop, QSize size, const StoredPlacement& stored) {
+QRect PlaceMainWindow(const QRect& desktop, QSize size, const StoredMainPlacement& stored) {
     const int x = stored.x.value_or(desktop.x() + desktop.width() / 2 - size.width() / 2);
     const int y = stored.y.value_or(desktop.y() + desktop.height() / 2 - size.height() / 2);
     QRect placed(x, y, size.width(), size.height());

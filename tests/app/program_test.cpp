@@ -15,6 +15,7 @@
 #include "engine/metronome_engine.h"
 #include "settings/scoped_folders.h"
 #include "settings/settings_store.h"
+#include "ui/framework/info_bar.h"
 #include "ui/frontpanel/front_panel_fixture.h"
 
 namespace tactivo {
@@ -49,6 +50,26 @@ TEST_F(ProgramWindow, StoredHeightKeepsThePositionAsStored) {
     Open();
     PlaceMainWindow(*window, false);
     EXPECT_EQ(window->Window()->pos(), QPoint(-5000, 20));
+}
+
+// The panel is laid out for the size it is given: the user cannot drag it smaller or larger,
+// and the info bar still makes room for itself.
+TEST_F(ProgramWindow, MainWindowKeepsTheSizeItIsGiven) {
+    Open();
+    PlaceMainWindow(*window, false);
+    QDialog* dialog = window->Window();
+    const QSize placed = dialog->size();
+    EXPECT_EQ(dialog->minimumSize(), placed);
+    EXPECT_EQ(dialog->maximumSize(), placed);
+
+    window->ShowInfoBar(QStringLiteral("Offer"), QStringLiteral("Try it"), 1010);
+    const QSize taller(placed.width(), placed.height() + window->InfoBar()->height());
+    EXPECT_EQ(dialog->size(), taller);
+    EXPECT_EQ(dialog->minimumSize(), taller);
+    EXPECT_EQ(dialog->maximumSize(), taller);
+    window->HideInfoBar();
+    EXPECT_EQ(dialog->size(), placed);
+    EXPECT_EQ(dialog->maximumSize(), placed);
 }
 
 TEST_F(ProgramWindow, ShowRequestRestoresAMinimisedWindow) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// The program links both placement layers: their types must not share a name.
+#include "ui/framework/window_placement.h"
+
 namespace tactivo {
 namespace {
 
@@ -10,7 +13,7 @@ const QSize kWindow(372, 377);
 
 struct PlacementCase {
     const char* name;
-    StoredPlacement stored;
+    StoredMainPlacement stored;
     QRect desktop;
     QRect expected;
 };

@@ -130,7 +130,7 @@ void LFrameWindow::ShowInfoBar(const QString& message, const QString& buttonText
     if (infoBar_->isVisible()) return;
     infoBar_->show();
     QDialog* window = Window();
-    if (!window->isMaximized()) window->resize(window->width(), window->height() + infoBar_->height());
+    if (!window->isMaximized()) SetFrameSize(QSize(window->width(), window->height() + infoBar_->height()));
     PlaceFrameBars();
     OnLayout();
 }
@@ -139,9 +139,19 @@ void LFrameWindow::HideInfoBar() {
     if (!infoBar_ || infoBar_->isHidden()) return;
     infoBar_->hide();
     QDialog* window = Window();
-    if (!window->isMaximized()) window->resize(window->width(), window->height() - infoBar_->height());
+    if (!window->isMaximized()) SetFrameSize(QSize(window->width(), window->height() - infoBar_->height()));
     PlaceFrameBars();
     OnLayout();
+}
+
+void LFrameWindow::SetFrameSize(QSize size) {
+    QDialog* window = Window();
+    if (!window) return;
+    if (IsModalFrame()) {
+        window->resize(size);
+    } else {
+        window->setFixedSize(size);
+    }
 }
 
 bool LFrameWindow::IsInfoBarShown() const { return infoBar_ && !infoBar_->isHidden(); }

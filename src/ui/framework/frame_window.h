@@ -71,6 +71,10 @@ public:
     void HideInfoBar();
     bool IsInfoBarShown() const;
 
+    // Sizes the window. The main frame has no sizing border, as its layout is made for the
+    // size the program gives it: this (and the info bar) is how its size changes.
+    void SetFrameSize(QSize size);
+
     // The part of Client() between the toolbar and the info bar or status bar.
     QRect ContentRect() const;
     bool ClosingQuietly() const { return closingQuietly_; }

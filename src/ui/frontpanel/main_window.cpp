@@ -49,6 +49,9 @@ constexpr int kPlayStopGap = 6;
 constexpr int kVolumeGap = 11;
 
 void ShowErrorBox(QWidget* parent, const QString& text) {
+    // Over a window that was never shown, Qt would centre the box on where it would have
+    // been (the screen's corner); without one it sits in the middle of the screen.
+    if (parent && !parent->isVisible()) parent = nullptr;
     QMessageBox box(QMessageBox::Critical, kErrorCaption, text, QMessageBox::Ok, parent);
     box.exec();
 }

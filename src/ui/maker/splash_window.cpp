@@ -28,6 +28,15 @@ LSplashWindow::LSplashWindow()
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive) close();
     });
+    qApp->installEventFilter(this);
+}
+
+bool LSplashWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto* widget = static_cast<const QWidget*>(watched);
+        if (widget->isWindow() && widget->isModal()) close();
+    }
+    return false;
 }
 
 void LSplashWindow::ShowCentred() {

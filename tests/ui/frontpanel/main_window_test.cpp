@@ -1,11 +1,16 @@
 #include "ui/frontpanel/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -214,6 +219,33 @@ TEST_F(FrontPanel, BrokenDefaultSoundShowsTheEssentialFileMessageAndCloses) {
     EXPECT_EQ(window->Window(), nullptr) << "the window closes";
 }
 
+// The window is never shown when its sounds are missing: the message must not sit over the
+// place where it would have been, but in the middle of the screen.
+TEST_F(FrontPanel, EssentialFileMessageOpensInTheMiddleOfTheScreen) {
+    const auto accent = DataSubfolder(kMetronomeFolder) / "accent.wav";
+    std::ofstream(accent, std::ios::trunc) << "not a sound";
+    WriteSettingText(u"Settings", u"SoundOutDevice", u"[MME] Silent Output");
+    engine = std::make_unique<MetronomeEngine>(loop);
+    window = std::make_unique<MainWindow>(*engine, loop, clock);
+    QRect shownAt;
+    QString text;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        shownAt = box->frameGeometry();
+        text = box->text();
+        box->reject();
+    });
+    poll.start(5);
+    ASSERT_TRUE(window->Create(nullptr));
+    poll.stop();
+    EXPECT_EQ(text, "Essential file missing - please re-install Tactivo Metronome Software");
+    const QRect screen = window->Window()->screen()->availableGeometry();
+    EXPECT_NEAR(shownAt.center().x(), screen.center().x(), 2);
+    EXPECT_NEAR(shownAt.center().y(), screen.center().y(), 2);
+}
+
 TEST_F(FrontPanel, SpinButtonStepsTheTempo) {
     Open();
     QTest::keyClick(window->TempoBox(), Qt::Key_Up);
@@ -284,6 +316,56 @@ TEST_F(FrontPanel, LongPlayOnTheThirdStartOffersThePracticeProgram) {
     loop.Advance(20);
     ASSERT_TRUE(window->IsInfoBarShown());
     EXPECT_EQ(window->InfoBar()->ButtonText(), "Try Practisio");
+}
+
+// The panel's layout in dialog units: u = 10 vertical units, half = u / 2, b = (W - 3u) / 2,
+// y0 = half + toolbar height; each row starts below the actual height of the one above it.
+TEST_F(FrontPanel, ControlsSitWhereTheDialogUnitLayoutPutsThem) {
+    Open();
+    constexpr int kAnyHeight = -1;  // drop-down lists keep the height their font needs
+    for (const bool infoBar : {false, true}) {
+        if (infoBar) window->ShowInfoBar(QStringLiteral("Offer"), QStringLiteral("Try it"), kLaunchSonaro);
+        const QRect content = window->ContentRect();
+        const int W = content.width();
+        const int H = content.bottom() + 1;
+        const int u = window->Units().Y(10);
+        const int half = u / 2;
+        const int b = (W - 3 * u) / 2;
+        const int y0 = half + content.top();
+        const int s = window->Window()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int boxHeight = window->Units().Y(12) + 2;
+        const auto height = [&](int id) { return window->Control(id)->height(); };
+        const int y1 = y0 + height(TempoPanel::kControlId) + half;
+        const int y2 = y1 + height(kTempoSpin) + half;
+        const int y3 = y2 + height(kMeasureList) + half;
+        const int y4 = y3 + height(kSubdivisionList) + half;
+        const int x2 = window->Control(TempoPanel::kControlId)->width() + 2 * u;
+        const int y5 = y0 + height(kMarkingList) + height(kPlayStop) + 11;
+        const struct { int id; QRect rect; } cases[] = {
+            {TempoPanel::kControlId, {u, y0, b - u, 3 * u + half}},
+            {kTempoLabel, {u, y1, b - u - 82, 22}},
+            {kTempoBox, {b - 72, y1, 72 - s, boxHeight}},
+            {kTempoSpin, {b - s, y1, s, boxHeight}},
+            {kMeasureLabel, {u, y2, b - u - 82, 22}},
+            {kMeasureList, {b - 72, y2, 72, kAnyHeight}},
+            {kSubdivisionLabel, {u, y3, b - u - 82, 22}},
+            {kSubdivisionList, {b - 72, y3, 72, kAnyHeight}},
+            {BeatPanel::kControlId, {u, y4, b - u, H - y4 - half}},
+            {kMarkingList, {x2, y0, u + b, 11 * u}},
+            {kPlayStop, {x2, y0 + height(kMarkingList) + 6, u + b, 28}},
+            {kVolume, {x2, y5, u + b, H - y5 - half}},
+        };
+        for (const auto& c : cases) {
+            const QWidget* control = window->Control(c.id);
+            ASSERT_NE(control, nullptr) << c.id;
+            QRect expected = c.rect;
+            if (expected.height() == kAnyHeight) {
+                EXPECT_GE(control->height(), u) << c.id;
+                expected.setHeight(control->height());
+            }
+            EXPECT_EQ(control->geometry(), expected) << "control " << c.id << (infoBar ? " with the info bar" : "");
+        }
+    }
 }
 
 TEST(UpDownSpeedUp, HeldArrowStepsFasterAfter3And5Seconds) {
