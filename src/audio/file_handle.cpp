@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "settings/text_encoding.h"
+
 namespace tactivo {
 
 FileHandle::~FileHandle() {
@@ -68,32 +70,9 @@ std::int64_t FileHandle::Size() const {
 
 bool Utf16ToUtf8(const std::u16string& text, std::string& utf8) {
     utf8.clear();
-    utf8.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c == 0) return false;  // would cut the path short at the file system
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        } else if (c >= 0xDC00 && c <= 0xDFFF) {
-            return false;
-        }
-        if (c < 0x80) {
-            utf8 += static_cast<char>(c);
-        } else if (c < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (c >> 6));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            utf8 += static_cast<char>(0xE0 | (c >> 12));
-            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xF0 | (c >> 18));
-            utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    // A NUL would cut the path short at the file system; a lone surrogate has no UTF-8 form.
+    if (text.find(u'\0') != std::u16string::npos || !IsWellFormedUtf16(text)) return false;
+    utf8 = Utf8FromUtf16(text);
     return true;
 }
 

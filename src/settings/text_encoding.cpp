@@ -111,4 +111,16 @@ std::u16string Utf16FromPath(const std::filesystem::path& path) {
     return Utf16FromUtf8(path.native());
 }
 
+bool IsWellFormedUtf16(std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsHighSurrogate(text[i])) {
+            if (i + 1 >= text.size() || !IsLowSurrogate(text[i + 1])) return false;
+            ++i;
+        } else if (IsLowSurrogate(text[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace tactivo

@@ -11,6 +11,9 @@ namespace tactivo {
 std::string Utf8FromUtf16(std::u16string_view text);
 std::u16string Utf16FromUtf8(std::string_view text);
 
+// True when every surrogate in text is part of a pair, so that the text converts without loss.
+bool IsWellFormedUtf16(std::u16string_view text);
+
 // At most maxUnits code units of text, never splitting a surrogate pair.
 std::u16string_view CutUtf16(std::u16string_view text, std::size_t maxUnits);
 
