@@ -22,13 +22,13 @@ enum class Option {
     kOutput, kFrames, kSeconds, kDevice,
 };
 
-struct OptionSpec {
+struct OptionInfo {
     std::string_view name;
     Option option;
     unsigned takes;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionInfo kOptions[] = {
     {"--tempo", Option::kTempo, kRunTakes},
     {"--measure", Option::kMeasure, kRunTakes},
     {"--subdiv", Option::kSubdiv, kRunTakes},
@@ -44,13 +44,13 @@ constexpr OptionSpec kOptions[] = {
     {"--device", Option::kDevice, kPlayTakes},
 };
 
-struct CommandSpec {
+struct CommandInfo {
     std::string_view name;
     Command command;
     unsigned takes;  // 0: no options
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandInfo kCommands[] = {
     {"render", Command::kRender, kRenderTakes},
     {"play", Command::kPlay, kPlayTakes},
     {"sound-info", Command::kSoundInfo, 0},
@@ -104,7 +104,7 @@ public:
             if (args_.size() > 1) return Fail("unexpected argument " + Quoted(args_[1]));
             return result_;
         }
-        const CommandSpec* command = FindCommand(first);
+        const CommandInfo* command = FindCommand(first);
         if (!command) return Fail("unknown command " + Quoted(first) + " (try 'tactivo-cli --help')");
         result_.line.command = command->command;
         takes_ = command->takes;
@@ -129,9 +129,9 @@ public:
     }
 
 private:
-    static const CommandSpec* FindCommand(std::string_view name) {
-        for (const CommandSpec& spec : kCommands) {
-            if (spec.name == name) return &spec;
+    static const CommandInfo* FindCommand(std::string_view name) {
+        for (const CommandInfo& info : kCommands) {
+            if (info.name == name) return &info;
         }
         return nullptr;
     }
@@ -154,11 +154,11 @@ private:
     bool TakeOption(const std::string& arg) {
         const auto equals = arg.find('=');
         const std::string_view name = std::string_view(arg).substr(0, equals);
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& candidate : kOptions) {
-            if (candidate.name == name && (candidate.takes & takes_)) spec = &candidate;
+        const OptionInfo* info = nullptr;
+        for (const OptionInfo& candidate : kOptions) {
+            if (candidate.name == name && (candidate.takes & takes_)) info = &candidate;
         }
-        if (!spec) {
+        if (!info) {
             Fail("unknown option " + Quoted(name) + " for " + CommandName(result_.line.command));
             return false;
         }
@@ -171,34 +171,34 @@ private:
             Fail("option " + Quoted(name) + " needs a value");
             return false;
         }
-        return TakeValue(*spec, value);
+        return TakeValue(*info, value);
     }
 
-    bool Malformed(const OptionSpec& spec, std::string_view wanted, const std::string& value) {
-        Fail(Quoted(spec.name) + " needs " + std::string(wanted) + ", not " + Quoted(value));
+    bool Malformed(const OptionInfo& info, std::string_view wanted, const std::string& value) {
+        Fail(Quoted(info.name) + " needs " + std::string(wanted) + ", not " + Quoted(value));
         return false;
     }
 
-    bool TakeLevel(SoundSlot slot, const OptionSpec& spec, const std::string& value) {
+    bool TakeLevel(SoundSlot slot, const OptionInfo& info, const std::string& value) {
         std::int32_t db = 0;
-        if (!ParseInteger(value, db)) return Malformed(spec, "a whole number of decibels", value);
+        if (!ParseInteger(value, db)) return Malformed(info, "a whole number of decibels", value);
         result_.line.run.Sound(slot).levelDb = db;
         return true;
     }
 
-    bool TakeFile(SoundSlot slot, const OptionSpec& spec, const std::string& value) {
-        if (value.empty()) return Malformed(spec, "a sound file", value);
+    bool TakeFile(SoundSlot slot, const OptionInfo& info, const std::string& value) {
+        if (value.empty()) return Malformed(info, "a sound file", value);
         result_.line.run.Sound(slot).file = value;
         return true;
     }
 
-    bool TakeValue(const OptionSpec& spec, const std::string& value) {
+    bool TakeValue(const OptionInfo& info, const std::string& value) {
         CommandLine& line = result_.line;
-        switch (spec.option) {
+        switch (info.option) {
             case Option::kTempo: {
                 std::int32_t bpm = 0;
                 if (!ParseInteger(value, bpm)) {
-                    return Malformed(spec, "a whole number of beats per minute", value);
+                    return Malformed(info, "a whole number of beats per minute", value);
                 }
                 line.run.tempoBpm = bpm;
                 return true;
@@ -209,20 +209,20 @@ private:
             case Option::kSubdiv:
                 line.run.subdivisionName = value;
                 return true;
-            case Option::kAccent: return TakeFile(SoundSlot::kAccent, spec, value);
-            case Option::kBeat: return TakeFile(SoundSlot::kBeat, spec, value);
-            case Option::kClick: return TakeFile(SoundSlot::kClick, spec, value);
-            case Option::kAccentLevel: return TakeLevel(SoundSlot::kAccent, spec, value);
-            case Option::kBeatLevel: return TakeLevel(SoundSlot::kBeat, spec, value);
-            case Option::kClickLevel: return TakeLevel(SoundSlot::kClick, spec, value);
+            case Option::kAccent: return TakeFile(SoundSlot::kAccent, info, value);
+            case Option::kBeat: return TakeFile(SoundSlot::kBeat, info, value);
+            case Option::kClick: return TakeFile(SoundSlot::kClick, info, value);
+            case Option::kAccentLevel: return TakeLevel(SoundSlot::kAccent, info, value);
+            case Option::kBeatLevel: return TakeLevel(SoundSlot::kBeat, info, value);
+            case Option::kClickLevel: return TakeLevel(SoundSlot::kClick, info, value);
             case Option::kOutput:
-                if (value.empty()) return Malformed(spec, "a file name", value);
+                if (value.empty()) return Malformed(info, "a file name", value);
                 line.outputPath = value;
                 return true;
             case Option::kFrames: {
                 std::uint64_t frames = 0;
                 if (value.empty() || value[0] == '-' || !ParseInteger(value, frames)) {
-                    return Malformed(spec, "a whole number of frames", value);
+                    return Malformed(info, "a whole number of frames", value);
                 }
                 line.frames = frames;
                 return true;
@@ -230,13 +230,13 @@ private:
             case Option::kSeconds: {
                 Seconds seconds;
                 if (!ParseSeconds(value, seconds)) {
-                    return Malformed(spec, "a number of seconds such as 2 or 0.5", value);
+                    return Malformed(info, "a number of seconds such as 2 or 0.5", value);
                 }
                 line.seconds = seconds;
                 return true;
             }
             case Option::kDevice:
-                if (value.empty()) return Malformed(spec, "a device name", value);
+                if (value.empty()) return Malformed(info, "a device name", value);
                 line.deviceName = value;
                 return true;
         }
@@ -346,8 +346,8 @@ std::uint64_t Seconds::FramesAt(std::int32_t rateHz) const {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) { return Parser(args).Run(); }
 
 const char* CommandName(Command command) {
-    for (const CommandSpec& spec : kCommands) {
-        if (spec.command == command) return spec.name.data();
+    for (const CommandInfo& info : kCommands) {
+        if (info.command == command) return info.name.data();
     }
     return "tactivo-cli";
 }
