@@ -69,27 +69,32 @@ bool ParseInteger(std::string_view text, Int& value) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-bool ParseSeconds(std::string_view text, Seconds& value) {
+enum class SecondsParse { kOk, kMalformed, kTooLong };
+
+SecondsParse ParseSeconds(std::string_view text, Seconds& value) {
     const auto point = text.find('.');
     const std::string_view whole = text.substr(0, point);
     const std::string_view fraction =
         point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (whole.empty() && fraction.empty()) return false;
-    if (fraction.size() > kMaxFractionDigits) return false;
+    if (whole.empty() && fraction.empty()) return SecondsParse::kMalformed;
+    if (fraction.size() > kMaxFractionDigits) return SecondsParse::kMalformed;
     Seconds parsed;
+    bool tooLong = false;
     for (char c : whole) {
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9') return SecondsParse::kMalformed;
+        if (tooLong) continue;  // keep checking the digits, so "9999999999x" is malformed
         parsed.whole = parsed.whole * 10 + static_cast<unsigned>(c - '0');
-        if (parsed.whole > kMaxWholeSeconds) return false;
+        tooLong = parsed.whole > kMaxWholeSeconds;
     }
     for (char c : fraction) {
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9') return SecondsParse::kMalformed;
         parsed.fraction = parsed.fraction * 10 + static_cast<unsigned>(c - '0');
         parsed.fractionScale *= 10;
     }
+    if (tooLong) return SecondsParse::kTooLong;
     parsed.text = std::string(text);
     value = parsed;
-    return true;
+    return SecondsParse::kOk;
 }
 
 class Parser {
@@ -229,8 +234,14 @@ private:
             }
             case Option::kSeconds: {
                 Seconds seconds;
-                if (!ParseSeconds(value, seconds)) {
-                    return Malformed(info, "a number of seconds such as 2 or 0.5", value);
+                switch (ParseSeconds(value, seconds)) {
+                    case SecondsParse::kOk: break;
+                    case SecondsParse::kMalformed:
+                        return Malformed(info, "a number of seconds such as 2 or 0.5", value);
+                    case SecondsParse::kTooLong:
+                        Fail(Quoted(info.name) + " " + Quoted(value) + " is too long (at most " +
+                             std::to_string(kMaxWholeSeconds) + " seconds)");
+                        return false;
                 }
                 line.seconds = seconds;
                 return true;
