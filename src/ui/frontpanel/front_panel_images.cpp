@@ -142,39 +142,6 @@ void DrawStop(QPainter& p) {
     p.drawRoundedRect(QRectF(14.5, 4.5, 11, 11), 1.5, 1.5);
 }
 
-// A pyramid metronome with its pendulum swung to the right.
-void DrawMetronome(QPainter& p) {
-    QPainterPath body;
-    body.moveTo(24, 4);
-    body.lineTo(40, 4);
-    body.lineTo(54, 60);
-    body.lineTo(10, 60);
-    body.closeSubpath();
-    QLinearGradient wood(10, 0, 54, 0);
-    wood.setColorAt(0, QColor(150, 80, 35));
-    wood.setColorAt(0.5, QColor(200, 120, 55));
-    wood.setColorAt(1, QColor(130, 65, 30));
-    p.setPen(Outline(QColor(80, 40, 15), 2.0));
-    p.setBrush(wood);
-    p.drawPath(body);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(186, 220, 153));
-    QPainterPath face;
-    face.moveTo(27, 10);
-    face.lineTo(37, 10);
-    face.lineTo(46, 48);
-    face.lineTo(18, 48);
-    face.closeSubpath();
-    p.drawPath(face);
-    p.setBrush(QColor(80, 40, 15));
-    p.drawRect(QRectF(8, 56, 48, 5));
-    p.setPen(Outline(QColor(40, 40, 40), 2.4));
-    p.drawLine(QPointF(32, 48), QPointF(44, 12));
-    p.setPen(Outline(QColor(20, 90, 20), 1.0));
-    p.setBrush(QColor(0, 170, 0));
-    p.drawRect(QRectF(38.5, 20, 6, 5));
-}
-
 }  // namespace
 
 QIcon FrontPanelIcon(int imageId) {
@@ -187,13 +154,6 @@ QIcon FrontPanelIcon(int imageId) {
     case kStopImage: return MakeIcon(kPlayStopImageSize, {40, 20}, DrawStop);
     default: return {};
     }
-}
-
-QIcon ApplicationIcon() {
-    QIcon icon;
-    for (int side : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(Render(QSize(side, side), 1.0, {64, 64}, DrawMetronome));
-    return icon;
 }
 
 }  // namespace tactivo

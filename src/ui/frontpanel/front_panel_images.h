@@ -20,7 +20,5 @@ inline constexpr QSize kToolbarImageSize{22, 24};
 // One of the images above as an icon (null for an unknown id).
 QIcon FrontPanelIcon(int imageId);
 
-// The metronome that stands for the program in the title bar and the task switcher.
-QIcon ApplicationIcon();
 
 }  // namespace tactivo

@@ -136,7 +136,6 @@ void MainWindow::OnInitDialog() {
         {kOptions, FrontPanelIcon(kOptionsImage), QStringLiteral("Options"),
          QStringLiteral("Adjust settings and options")},
     });
-    Window()->setWindowIcon(ApplicationIcon());
     BuildControls();
 
     if (!engine_.Attach(*this)) {
