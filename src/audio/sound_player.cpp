@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/frame_math.h"
 #include "audio/peak_limiter_effect.h"
 
 namespace tactivo {
@@ -19,11 +20,6 @@ constexpr std::int32_t kFeedPauseMs = 5;
 constexpr std::int32_t kWaitStepMs = 1000;
 // More completions than this in a row (half the slots) mean the feeder is falling behind.
 constexpr std::int32_t kBehindCompletions = WaveOutDevice::kSlotCount / 2;
-
-std::int32_t FramesToMs(std::int64_t frames, std::int32_t rate) {
-    if (rate <= 0) return 0;
-    return static_cast<std::int32_t>((frames / rate) * 1000 + (frames % rate) * 1000 / rate);
-}
 
 }  // namespace
 
@@ -217,14 +213,14 @@ void LSoundPlayer::HandleNotification() {
     if (finished_.load()) {
         const SourceRef& played = device_.Source();
         const std::int32_t ms =
-            playsOnDevice ? FramesToMs(played->GetLength(), played->SampleRate()) : 0;
+            playsOnDevice ? FramesToMilliseconds(played->GetLength(), played->SampleRate()) : 0;
         listener_->OnPlayPosition(ms, listenerCookie_);
         if (finished_.load()) {
             Stop();
         }
     } else if (progress_.load()) {
         const std::int32_t ms =
-            playsOnDevice ? FramesToMs(device_.PlayedPosition(), source_->SampleRate()) : 0;
+            playsOnDevice ? FramesToMilliseconds(device_.PlayedPosition(), source_->SampleRate()) : 0;
         listener_->OnPlayPosition(ms, listenerCookie_);
         if (progress_.load()) {
             LevelRecord levels;

@@ -1,18 +1,14 @@
 #include "engine/usable_sound.h"
 
-#include <algorithm>
 #include <cstdint>
 
+#include "audio/frame_math.h"
 #include "audio/sound_file.h"
 
 namespace tactivo {
 
 std::int32_t SoundMilliseconds(std::int32_t lengthFrames, std::int32_t rateHz) {
-    if (rateHz <= 0) return 0;
-    // 64 bits for the products: a long file at a high rate would overflow 32.
-    const std::int64_t frames = lengthFrames;
-    const std::int64_t ms = (frames / rateHz) * 1000 + ((frames % rateHz) * 1000) / rateHz;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(ms, INT32_MIN, INT32_MAX));
+    return FramesToMilliseconds(lengthFrames, rateHz);
 }
 
 SoundCheck CheckSound(const std::u16string& path) {
