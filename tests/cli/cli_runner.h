@@ -7,13 +7,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace tactivo::test {
@@ -24,13 +23,6 @@ struct CliResult {
     std::string out;
     std::string err;
 };
-
-inline std::string ReadWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs the built tactivo-cli with stdin from /dev/null and its output in files, so a test can
 // also watch the output while it runs. The child inherits the test's private folders.
@@ -65,7 +57,7 @@ public:
     // standard output so far satisfies the condition.
     bool OutputSoFar(const std::function<bool(const std::string&)>& condition) {
         for (int step = 0; step < 1000; ++step) {
-            if (condition(ReadWhole(outPath()))) return true;
+            if (condition(ReadFileText(outPath()))) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
@@ -78,8 +70,8 @@ public:
         int status = 0;
         if (::waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) result.status = WEXITSTATUS(status);
         waited_ = true;
-        result.out = ReadWhole(outPath());
-        result.err = ReadWhole(errPath());
+        result.out = ReadFileText(outPath());
+        result.err = ReadFileText(errPath());
         return result;
     }
 

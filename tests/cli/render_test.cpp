@@ -27,7 +27,7 @@ struct WaveHeader {
 };
 
 WaveHeader ReadHeader(const std::filesystem::path& path) {
-    const std::string bytes = test::ReadWhole(path);
+    const std::string bytes = test::ReadFileText(path);
     auto u16 = [&](std::size_t at) {
         return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) |
                                      (static_cast<unsigned char>(bytes[at + 1]) << 8));

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/file_text.h"
+
 namespace tactivo::test {
 
 // Writes a canonical 16-bit PCM RIFF/WAVE file (interleaved samples).
@@ -51,8 +53,7 @@ inline std::vector<std::int16_t> ToneSamples(std::int32_t frames, std::int32_t r
 
 // The samples of a canonical 16-bit PCM WAVE file with a 44-byte header.
 inline std::vector<std::int16_t> ReadWave16Samples(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadFileText(path);
     std::vector<std::int16_t> samples;
     for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) {
         samples.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
