@@ -20,6 +20,10 @@ namespace {
 constexpr std::int32_t kMinMasterLevel = -127;
 constexpr std::int32_t kMaxMasterLevel = 127;
 
+std::int8_t ClampedMasterLevel(std::int32_t level) {
+    return static_cast<std::int8_t>(std::clamp(level, kMinMasterLevel, kMaxMasterLevel));
+}
+
 // What LoadSounds goes through for each sound, in its order.
 struct SoundSetting {
     SoundSlot slot;
@@ -158,9 +162,7 @@ bool MetronomeEngine::AddListener(EngineListener* listener) {
     const std::int32_t subdivision = GetSubdivision(&name);
     listener->OnSubDivChanged(subdivision, name);
     listener->OnTempoChanged(GetTempo(), GetTempoMarking());
-    const auto level = static_cast<std::int8_t>(
-        std::clamp(StoredVolume(), kMinMasterLevel, kMaxMasterLevel));
-    listener->OnVolumeChanged(level);
+    listener->OnVolumeChanged(ClampedMasterLevel(StoredVolume()));
     if (IsPlaying()) {
         listener->OnPlaybackStarted();
     } else {
@@ -260,8 +262,7 @@ void MetronomeEngine::RestartIfPlaying() {
 }
 
 bool MetronomeEngine::SetVolume(std::int32_t level) {
-    const auto clamped = static_cast<std::int8_t>(std::clamp(level, kMinMasterLevel, kMaxMasterLevel));
-    return ApplyVolume(clamped);
+    return ApplyVolume(ClampedMasterLevel(level));
 }
 
 bool MetronomeEngine::ApplyVolume(const std::int8_t& level) {
