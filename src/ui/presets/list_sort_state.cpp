@@ -1,0 +1,66 @@
+#include "ui/presets/list_sort_state.h"
+
+#include <algorithm>
+
+namespace tactivo {
+
+namespace {
+// Lower case, so that "_" sorts before letters of either case.
+char16_t FoldAsciiLetter(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
+}  // namespace
+
+void ListSortState::ClickHeader(int clicked) {
+    if (clicked == column) {
+        ascending = !ascending;
+    } else {
+        column = clicked;
+    }
+}
+
+bool ListSortState::SortsBefore(QStringView first, QStringView second) const {
+    if (numericColumns.count(column) != 0) {
+        const double a = ReadListNumber(first, decimalSeparator);
+        const double b = ReadListNumber(second, decimalSeparator);
+        return ascending ? a < b : a > b;
+    }
+    const int order = CompareFoldingAsciiLetters(first, second);
+    return ascending ? order < 0 : order > 0;
+}
+
+double ReadListNumber(QStringView text, QStringView decimalSeparator) {
+    double value = 0;
+    double fractionStep = 0;  // 0 while reading the whole part
+    bool negative = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!decimalSeparator.isEmpty() && fractionStep == 0 &&
+            text.sliced(i).startsWith(decimalSeparator)) {
+            fractionStep = 0.1;
+            i += decimalSeparator.size() - 1;
+        } else if (c >= u'0' && c <= u'9') {
+            const int digit = c.unicode() - u'0';
+            if (fractionStep == 0) {
+                value = value * 10 + digit;
+            } else {
+                value += digit * fractionStep;
+                fractionStep /= 10;
+            }
+        } else if (c == u'-') {
+            negative = true;
+        }
+    }
+    return negative ? -value : value;
+}
+
+int CompareFoldingAsciiLetters(QStringView first, QStringView second) {
+    const qsizetype common = std::min(first.size(), second.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t a = FoldAsciiLetter(first[i].unicode());
+        const char16_t b = FoldAsciiLetter(second[i].unicode());
+        if (a != b) return a < b ? -1 : 1;
+    }
+    if (first.size() == second.size()) return 0;
+    return first.size() < second.size() ? -1 : 1;
+}
+
+}  // namespace tactivo
