@@ -1,12 +1,13 @@
 #include "ui/presets/list_sort_state.h"
 
-#include <algorithm>
+#include "presets/record_names.h"
 
 namespace tactivo {
 
 namespace {
-// Lower case, so that "_" sorts before letters of either case.
-char16_t FoldAsciiLetter(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
+std::u16string_view View(QStringView text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
 }  // namespace
 
 void ListSortState::ClickHeader(int clicked) {
@@ -23,7 +24,7 @@ bool ListSortState::SortsBefore(QStringView first, QStringView second) const {
         const double b = ReadListNumber(second, decimalSeparator);
         return ascending ? a < b : a > b;
     }
-    const int order = CompareFoldingAsciiLetters(first, second);
+    const int order = CompareRecordNames(View(first), View(second));
     return ascending ? order < 0 : order > 0;
 }
 
@@ -50,17 +51,6 @@ double ReadListNumber(QStringView text, QStringView decimalSeparator) {
         }
     }
     return negative ? -value : value;
-}
-
-int CompareFoldingAsciiLetters(QStringView first, QStringView second) {
-    const qsizetype common = std::min(first.size(), second.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const char16_t a = FoldAsciiLetter(first[i].unicode());
-        const char16_t b = FoldAsciiLetter(second[i].unicode());
-        if (a != b) return a < b ? -1 : 1;
-    }
-    if (first.size() == second.size()) return 0;
-    return first.size() < second.size() ? -1 : 1;
 }
 
 }  // namespace tactivo

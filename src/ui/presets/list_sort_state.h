@@ -7,8 +7,8 @@
 namespace tactivo {
 
 // How a record list is sorted: by one column, up or down. Numeric columns compare the numbers
-// their texts hold; the others compare text with only A-Z folded, in code-unit order, so the
-// order does not depend on the user's language.
+// their texts hold; the others compare text as record names are compared (only A-Z folded, in
+// code-unit order), so the order does not depend on the user's language.
 struct ListSortState {
     int column = 0;
     bool ascending = true;
@@ -27,9 +27,5 @@ struct ListSortState {
 // The number a cell shows: its digits, a minus sign anywhere makes it negative, and digits
 // after the decimal separator are the fraction. Anything else is passed over.
 double ReadListNumber(QStringView text, QStringView decimalSeparator);
-
-// Negative, zero or positive as first sorts before, with or after second, where A-Z count as
-// a-z and every other code unit as itself.
-int CompareFoldingAsciiLetters(QStringView first, QStringView second);
 
 }  // namespace tactivo

@@ -37,7 +37,7 @@ struct TextCase {
     int expected;
 };
 
-TEST(ListText, ComparesWithOnlyAsciiLettersFolded) {
+TEST(ListText, SortsWithOnlyAsciiLettersFoldedInCodeUnitOrder) {
     const TextCase cases[] = {
         {u"apple", u"Banana", -1},
         {u"Banana", u"apple", 1},
@@ -48,11 +48,15 @@ TEST(ListText, ComparesWithOnlyAsciiLettersFolded) {
         {u"\u00c4rger", u"Zebra", 1},  // no locale rules: code-unit order
         {u"\u00e4", u"\u00c4", 1},     // only A-Z are folded
     };
+    ListSortState state;  // column 0, ascending, no numeric columns
     for (const TextCase& c : cases) {
-        const int order = CompareFoldingAsciiLetters(QStringView(c.first), QStringView(c.second));
-        EXPECT_EQ((order > 0) - (order < 0), c.expected)
-            << QString::fromUtf16(c.first).toStdString() << " / "
-            << QString::fromUtf16(c.second).toStdString();
+        const QString first = QString::fromUtf16(c.first), second = QString::fromUtf16(c.second);
+        state.ascending = true;
+        EXPECT_EQ(state.SortsBefore(first, second), c.expected < 0)
+            << first.toStdString() << " / " << second.toStdString();
+        state.ascending = false;
+        EXPECT_EQ(state.SortsBefore(first, second), c.expected > 0)
+            << first.toStdString() << " / " << second.toStdString() << " descending";
     }
 }
 
