@@ -117,12 +117,18 @@ public:
     // False once attaching found the sounds missing: the window is closing then.
     bool EngineAttached() const { return attached_; }
 
+    // Sets the tempo, measure and subdivision of the stored preset of that record name through
+    // the controls, as a user would; a preset that cannot be read gives the defaults.
+    void ApplyPreset(std::u16string_view recordName);
+
 private:
     void BuildMenus();
     void BuildControls();
     void StartStatusRotation();
     void ShowNextStatusText();
     void OnMarkingSelected();
+    // "Load": the preset list over the window, then the preset picked there.
+    void LoadPreset();
     void ShowOffer(const CompanionOffer& offer);
 
     MetronomeEngine& engine_;
