@@ -1,10 +1,15 @@
 #include "ui/presets/preset_list_window.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "engine/rhythm_tables.h"
 #include "presets/preset_record.h"
 #include "presets/record_names.h"
 #include "settings/data_folder.h"
 #include "settings/record_file.h"
+#include "ui/framework/qt_text.h"
+#include "ui/presets/preset_dialog.h"
 
 namespace tactivo {
 
@@ -20,15 +25,11 @@ std::vector<ColumnSpec> PresetColumns() {
     };
 }
 
-QString Text(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // A table's name for an index; a hand-edited index outside the table shows as stored, in
 // brackets, so that the row is still recognisable.
 QString TableEntryText(std::u16string_view name, std::int32_t index, std::int32_t count) {
     if (index < 0 || index >= count) return QStringLiteral("[%1]").arg(index);
-    return Text(name);
+    return QtText(name);
 }
 
 }  // namespace
@@ -55,17 +56,18 @@ void PresetListWindow::OnDestroy() {
 QStringList PresetListWindow::RowTexts(const RecordFile& record) const {
     const PresetValues values = ReadPresetValues(record);
     return {
-        Text(record.GetText(kRecordNameKey)),
+        QtText(record.GetText(kRecordNameKey)),
         QString::number(values.tempo),
         TableEntryText(MeasureName(values.measureIndex), values.measureIndex, kMeasureCount),
         TableEntryText(SubdivisionName(values.subdivisionIndex), values.subdivisionIndex,
                        kSubdivisionCount),
-        Text(record.Name()),
+        QtText(record.Name()),
     };
 }
 
-void PresetListWindow::RunEditor(const RecordFile&) {
-    // The editing dialog arrives with the dialogs of the presets.
+void PresetListWindow::RunEditor(const RecordFile& record) {
+    PresetDialog dialog(record.GetText(kRecordNameKey), ReadPresetValues(record));
+    dialog.Run(Window());
 }
 
 }  // namespace tactivo

@@ -1,8 +1,12 @@
 #include "ui/presets/sound_scheme_list_window.h"
 
+#include <QLineEdit>
+
 #include "presets/record_names.h"
 #include "settings/data_folder.h"
 #include "settings/record_file.h"
+#include "ui/framework/qt_text.h"
+#include "ui/presets/sound_scheme_dialog.h"
 
 namespace tactivo {
 
@@ -13,10 +17,6 @@ std::vector<ColumnSpec> SchemeColumns() {
         {QStringLiteral("Name"), 20, Qt::AlignLeft, true},
         {QStringLiteral("ID"), 0, Qt::AlignLeft, false},
     };
-}
-
-QString Text(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -40,11 +40,12 @@ void SoundSchemeListWindow::OnDestroy() {
 }
 
 QStringList SoundSchemeListWindow::RowTexts(const RecordFile& record) const {
-    return {Text(record.GetText(kRecordNameKey)), Text(record.Name())};
+    return {QtText(record.GetText(kRecordNameKey)), QtText(record.Name())};
 }
 
-void SoundSchemeListWindow::RunEditor(const RecordFile&) {
-    // The editing dialog arrives with the dialogs of the presets.
+void SoundSchemeListWindow::RunEditor(const RecordFile& record) {
+    SoundSchemeDialog dialog(record.GetText(kRecordNameKey));
+    dialog.Run(Window());
 }
 
 }  // namespace tactivo

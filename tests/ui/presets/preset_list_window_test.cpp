@@ -1,4 +1,7 @@
+#include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -8,7 +11,10 @@
 #include "settings/record_file.h"
 #include "settings/settings_store.h"
 #include "ui/presets/list_window_fixture.h"
+#include "ui/presets/modal_driver.h"
+#include "ui/presets/preset_dialog.h"
 #include "ui/presets/preset_list_window.h"
+#include "ui/presets/sound_scheme_dialog.h"
 #include "ui/presets/sound_scheme_list_window.h"
 
 namespace tactivo {
@@ -24,6 +30,20 @@ constexpr int kSubdiv = 3;
 constexpr int kId = 4;
 
 using PresetList = ListWindowFixture;
+
+// Calls action with the editing dialog of type Dialog once it runs over the list.
+template <class Dialog>
+void WhenEditorRuns(std::function<void(Dialog&)> action) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        auto* dialog = dynamic_cast<Dialog*>(LDialog::FromWidget(QApplication::activeModalWidget()));
+        if (!dialog || !dialog->Window()->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        action(*dialog);
+    });
+    poll->start(5);
+}
 
 TEST_F(PresetList, ShowsEachPresetWithItsNamesAndTheRecordNameHidden) {
     const std::u16string waltz = AddPreset(u"Waltz", 90, 5, 2);
@@ -342,7 +362,73 @@ TEST_F(PresetList, OpensAtItsDefaultSizeUnderItsOwnSubkey) {
     EXPECT_EQ(ReadSettingInt(u"PresetList", u"Width", 0), opened.width() + 40);
 }
 
+TEST_F(PresetList, AfterEditingTheRowAtTheSameIndexIsSelectedAgain) {
+    AddPreset(u"Apple", 100);
+    const std::u16string banana = AddPreset(u"Banana", 140, 5, 2);
+    AddPreset(u"Cherry", 100);
+    QString shownName, shownTempo;
+    int shownMeasure = -1;
+    PresetListWindow window;
+    Run(window, [&] {
+        SelectRows(window, {1});
+        WhenEditorRuns<PresetDialog>([&](PresetDialog& dialog) {
+            shownName = dialog.NameEdit()->text();
+            shownTempo = dialog.TempoEdit()->text();
+            shownMeasure = dialog.MeasureList()->currentIndex();
+            dialog.NameEdit()->setText(QStringLiteral("Zebra"));
+            dialog.SendCommand(kIdOk);
+        });
+        QTest::keyClick(window.List(), Qt::Key_Return, Qt::AltModifier);
+        EXPECT_EQ(Column(window, kName), (QStringList{QStringLiteral("Apple"), QStringLiteral("Cherry"),
+                                                      QStringLiteral("Zebra")}));
+        EXPECT_EQ(window.List()->SelectedRows(), std::vector<int>{1});
+        EXPECT_EQ(window.List()->currentItem(), window.List()->topLevelItem(1));
+    });
+    EXPECT_EQ(shownName, QStringLiteral("Banana"));
+    EXPECT_EQ(shownTempo, QStringLiteral("140"));
+    EXPECT_EQ(shownMeasure, 5);
+    EXPECT_TRUE(window.ChosenRecordName().empty());
+    RecordFile stored;
+    ASSERT_TRUE(stored.Open(PresetFolder(), banana));
+    EXPECT_EQ(stored.GetText(u"Name"), u"Zebra");
+}
+
+struct QuestionCase {
+    const char* answer;
+    bool deletes;
+};
+
+TEST(DeleteQuestion, AsksWithDeleteAsTheDefaultAndOnlyDeleteSaysYes) {
+    const QuestionCase cases[] = {{"Delete", true}, {"Cancel", false}};
+    for (const QuestionCase& c : cases) {
+        test::QuestionSeen seen;
+        test::AnswerQuestion(QString::fromLatin1(c.answer), seen);
+        EXPECT_EQ(RecordListWindow::AskToDelete(nullptr), c.deletes) << c.answer;
+        EXPECT_EQ(seen.title, QStringLiteral("Delete Presets"));
+        EXPECT_EQ(seen.text, QStringLiteral("Are you sure you want to delete the selected preset(s)?"));
+        EXPECT_EQ(seen.defaultButton, QStringLiteral("Delete"));
+        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("Delete"), QStringLiteral("Cancel")}));
+    }
+}
+
 using SchemeList = ListWindowFixture;
+
+TEST_F(SchemeList, EditOpensTheSchemeDialogOnTheStoredName) {
+    SaveSoundScheme(u"", u"Wood", {});
+    QString shownName;
+    SoundSchemeListWindow window;
+    Run(window, [&] {
+        SelectRows(window, {0});
+        WhenEditorRuns<SoundSchemeDialog>([&](SoundSchemeDialog& dialog) {
+            shownName = dialog.NameEdit()->text();
+            dialog.SendCommand(kIdCancel);
+        });
+        window.SendCommand(kEdit);
+        EXPECT_EQ(window.List()->SelectedRows(), std::vector<int>{0});
+    });
+    EXPECT_EQ(shownName, QStringLiteral("Wood"));
+    EXPECT_EQ(FilesIn(SoundSchemeFolder()), std::set<std::string>{"1.dat"});
+}
 
 TEST_F(SchemeList, ShowsTheSchemeNamesAndKeepsItsSortStateUnderNamesWithAColon) {
     SaveSoundScheme(u"", u"Wood", {});
