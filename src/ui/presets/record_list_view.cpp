@@ -94,9 +94,17 @@ void RecordListView::SelectOnly(int row) {
 void RecordListView::Sort() {
     // The items order themselves with the direction included, so Qt sorts "ascending".
     sortItems(sortState_.column, Qt::AscendingOrder);
+    // Qt's styles draw the indicator of its descending order as an up arrow; ours points up
+    // while the list ascends.
     header()->setSortIndicator(sortState_.column,
-                               sortState_.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+                               sortState_.ascending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
+
+bool RecordListView::SortArrowUp() const {
+    return header()->sortIndicatorOrder() == Qt::DescendingOrder;
+}
+
+int RecordListView::SortArrowColumn() const { return header()->sortIndicatorSection(); }
 
 void RecordListView::SetCharWidth(int pixels) {
     charWidth_ = pixels;

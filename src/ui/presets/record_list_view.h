@@ -28,8 +28,11 @@ public:
     // Selects and focuses row alone; a row that does not exist leaves nothing selected.
     void SelectOnly(int row);
 
-    // Orders the rows by the sort state and marks its column in the header.
+    // Orders the rows by the sort state and marks its column in the header: an up arrow while
+    // ascending, a down arrow while descending.
     void Sort();
+    bool SortArrowUp() const;
+    int SortArrowColumn() const;
     // One average character in pixels, as the column widths count them.
     void SetCharWidth(int pixels);
     void FitColumns();

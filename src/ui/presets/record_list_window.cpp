@@ -177,7 +177,7 @@ void RecordListWindow::DeleteSelected() {
     if (!list_) return;
     const std::vector<int> rows = list_->SelectedRows();
     if (rows.empty()) return;
-    if (!deleteQuestion_(Window())) return;
+    if (!deleteQuestion_(Window()) || !list_) return;
     const std::filesystem::path folder = Folder();
     for (const int row : rows) {
         const std::u16string name = RecordNameOf(row);

@@ -220,16 +220,18 @@ TEST_F(PresetList, AClickOnTheSortColumnTurnsItAndAnotherColumnKeepsTheDirection
     PresetListWindow window;
     Run(window, [&] {
         QHeaderView* header = window.List()->header();
+        EXPECT_EQ(window.List()->SortArrowColumn(), kName);
+        EXPECT_TRUE(window.List()->SortArrowUp());
         header->sectionClicked(kName);
         EXPECT_EQ(Column(window, kName), (QStringList{QStringLiteral("Cherry"), QStringLiteral("Banana"),
                                                       QStringLiteral("apple")}));
-        EXPECT_EQ(header->sortIndicatorSection(), kName);
-        EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        EXPECT_EQ(window.List()->SortArrowColumn(), kName);
+        EXPECT_FALSE(window.List()->SortArrowUp());
         header->sectionClicked(kTempo);
         EXPECT_EQ(Column(window, kTempo), (QStringList{QStringLiteral("120"), QStringLiteral("100"),
                                                        QStringLiteral("90")}));
-        EXPECT_EQ(header->sortIndicatorSection(), kTempo);
-        EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        EXPECT_EQ(window.List()->SortArrowColumn(), kTempo);
+        EXPECT_FALSE(window.List()->SortArrowUp());
     });
 }
 
@@ -262,7 +264,7 @@ TEST_F(PresetList, TheSortStateSurvivesClosingAndReopening) {
         EXPECT_EQ(again.SortState().column, kTempo);
         EXPECT_FALSE(again.SortState().ascending);
         EXPECT_EQ(Column(again, kTempo), (QStringList{QStringLiteral("120"), QStringLiteral("90")}));
-        EXPECT_EQ(again.List()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+        EXPECT_FALSE(again.List()->SortArrowUp());
     });
 }
 
