@@ -143,10 +143,11 @@ TEST_F(PresetList, TheContextMenuOpensOnlyWithASelection) {
     PresetListWindow window;
     Run(window, [&] {
         window.SendCommand(kContextMenu);
+        QTest::keyClick(window.List(), Qt::Key_Menu);
         EXPECT_EQ(window.ContextMenu(), nullptr);
 
         SelectRows(window, {0, 1});
-        window.SendCommand(kContextMenu);
+        QTest::keyClick(window.List(), Qt::Key_Menu);
         QMenu* menu = window.ContextMenu();
         ASSERT_NE(menu, nullptr);
         QStringList items;
