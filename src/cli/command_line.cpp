@@ -15,11 +15,20 @@ enum Takes : unsigned {
     kRenderTakes = 1u << 0,
     kPlayTakes = 1u << 1,
     kRunTakes = kRenderTakes | kPlayTakes,
+    kPresetSaveTakes = 1u << 2,
+    kPresetChangeTakes = 1u << 3,
+    kPresetEditTakes = kPresetSaveTakes | kPresetChangeTakes,
+    kSchemeSaveTakes = 1u << 4,
+    kSchemeChangeTakes = 1u << 5,
+    kSchemeEditTakes = kSchemeSaveTakes | kSchemeChangeTakes,
+    kRenameTakes = kPresetChangeTakes | kSchemeChangeTakes,
 };
 
 enum class Option {
-    kTempo, kMeasure, kSubdiv, kAccent, kBeat, kClick, kAccentLevel, kBeatLevel, kClickLevel,
-    kOutput, kFrames, kSeconds, kDevice,
+    kPreset, kTempo, kMeasure, kSubdiv, kAccent, kBeat, kClick, kAccentLevel, kBeatLevel,
+    kClickLevel, kOutput, kFrames, kSeconds, kDevice,
+    kNewName, kPresetTempo, kPresetMeasure, kPresetSubdiv, kSchemeAccent, kSchemeBeat,
+    kSchemeClick,
 };
 
 struct OptionInfo {
@@ -29,6 +38,7 @@ struct OptionInfo {
 };
 
 constexpr OptionInfo kOptions[] = {
+    {"--preset", Option::kPreset, kRunTakes},
     {"--tempo", Option::kTempo, kRunTakes},
     {"--measure", Option::kMeasure, kRunTakes},
     {"--subdiv", Option::kSubdiv, kRunTakes},
@@ -42,6 +52,13 @@ constexpr OptionInfo kOptions[] = {
     {"--frames", Option::kFrames, kRenderTakes},
     {"--seconds", Option::kSeconds, kRunTakes},
     {"--device", Option::kDevice, kPlayTakes},
+    {"--name", Option::kNewName, kRenameTakes},
+    {"--tempo", Option::kPresetTempo, kPresetEditTakes},
+    {"--measure", Option::kPresetMeasure, kPresetEditTakes},
+    {"--subdiv", Option::kPresetSubdiv, kPresetEditTakes},
+    {"--accent", Option::kSchemeAccent, kSchemeEditTakes},
+    {"--beat", Option::kSchemeBeat, kSchemeEditTakes},
+    {"--click", Option::kSchemeClick, kSchemeEditTakes},
 };
 
 struct CommandInfo {
@@ -55,7 +72,28 @@ constexpr CommandInfo kCommands[] = {
     {"play", Command::kPlay, kPlayTakes},
     {"sound-info", Command::kSoundInfo, 0},
     {"devices", Command::kDevices, 0},
+    {"preset", Command::kPreset, 0},
+    {"scheme", Command::kScheme, 0},
 };
+
+struct ActionInfo {
+    std::string_view name;
+    RecordAction action;
+    unsigned presetTakes;
+    unsigned schemeTakes;
+};
+
+constexpr ActionInfo kActions[] = {
+    {"list", RecordAction::kList, 0, 0},
+    {"save", RecordAction::kSave, kPresetSaveTakes, kSchemeSaveTakes},
+    {"change", RecordAction::kChange, kPresetChangeTakes, kSchemeChangeTakes},
+    {"apply", RecordAction::kApply, 0, 0},
+    {"delete", RecordAction::kDelete, 0, 0},
+};
+
+bool IsRecordCommand(Command command) {
+    return command == Command::kPreset || command == Command::kScheme;
+}
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -147,9 +185,27 @@ private:
     }
 
     bool TakePositional(const std::string& arg) {
-        if (result_.line.command == Command::kSoundInfo && !haveSoundFile_) {
-            result_.line.soundFile = arg;
+        CommandLine& line = result_.line;
+        if (line.command == Command::kSoundInfo && !haveSoundFile_) {
+            line.soundFile = arg;
             haveSoundFile_ = true;
+            return true;
+        }
+        if (IsRecordCommand(line.command) && line.record.action == RecordAction::kNone) {
+            for (const ActionInfo& info : kActions) {
+                if (info.name != arg) continue;
+                line.record.action = info.action;
+                takes_ = line.command == Command::kPreset ? info.presetTakes : info.schemeTakes;
+                return true;
+            }
+            Fail("unknown " + std::string(CommandName(line.command)) + " action " + Quoted(arg) +
+                 " (one of list, save, change, apply, delete)");
+            return false;
+        }
+        if (IsRecordCommand(line.command) && line.record.action != RecordAction::kList &&
+            !haveRecordName_) {
+            line.record.name = arg;
+            haveRecordName_ = true;
             return true;
         }
         Fail("unexpected argument " + Quoted(arg));
@@ -164,7 +220,7 @@ private:
             if (candidate.name == name && (candidate.takes & takes_)) info = &candidate;
         }
         if (!info) {
-            Fail("unknown option " + Quoted(name) + " for " + CommandName(result_.line.command));
+            Fail("unknown option " + Quoted(name) + " for " + CommandWords());
             return false;
         }
         std::string value;
@@ -197,9 +253,47 @@ private:
         return true;
     }
 
+    // "play", "preset save", ...
+    std::string CommandWords() const {
+        std::string words = CommandName(result_.line.command);
+        for (const ActionInfo& action : kActions) {
+            if (action.action == result_.line.record.action) words += " " + std::string(action.name);
+        }
+        return words;
+    }
+
     bool TakeValue(const OptionInfo& info, const std::string& value) {
         CommandLine& line = result_.line;
         switch (info.option) {
+            case Option::kPreset:
+                if (value.empty()) return Malformed(info, "a preset name", value);
+                // The preset sets the whole rhythm: what came before it gives way.
+                line.run.presetName = value;
+                line.run.tempoBpm.reset();
+                line.run.measureName.reset();
+                line.run.subdivisionName.reset();
+                return true;
+            case Option::kNewName:
+                line.record.newName = value;
+                return true;
+            case Option::kPresetTempo:
+                line.record.tempoText = value;
+                return true;
+            case Option::kPresetMeasure:
+                line.record.measureName = value;
+                return true;
+            case Option::kPresetSubdiv:
+                line.record.subdivisionName = value;
+                return true;
+            case Option::kSchemeAccent:
+                line.record.accentFile = value;
+                return true;
+            case Option::kSchemeBeat:
+                line.record.beatFile = value;
+                return true;
+            case Option::kSchemeClick:
+                line.record.clickFile = value;
+                return true;
             case Option::kTempo: {
                 std::int32_t bpm = 0;
                 if (!ParseInteger(value, bpm)) {
@@ -269,6 +363,15 @@ private:
             case Command::kSoundInfo:
                 if (!haveSoundFile_) Fail("sound-info needs a FILE");
                 break;
+            case Command::kPreset:
+            case Command::kScheme:
+                if (line.record.action == RecordAction::kNone) {
+                    Fail(std::string(CommandName(line.command)) +
+                         " needs an action: list, save, change, apply or delete");
+                } else if (line.record.action != RecordAction::kList && !haveRecordName_) {
+                    Fail(CommandWords() + " needs a NAME");
+                }
+                break;
             default:
                 break;
         }
@@ -279,6 +382,7 @@ private:
     unsigned takes_ = 0;
     std::size_t next_ = 0;
     bool haveSoundFile_ = false;
+    bool haveRecordName_ = false;
 };
 
 constexpr std::string_view kProgramUsage =
@@ -289,11 +393,15 @@ constexpr std::string_view kProgramUsage =
     "  play        play the click track with a beat display in the terminal\n"
     "  sound-info  show what Tactivo makes of a sound file\n"
     "  devices     list the output devices\n"
+    "  preset      list, save, change, apply or delete presets\n"
+    "  scheme      list, save, change, apply or delete sound schemes\n"
     "\n"
     "Run 'tactivo-cli COMMAND --help' for the options of a command.\n";
 
 constexpr std::string_view kRunOptionsUsage =
     "Rhythm and sound options (each for this run only; nothing is stored):\n"
+    "  --preset NAME        the tempo, measure and subdivision of a stored preset; the\n"
+    "                       rhythm options given after it win over it\n"
     "  --tempo BPM          beats per minute, kept within 10..280\n"
     "  --measure NAME       None, 2, 3, 4, 5, 5(3+2), 5(2+3), 6, 7, 7(4+3), 7(3+4) or 8\n"
     "  --subdiv NAME        clicks per beat: None, 2, 3, 4, 5, 6, 7 or 8\n"
@@ -329,6 +437,53 @@ constexpr std::string_view kSoundInfoUsage =
     "\n"
     "Prints status, rate, channels, peak, length (frames), milliseconds and usable (1 when the\n"
     "file can serve as a metronome sound: it opens and lasts more than 0 and less than 250 ms).\n";
+
+constexpr std::string_view kPresetUsage =
+    "Usage: tactivo-cli preset list\n"
+    "       tactivo-cli preset save NAME [--tempo BPM] [--measure NAME] [--subdiv NAME]\n"
+    "       tactivo-cli preset change OLD [--name NEW] [--tempo BPM] [--measure NAME] [--subdiv NAME]\n"
+    "       tactivo-cli preset apply NAME\n"
+    "       tactivo-cli preset delete NAME\n"
+    "\n"
+    "The presets Tactivo keeps, found by name in any capitals of A-Z.\n"
+    "  list                 one line per preset in name order: name, tempo, measure,\n"
+    "                       subdivision and record name, separated by tabs\n"
+    "  save                 stores a new preset and prints its record name; what is left\n"
+    "                       out is taken from the current settings\n"
+    "  change               changes a stored preset and prints its record name; what is\n"
+    "                       left out stays as it is\n"
+    "  apply                makes the preset's rhythm the current settings (the next play\n"
+    "                       uses it)\n"
+    "  delete               deletes the preset\n"
+    "  --name NEW           the preset's new name\n"
+    "  --tempo BPM          beats per minute, 10..280\n"
+    "  --measure NAME       None, 2, 3, 4, 5, 5(3+2), 5(2+3), 6, 7, 7(4+3), 7(3+4) or 8\n"
+    "  --subdiv NAME        clicks per beat: None, 2, 3, 4, 5, 6, 7 or 8\n"
+    "A refused entry prints Tactivo's message and exits with 2; nothing is written then.\n";
+
+constexpr std::string_view kSchemeUsage =
+    "Usage: tactivo-cli scheme list\n"
+    "       tactivo-cli scheme save NAME [--accent FILE] [--beat FILE] [--click FILE]\n"
+    "       tactivo-cli scheme change OLD [--name NEW] [--accent FILE] [--beat FILE] [--click FILE]\n"
+    "       tactivo-cli scheme apply NAME\n"
+    "       tactivo-cli scheme delete NAME\n"
+    "\n"
+    "The sound schemes Tactivo keeps, found by name in any capitals of A-Z.\n"
+    "  list                 one line per scheme in name order: name, accent, beat and click\n"
+    "                       file and record name, separated by tabs\n"
+    "  save                 stores a new scheme and prints its record name; a sound left out\n"
+    "                       is the default sound\n"
+    "  change               changes a stored scheme and prints its record name; what is left\n"
+    "                       out stays as it is\n"
+    "  apply                makes the scheme's three sounds the current sounds, default ones\n"
+    "                       included (the next play uses them)\n"
+    "  delete               deletes the scheme\n"
+    "  --name NEW           the scheme's new name\n"
+    "  --accent FILE        the accent sound; an empty FILE ('') is the default sound\n"
+    "  --beat FILE          the beat sound\n"
+    "  --click FILE         the subdivision click sound\n"
+    "A sound file must be a WAVE file longer than 0 and shorter than 250 ms. A refused entry\n"
+    "prints Tactivo's message and exits with 2; nothing is written then.\n";
 
 constexpr std::string_view kDevicesUsage =
     "Usage: tactivo-cli devices\n"
@@ -369,6 +524,8 @@ std::string UsageText(Command command) {
         case Command::kPlay: return std::string(kPlayUsage) + std::string(kRunOptionsUsage);
         case Command::kSoundInfo: return std::string(kSoundInfoUsage);
         case Command::kDevices: return std::string(kDevicesUsage);
+        case Command::kPreset: return std::string(kPresetUsage);
+        case Command::kScheme: return std::string(kSchemeUsage);
         case Command::kNone: break;
     }
     return std::string(kProgramUsage);

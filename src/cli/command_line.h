@@ -9,7 +9,10 @@
 
 namespace tactivo::cli {
 
-enum class Command { kNone, kRender, kPlay, kSoundInfo, kDevices };
+enum class Command { kNone, kRender, kPlay, kSoundInfo, kDevices, kPreset, kScheme };
+
+// What "preset" and "scheme" do: the word after the command.
+enum class RecordAction { kNone, kList, kSave, kChange, kApply, kDelete };
 
 // A non-negative decimal number of seconds, kept exact so that S x rate rounds down truly.
 struct Seconds {
@@ -31,6 +34,8 @@ struct SoundOption {
 
 // Rhythm and sound options, each applied on top of the attached engine for this run only.
 struct RunOptions {
+    // --preset NAME: the preset's rhythm first; rhythm options given before it are replaced.
+    std::optional<std::string> presetName;
     std::optional<std::int32_t> tempoBpm;
     std::optional<std::string> measureName;
     std::optional<std::string> subdivisionName;
@@ -42,6 +47,19 @@ struct RunOptions {
     const SoundOption& Sound(SoundSlot slot) const;
 };
 
+// The action of "preset" or "scheme", with its NAME (OLD for change) and options.
+struct RecordCommand {
+    RecordAction action = RecordAction::kNone;
+    std::string name;
+    std::optional<std::string> newName;          // change --name
+    std::optional<std::string> tempoText;        // preset --tempo, as typed
+    std::optional<std::string> measureName;      // preset --measure
+    std::optional<std::string> subdivisionName;  // preset --subdiv
+    std::optional<std::string> accentFile;       // scheme --accent; empty: the default sound
+    std::optional<std::string> beatFile;         // scheme --beat
+    std::optional<std::string> clickFile;        // scheme --click
+};
+
 struct CommandLine {
     Command command = Command::kNone;
     bool help = false;  // --help: of the command, or of the program when there is none
@@ -51,6 +69,7 @@ struct CommandLine {
     std::optional<Seconds> seconds;         // render, play
     std::optional<std::string> deviceName;  // play
     std::string soundFile;                  // sound-info
+    RecordCommand record;                   // preset, scheme
 };
 
 // Either a command line or the one-line message that says what was wrong with it.

@@ -28,6 +28,7 @@
 #include "ui/frontpanel/volume_control.h"
 #include "ui/frontpanel/volume_level.h"
 #include "ui/maker/companion_programs.h"
+#include "ui/presets/preset_dialog.h"
 #include "ui/presets/preset_list_window.h"
 
 namespace tactivo {
@@ -41,7 +42,7 @@ const QString kErrorCaption = QStringLiteral("Error");
 constexpr int kCatalogueCommand = 9012;
 
 // Commands whose windows are not part of the program yet: shown, but disabled.
-constexpr int kCommandsWithoutWindow[] = {kSave, kSounds, kOptions, kSoundLibrary};
+constexpr int kCommandsWithoutWindow[] = {kSounds, kOptions, kSoundLibrary};
 
 constexpr int kLabelGap = 82;        // pixels between a label's end and the column's end
 constexpr int kFieldWidth = 72;      // pixels, the boxes right of the labels
@@ -304,6 +305,7 @@ void MainWindow::OnCommand(int id, int code) {
         case kMeasureSelected: engine_.SetMeasure(measureList_->currentIndex()); break;
         case kSubdivisionSelected: engine_.SetSubdivision(subdivisionList_->currentIndex()); break;
         case kMarkingSelected: OnMarkingSelected(); break;
+        case kSave: SaveAsPreset(); break;
         case kLoad: LoadPreset(); break;
         case kLaunchSonaro:
         case kLaunchLayermix:
@@ -320,9 +322,16 @@ void MainWindow::LoadPreset() {
     if (!list.ChosenRecordName().empty()) ApplyPreset(list.ChosenRecordName());
 }
 
+void MainWindow::SaveAsPreset() {
+    PresetDialog dialog(u"", PresetValues{tempoSpin_->Position(), measureList_->currentIndex(),
+                                          subdivisionList_->currentIndex()});
+    dialog.Run(Window());
+}
+
 void MainWindow::ApplyPreset(std::u16string_view recordName) {
+    if (recordName.empty()) return;
     const PresetToApply preset = ReadPresetToApply(recordName);
-    // The box's text change requests the tempo, as if typed.
+    // The box's change requests the tempo, as typing would.
     tempoSpin_->SetPosition(preset.tempo);
     if (preset.measureIndex) {
         measureList_->setCurrentIndex(*preset.measureIndex);

@@ -79,6 +79,10 @@ public:
     // The client size the window opens with, from its dialog units.
     QSize DefaultClientSize() const;
 
+    // Puts the preset of that record name on the panel and into the engine, like a user setting
+    // the tempo and choosing the measure and subdivision. Nothing for an empty record name.
+    void ApplyPreset(std::u16string_view recordName);
+
     // LDialog
     void OnInitDialog() override;
     void OnDestroy() override;
@@ -117,10 +121,6 @@ public:
     // False once attaching found the sounds missing: the window is closing then.
     bool EngineAttached() const { return attached_; }
 
-    // Sets the tempo, measure and subdivision of the stored preset of that record name through
-    // the controls, as a user would; a preset that cannot be read gives the defaults.
-    void ApplyPreset(std::u16string_view recordName);
-
 private:
     void BuildMenus();
     void BuildControls();
@@ -130,6 +130,7 @@ private:
     // "Load": the preset list over the window, then the preset picked there.
     void LoadPreset();
     void ShowOffer(const CompanionOffer& offer);
+    void SaveAsPreset();
 
     MetronomeEngine& engine_;
     TimerHost& timers_;

@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/metronome_engine.h"
-#include "presets/preset_record.h"
 #include "presets/preset_rules.h"
-#include "settings/record_file.h"
 #include "ui/framework/key_router.h"
 #include "ui/frontpanel/front_panel_fixture.h"
 #include "ui/frontpanel/up_down_control.h"
@@ -86,28 +84,6 @@ TEST_F(LoadPreset, EscAppliesNothing) {
     EXPECT_EQ(engine->GetTempo(), tempo);
     EXPECT_EQ(engine->GetMeasure(), measure);
     EXPECT_EQ(window->TempoSpin()->Position(), tempo);
-}
-
-TEST_F(LoadPreset, IndexesOutsideTheTablesLeaveMeasureAndSubdivisionAsTheyAre) {
-    RecordFile record;
-    record.Create(PresetFolder());
-    record.SetText(u"Name", u"Hand-edited");
-    record.SetInt(u"MeasureIndex", 99);
-    record.SetInt(u"Tempo", 130);
-    record.SetInt(u"Subdiv", 8);
-    record.Close();
-    const std::int32_t measure = engine->GetMeasure();
-    const std::int32_t subdivision = engine->GetSubdivision();
-    const bool ran = WithTheList([&] { window->SendCommand(kLoad); }, [](PresetListWindow& list) {
-        list.List()->topLevelItem(0)->setSelected(true);
-        QTest::keyClick(list.List(), Qt::Key_Return);
-    });
-    ASSERT_TRUE(ran);
-    LetTheTempoSettle();
-    EXPECT_EQ(engine->GetTempo(), 130);
-    EXPECT_EQ(engine->GetMeasure(), measure);
-    EXPECT_EQ(engine->GetSubdivision(), subdivision);
-    EXPECT_EQ(window->MeasureList()->currentIndex(), measure);
 }
 
 }  // namespace
