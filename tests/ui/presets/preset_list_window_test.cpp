@@ -10,6 +10,7 @@
 #include "presets/sound_scheme_rules.h"
 #include "settings/record_file.h"
 #include "settings/settings_store.h"
+#include "ui/framework/recording_frame.h"
 #include "ui/presets/list_window_fixture.h"
 #include "ui/presets/modal_driver.h"
 #include "ui/presets/preset_dialog.h"
@@ -269,6 +270,13 @@ TEST_F(PresetList, TheSortStateSurvivesClosingAndReopening) {
     });
 }
 
+TEST_F(PresetList, NumbersAreReadWithTheLocalesDecimalSeparator) {
+    PresetListWindow german(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(german.SortState().decimalSeparator, QStringLiteral(","));
+    PresetListWindow english(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(english.SortState().decimalSeparator, QStringLiteral("."));
+}
+
 TEST_F(PresetList, AStoredSortColumnTheListDoesNotHaveSortsByName) {
     WriteSettingInt(u"Settings", u"PresetListWindow", 7);
     PresetListWindow window;
@@ -415,6 +423,16 @@ TEST(DeleteQuestion, AsksWithDeleteAsTheDefaultAndOnlyDeleteSaysYes) {
 }
 
 using SchemeList = ListWindowFixture;
+
+TEST_F(SchemeList, BothListsOpenTheListsHelpPage) {
+    test::UrlRecorder pages;
+    PresetListWindow presets;
+    Run(presets, [&] { presets.SendCommand(kIdHelp); });
+    SoundSchemeListWindow schemes;
+    Run(schemes, [&] { QTest::keyClick(schemes.List(), Qt::Key_F1); });
+    ASSERT_EQ(pages.urls.size(), 2u);
+    for (const QUrl& url : pages.urls) EXPECT_EQ(url.path(), QStringLiteral("/help/en/tactivo/win/presetlist.html"));
+}
 
 TEST_F(SchemeList, EditOpensTheSchemeDialogOnTheStoredName) {
     SaveSoundScheme(u"", u"Wood", {});
