@@ -1,9 +1,9 @@
 #include <cstdio>
 
+#include "base/text_encoding.h"
 #include "cli/cli_status.h"
 #include "cli/commands.h"
 #include "engine/usable_sound.h"
-#include "settings/text_encoding.h"
 
 namespace tactivo::cli {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/text_encoding.h"
 #include "settings/record_file.h"
-#include "settings/text_encoding.h"
 
 namespace tactivo {
 
@@ -79,7 +79,7 @@ std::u16string DecodeRecordText(std::string_view encoded) {
 }
 
 std::string RecordFileStem(std::u16string_view name) {
-    return EncodeUtf8(Utf8FromUtf16(CutUtf16(name, kRecordNameMaxChars)), kMaxStemBytes);
+    return EncodeUtf8(Utf8FromUtf16(CutUtf16(name, kMaxTextChars)), kMaxStemBytes);
 }
 
 std::vector<RecordPair> ParseRecordContent(std::string_view content) {

@@ -15,12 +15,12 @@
 #include "audio/fake_wave_out.h"
 #include "audio/sound_file.h"
 #include "base/event_loop.h"
+#include "base/text_encoding.h"
 #include "engine/event_loop_window.h"
 #include "settings/data_folder.h"
 #include "settings/record_file.h"
 #include "settings/scoped_folders.h"
 #include "settings/settings_store.h"
-#include "settings/text_encoding.h"
 #include "support/wave_fixture.h"
 
 namespace tactivo {
