@@ -12,10 +12,14 @@
 namespace tactivo {
 
 FileHandle FileHandle::OpenForReading(const std::u16string& path) {
-    std::string utf8;
-    if (path.empty() || !Utf16ToUtf8(path, utf8)) return FileHandle();
+    // A NUL would cut the name short at the file system; a surrogate that stands for no byte
+    // names no file.
+    std::string bytes;
+    if (path.empty() || path.find(u'\0') != std::u16string::npos || !BytesFromUtf16(path, bytes)) {
+        return FileHandle();
+    }
     // Non-blocking only for the open itself, so a FIFO cannot hang the caller.
-    UniqueFd fd(::open(utf8.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    UniqueFd fd(::open(bytes.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd) return FileHandle();
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return FileHandle();
@@ -47,14 +51,6 @@ std::int64_t FileHandle::Size() const {
     struct stat info {};
     if (!fd_ || ::fstat(fd_.Get(), &info) != 0) return 0;
     return static_cast<std::int64_t>(info.st_size);
-}
-
-bool Utf16ToUtf8(const std::u16string& text, std::string& utf8) {
-    utf8.clear();
-    // A NUL would cut the path short at the file system; a lone surrogate has no UTF-8 form.
-    if (text.find(u'\0') != std::u16string::npos || !IsWellFormedUtf16(text)) return false;
-    utf8 = Utf8FromUtf16(text);
-    return true;
 }
 
 }  // namespace tactivo

@@ -8,7 +8,8 @@
 
 namespace tactivo {
 
-// A file opened read-only from a UTF-16 path (reaching the file system as UTF-8). The handle
+// A file opened read-only from a UTF-16 path (reaching the file system as the bytes that
+// BytesFromUtf16 gives back). The handle
 // keeps its own byte offset; reads never allocate. Moving hands the open file over.
 class FileHandle {
 public:
@@ -39,8 +40,5 @@ private:
     UniqueFd fd_;
     std::int64_t offset_ = 0;  // bytes from the start of the file
 };
-
-// UTF-16 to UTF-8; false for a lone surrogate or a NUL, which no file name can hold.
-bool Utf16ToUtf8(const std::u16string& text, std::string& utf8);
 
 }  // namespace tactivo

@@ -75,7 +75,7 @@ int EngineSession::Begin(const RunOptions& options) {
 
 int EngineSession::ApplySound(SoundSlot slot, const SoundOption& option, std::string_view optionName) {
     if (!option.file && !option.levelDb) return kExitOk;
-    const std::u16string path = option.file ? Utf16FromUtf8(*option.file) : engine_.SoundPath(slot);
+    const std::u16string path = option.file ? Utf16FromBytes(*option.file) : engine_.SoundPath(slot);
     const std::int8_t level = option.levelDb ? SoundLevelFromStored(*option.levelDb) : StoredSoundLevel(slot);
     const SourceRef sound = OpenLevelledSound(path, level);
     if (!sound->IsUsable()) {

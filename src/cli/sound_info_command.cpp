@@ -8,7 +8,7 @@
 namespace tactivo::cli {
 
 int RunSoundInfo(const CommandLine& line) {
-    const SoundCheck check = CheckSound(Utf16FromUtf8(line.soundFile));
+    const SoundCheck check = CheckSound(Utf16FromBytes(line.soundFile));
     LSoundSource& source = *check.source;
     std::printf("status=%d\n", static_cast<int>(source.Status()));
     std::printf("rate=%d\n", static_cast<int>(source.SampleRate()));
