@@ -1,8 +1,13 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <string_view>
+
+#include "base/text_encoding.h"
+#include "engine/rhythm_tables.h"
+#include "engine/usable_sound.h"
 
 namespace tactivo::cli {
 namespace {
@@ -25,9 +30,8 @@ enum Takes : unsigned {
 };
 
 enum class Option {
-    kPreset, kTempo, kMeasure, kSubdiv, kAccent, kBeat, kClick, kAccentLevel, kBeatLevel,
-    kClickLevel, kOutput, kFrames, kSeconds, kDevice,
-    kNewName, kPresetTempo, kPresetMeasure, kPresetSubdiv, kSchemeAccent, kSchemeBeat,
+    kPreset, kTempo, kMeasure, kSubdiv, kSoundFile, kSoundLevel, kOutput, kFrames, kSeconds,
+    kDevice, kNewName, kPresetTempo, kPresetMeasure, kPresetSubdiv, kSchemeAccent, kSchemeBeat,
     kSchemeClick,
 };
 
@@ -42,12 +46,6 @@ constexpr OptionInfo kOptions[] = {
     {"--tempo", Option::kTempo, kRunTakes},
     {"--measure", Option::kMeasure, kRunTakes},
     {"--subdiv", Option::kSubdiv, kRunTakes},
-    {"--accent", Option::kAccent, kRunTakes},
-    {"--beat", Option::kBeat, kRunTakes},
-    {"--click", Option::kClick, kRunTakes},
-    {"--accent-level", Option::kAccentLevel, kRunTakes},
-    {"--beat-level", Option::kBeatLevel, kRunTakes},
-    {"--click-level", Option::kClickLevel, kRunTakes},
     {"--output", Option::kOutput, kRenderTakes},
     {"--frames", Option::kFrames, kRenderTakes},
     {"--seconds", Option::kSeconds, kRunTakes},
@@ -219,6 +217,16 @@ private:
         for (const OptionInfo& candidate : kOptions) {
             if (candidate.name == name && (candidate.takes & takes_)) info = &candidate;
         }
+        OptionInfo soundInfo{};
+        for (const SoundOptionNames& sound : kSoundOptions) {
+            if (!(kRunTakes & takes_)) break;
+            if (name == sound.fileOption || name == sound.levelOption) {
+                soundInfo = {name, name == sound.fileOption ? Option::kSoundFile : Option::kSoundLevel,
+                             kRunTakes};
+                info = &soundInfo;
+                soundSlot_ = sound.slot;
+            }
+        }
         if (!info) {
             Fail("unknown option " + Quoted(name) + " for " + CommandWords());
             return false;
@@ -308,12 +316,8 @@ private:
             case Option::kSubdiv:
                 line.run.subdivisionName = value;
                 return true;
-            case Option::kAccent: return TakeFile(SoundSlot::kAccent, info, value);
-            case Option::kBeat: return TakeFile(SoundSlot::kBeat, info, value);
-            case Option::kClick: return TakeFile(SoundSlot::kClick, info, value);
-            case Option::kAccentLevel: return TakeLevel(SoundSlot::kAccent, info, value);
-            case Option::kBeatLevel: return TakeLevel(SoundSlot::kBeat, info, value);
-            case Option::kClickLevel: return TakeLevel(SoundSlot::kClick, info, value);
+            case Option::kSoundFile: return TakeFile(soundSlot_, info, value);
+            case Option::kSoundLevel: return TakeLevel(soundSlot_, info, value);
             case Option::kOutput:
                 if (value.empty()) return Malformed(info, "a file name", value);
                 line.outputPath = value;
@@ -383,6 +387,7 @@ private:
     std::size_t next_ = 0;
     bool haveSoundFile_ = false;
     bool haveRecordName_ = false;
+    SoundSlot soundSlot_ = SoundSlot::kBeat;  // of the sound option being taken
 };
 
 constexpr std::string_view kProgramUsage =
@@ -398,20 +403,31 @@ constexpr std::string_view kProgramUsage =
     "\n"
     "Run 'tactivo-cli COMMAND --help' for the options of a command.\n";
 
-constexpr std::string_view kRunOptionsUsage =
-    "Rhythm and sound options (each for this run only; nothing is stored):\n"
-    "  --preset NAME        the tempo, measure and subdivision of a stored preset; the\n"
-    "                       rhythm options given after it win over it\n"
-    "  --tempo BPM          beats per minute, kept within 10..280\n"
-    "  --measure NAME       None, 2, 3, 4, 5, 5(3+2), 5(2+3), 6, 7, 7(4+3), 7(3+4) or 8\n"
-    "  --subdiv NAME        clicks per beat: None, 2, 3, 4, 5, 6, 7 or 8\n"
-    "  --accent FILE        sound file for the accent\n"
-    "  --beat FILE          sound file for the beat\n"
-    "  --click FILE         sound file for the subdivision click\n"
-    "  --accent-level DB    level of the accent in whole decibels\n"
-    "  --beat-level DB      level of the beat in whole decibels\n"
-    "  --click-level DB     level of the click in whole decibels\n"
-    "Without an option the stored tempo, measure, subdivision, sounds and levels apply.\n";
+// "  --tempo BPM          " and the help, in the columns of the usage texts.
+std::string OptionLine(std::string_view option, std::string_view help) {
+    constexpr std::size_t kHelpColumn = 23;
+    std::string line = "  " + std::string(option);
+    line.resize(std::max(kHelpColumn, line.size() + 1), ' ');
+    return line + std::string(help) + "\n";
+}
+
+std::string RunOptionsUsage() {
+    std::string text = "Rhythm and sound options (each for this run only; nothing is stored):\n";
+    text += OptionLine("--preset NAME", "the tempo, measure and subdivision of a stored preset;");
+    text += OptionLine("", "the rhythm options given after it win over it");
+    text += OptionLine("--tempo BPM", "beats per minute, kept within " + std::to_string(kMinTempo) +
+                                          ".." + std::to_string(kMaxTempo));
+    text += OptionLine("--measure NAME", NameList(kMeasureCount, MeasureName, " or "));
+    text += OptionLine("--subdiv NAME", "clicks per beat: " + NameList(kSubdivisionCount, SubdivisionName, " or "));
+    for (const SoundOptionNames& sound : kSoundOptions) {
+        text += OptionLine(std::string(sound.fileOption) + " FILE", sound.fileHelp);
+    }
+    for (const SoundOptionNames& sound : kSoundOptions) {
+        text += OptionLine(std::string(sound.levelOption) + " DB",
+                           std::string(sound.levelHelp) + " in whole decibels");
+    }
+    return text + "Without an option the stored tempo, measure, subdivision, sounds and levels apply.\n";
+}
 
 constexpr std::string_view kRenderUsage =
     "Usage: tactivo-cli render --output FILE (--frames N | --seconds S) [OPTIONS]\n"
@@ -432,58 +448,73 @@ constexpr std::string_view kPlayUsage =
     "  --seconds S          stop after S seconds\n"
     "\n";
 
-constexpr std::string_view kSoundInfoUsage =
-    "Usage: tactivo-cli sound-info FILE\n"
-    "\n"
-    "Prints status, rate, channels, peak, length (frames), milliseconds and usable (1 when the\n"
-    "file can serve as a metronome sound: it opens and lasts more than 0 and less than 250 ms).\n";
+std::string SoundInfoUsage() {
+    return "Usage: tactivo-cli sound-info FILE\n"
+           "\n"
+           "Prints status, rate, channels, peak, length (frames), milliseconds and usable (1 when the\n"
+           "file can serve as a metronome sound: it opens and lasts more than 0 and less than " +
+           std::to_string(kUsableSoundLimitMs) + " ms).\n";
+}
 
-constexpr std::string_view kPresetUsage =
-    "Usage: tactivo-cli preset list\n"
-    "       tactivo-cli preset save NAME [--tempo BPM] [--measure NAME] [--subdiv NAME]\n"
-    "       tactivo-cli preset change OLD [--name NEW] [--tempo BPM] [--measure NAME] [--subdiv NAME]\n"
-    "       tactivo-cli preset apply NAME\n"
-    "       tactivo-cli preset delete NAME\n"
-    "\n"
-    "The presets Tactivo keeps, found by name in any capitals of A-Z.\n"
-    "  list                 one line per preset in name order: name, tempo, measure,\n"
-    "                       subdivision and record name, separated by tabs\n"
-    "  save                 stores a new preset and prints its record name; what is left\n"
-    "                       out is taken from the current settings\n"
-    "  change               changes a stored preset and prints its record name; what is\n"
-    "                       left out stays as it is\n"
-    "  apply                makes the preset's rhythm the current settings (the next play\n"
-    "                       uses it)\n"
-    "  delete               deletes the preset\n"
-    "  --name NEW           the preset's new name\n"
-    "  --tempo BPM          beats per minute, 10..280\n"
-    "  --measure NAME       None, 2, 3, 4, 5, 5(3+2), 5(2+3), 6, 7, 7(4+3), 7(3+4) or 8\n"
-    "  --subdiv NAME        clicks per beat: None, 2, 3, 4, 5, 6, 7 or 8\n"
+// The lines shared by the preset and scheme usage texts.
+std::string RecordActionsUsage(std::string_view kind, std::string_view listed, std::string_view leftOut) {
+    std::string text;
+    text += OptionLine("list", "one line per " + std::string(kind) + " in name order, split by tabs:");
+    text += OptionLine("", std::string(listed) + " and record name");
+    text += OptionLine("save", "stores a new " + std::string(kind) + " and prints its record name;");
+    text += OptionLine("", std::string(leftOut));
+    text += OptionLine("change", "changes a stored " + std::string(kind) + " and prints its record name;");
+    text += OptionLine("", "what is left out stays as it is");
+    return text;
+}
+
+constexpr std::string_view kRefusalUsage =
     "A refused entry prints Tactivo's message and exits with 2; nothing is written then.\n";
 
-constexpr std::string_view kSchemeUsage =
-    "Usage: tactivo-cli scheme list\n"
-    "       tactivo-cli scheme save NAME [--accent FILE] [--beat FILE] [--click FILE]\n"
-    "       tactivo-cli scheme change OLD [--name NEW] [--accent FILE] [--beat FILE] [--click FILE]\n"
-    "       tactivo-cli scheme apply NAME\n"
-    "       tactivo-cli scheme delete NAME\n"
-    "\n"
-    "The sound schemes Tactivo keeps, found by name in any capitals of A-Z.\n"
-    "  list                 one line per scheme in name order: name, accent, beat and click\n"
-    "                       file and record name, separated by tabs\n"
-    "  save                 stores a new scheme and prints its record name; a sound left out\n"
-    "                       is the default sound\n"
-    "  change               changes a stored scheme and prints its record name; what is left\n"
-    "                       out stays as it is\n"
-    "  apply                makes the scheme's three sounds the current sounds, default ones\n"
-    "                       included (the next play uses them)\n"
-    "  delete               deletes the scheme\n"
-    "  --name NEW           the scheme's new name\n"
-    "  --accent FILE        the accent sound; an empty FILE ('') is the default sound\n"
-    "  --beat FILE          the beat sound\n"
-    "  --click FILE         the subdivision click sound\n"
-    "A sound file must be a WAVE file longer than 0 and shorter than 250 ms. A refused entry\n"
-    "prints Tactivo's message and exits with 2; nothing is written then.\n";
+std::string PresetUsage() {
+    std::string text =
+        "Usage: tactivo-cli preset list\n"
+        "       tactivo-cli preset save NAME [--tempo BPM] [--measure NAME] [--subdiv NAME]\n"
+        "       tactivo-cli preset change OLD [--name NEW] [--tempo BPM] [--measure NAME] [--subdiv NAME]\n"
+        "       tactivo-cli preset apply NAME\n"
+        "       tactivo-cli preset delete NAME\n"
+        "\n"
+        "The presets Tactivo keeps, found by name in any capitals of A-Z.\n";
+    text += RecordActionsUsage("preset", "name, tempo, measure, subdivision",
+                               "what is left out is taken from the current settings");
+    text += OptionLine("apply", "makes the preset's rhythm the current settings (the next play");
+    text += OptionLine("", "uses it)");
+    text += OptionLine("delete", "deletes the preset");
+    text += OptionLine("--name NEW", "the preset's new name");
+    text += OptionLine("--tempo BPM", "beats per minute, " + std::to_string(kMinTempo) + ".." +
+                                          std::to_string(kMaxTempo));
+    text += OptionLine("--measure NAME", NameList(kMeasureCount, MeasureName, " or "));
+    text += OptionLine("--subdiv NAME", "clicks per beat: " + NameList(kSubdivisionCount, SubdivisionName, " or "));
+    return text + std::string(kRefusalUsage);
+}
+
+std::string SchemeUsage() {
+    std::string text =
+        "Usage: tactivo-cli scheme list\n"
+        "       tactivo-cli scheme save NAME [--accent FILE] [--beat FILE] [--click FILE]\n"
+        "       tactivo-cli scheme change OLD [--name NEW] [--accent FILE] [--beat FILE] [--click FILE]\n"
+        "       tactivo-cli scheme apply NAME\n"
+        "       tactivo-cli scheme delete NAME\n"
+        "\n"
+        "The sound schemes Tactivo keeps, found by name in any capitals of A-Z.\n";
+    text += RecordActionsUsage("scheme", "name, accent, beat and click file",
+                               "a sound left out is the default sound");
+    text += OptionLine("apply", "makes the scheme's three sounds the current sounds, default");
+    text += OptionLine("", "ones included (the next play uses them)");
+    text += OptionLine("delete", "deletes the scheme");
+    text += OptionLine("--name NEW", "the scheme's new name");
+    text += OptionLine("--accent FILE", "the accent sound; an empty FILE ('') is the default sound");
+    text += OptionLine("--beat FILE", "the beat sound");
+    text += OptionLine("--click FILE", "the subdivision click sound");
+    text += "A sound file must be a WAVE file longer than 0 and shorter than " +
+            std::to_string(kUsableSoundLimitMs) + " ms.\n";
+    return text + std::string(kRefusalUsage);
+}
 
 constexpr std::string_view kDevicesUsage =
     "Usage: tactivo-cli devices\n"
@@ -491,14 +522,6 @@ constexpr std::string_view kDevicesUsage =
     "Lists the output devices, the default first, in the form that --device takes.\n";
 
 }  // namespace
-
-SoundOption& RunOptions::Sound(SoundSlot slot) {
-    return slot == SoundSlot::kAccent ? accent : slot == SoundSlot::kBeat ? beat : click;
-}
-
-const SoundOption& RunOptions::Sound(SoundSlot slot) const {
-    return const_cast<RunOptions*>(this)->Sound(slot);
-}
 
 std::uint64_t Seconds::FramesAt(std::int32_t rateHz) const {
     if (rateHz <= 0) return 0;
@@ -511,6 +534,16 @@ std::uint64_t Seconds::FramesAt(std::int32_t rateHz) const {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) { return Parser(args).Run(); }
 
+std::string NameList(std::int32_t count, std::u16string_view (*nameOf)(std::int32_t),
+                     std::string_view lastSeparator) {
+    std::string list;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (i > 0) list += i + 1 == count ? lastSeparator : ", ";
+        list += Utf8FromUtf16(nameOf(i));
+    }
+    return list;
+}
+
 const char* CommandName(Command command) {
     for (const CommandInfo& info : kCommands) {
         if (info.command == command) return info.name.data();
@@ -520,12 +553,12 @@ const char* CommandName(Command command) {
 
 std::string UsageText(Command command) {
     switch (command) {
-        case Command::kRender: return std::string(kRenderUsage) + std::string(kRunOptionsUsage);
-        case Command::kPlay: return std::string(kPlayUsage) + std::string(kRunOptionsUsage);
-        case Command::kSoundInfo: return std::string(kSoundInfoUsage);
+        case Command::kRender: return std::string(kRenderUsage) + RunOptionsUsage();
+        case Command::kPlay: return std::string(kPlayUsage) + RunOptionsUsage();
+        case Command::kSoundInfo: return SoundInfoUsage();
         case Command::kDevices: return std::string(kDevicesUsage);
-        case Command::kPreset: return std::string(kPresetUsage);
-        case Command::kScheme: return std::string(kSchemeUsage);
+        case Command::kPreset: return PresetUsage();
+        case Command::kScheme: return SchemeUsage();
         case Command::kNone: break;
     }
     return std::string(kProgramUsage);

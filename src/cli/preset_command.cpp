@@ -13,8 +13,8 @@
 #include "presets/preset_rules.h"
 #include "presets/record_names.h"
 #include "settings/record_file.h"
-#include "settings/settings_store.h"
-#include "settings/text_encoding.h"
+#include "settings/setting.h"
+#include "base/text_encoding.h"
 
 namespace tactivo::cli {
 namespace {
@@ -57,9 +57,8 @@ int Store(std::u16string_view oldName, std::u16string_view name, const PresetVal
 
 int Save(const RecordCommand& command) {
     // As the Save command takes the front panel's rhythm.
-    PresetValues values{ReadSettingInt(kEngineSettingsKey, kTempoValue, kDefaultTempo),
-                        ReadSettingInt(kEngineSettingsKey, kMeasureValue, kDefaultMeasureIndex),
-                        ReadSettingInt(kEngineSettingsKey, kSubDivValue, kDefaultSubdivisionIndex)};
+    PresetValues values{ReadSetting(kTempoSetting), ReadSetting(kMeasureSetting),
+                        ReadSetting(kSubDivSetting)};
     if (!TakeOptions(command, values)) return kExitBadInput;
     return Store(u"", Utf16FromUtf8(command.name), values);
 }

@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "cli/cli_status.h"
+#include "cli/command_line.h"
 #include "engine/rhythm_tables.h"
-#include "settings/text_encoding.h"
+#include "base/text_encoding.h"
 
 namespace tactivo::cli {
 namespace {
@@ -12,12 +13,11 @@ namespace {
 std::optional<std::int32_t> Named(const std::string& wanted, std::int32_t count,
                                   std::u16string_view (*nameOf)(std::int32_t), const char* what) {
     const std::u16string name = Utf16FromUtf8(wanted);
-    std::string list;
     for (std::int32_t i = 0; i < count; ++i) {
         if (nameOf(i) == name) return i;
-        list += (i ? ", " : "") + Utf8FromUtf16(nameOf(i));
     }
-    Report(kExitBadInput, std::string("unknown ") + what + " '" + wanted + "' (one of " + list + ")");
+    Report(kExitBadInput, std::string("unknown ") + what + " '" + wanted + "' (one of " +
+                              NameList(count, nameOf, ", ") + ")");
     return std::nullopt;
 }
 

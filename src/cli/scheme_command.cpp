@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/text_limits.h"
 #include "cli/cli_status.h"
 #include "cli/commands.h"
 #include "cli/stored_records.h"
@@ -11,7 +12,7 @@
 #include "presets/sound_scheme_record.h"
 #include "presets/sound_scheme_rules.h"
 #include "settings/record_file.h"
-#include "settings/text_encoding.h"
+#include "base/text_encoding.h"
 
 namespace tactivo::cli {
 namespace {
@@ -38,9 +39,9 @@ bool TakeFile(const std::optional<std::string>& given, const char* option, std::
     std::error_code error;
     const fs::path path = fs::absolute(fs::path(*given), error).lexically_normal();
     const std::u16string full = Utf16FromPath(path);
-    if (error || full.size() > kRecordTextMaxChars) {
+    if (error || full.size() > kMaxTextChars) {
         Report(kExitBadInput, std::string(option) + " '" + *given + "': the full path is longer than " +
-                                  std::to_string(kRecordTextMaxChars) + " characters");
+                                  std::to_string(kMaxTextChars) + " characters");
         return false;
     }
     if (!IsUsableSound(full)) {

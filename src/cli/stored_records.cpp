@@ -5,7 +5,7 @@
 #include "presets/record_names.h"
 #include "presets/sound_scheme_record.h"
 #include "settings/record_file.h"
-#include "settings/text_encoding.h"
+#include "base/text_encoding.h"
 
 namespace tactivo::cli {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/usable_sound.h"
 #include "presets/sound_scheme_rules.h"
-#include "settings/record_file.h"
+#include "base/text_limits.h"
 #include "ui/framework/qt_text.h"
 #include "ui/maker/companion_programs.h"
 
@@ -18,7 +18,7 @@ const QString kSoundFileFilter = QStringLiteral("Sound File (*.wav)");
 const QString kSoundFileSuffix = QStringLiteral("wav");
 constexpr std::u16string_view kSoundEditorProduct = u"Sonaro";
 // Longer paths could not be kept whole in a record.
-constexpr qsizetype kMaxPathChars = static_cast<qsizetype>(kRecordTextMaxChars);
+constexpr qsizetype kMaxPathChars = static_cast<qsizetype>(kMaxTextChars);
 
 std::optional<QString> PickWaveFile(QWidget* parent, const QString& title) {
     QFileDialog dialog(parent, title);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <cstdint>
 #include <string>
@@ -7,9 +9,6 @@
 
 #include "presets/preset_record.h"
 #include "ui/framework/l_dialog.h"
-
-class QComboBox;
-class QLineEdit;
 
 namespace tactivo {
 

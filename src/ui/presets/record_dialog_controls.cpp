@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "settings/record_file.h"
+#include "base/text_limits.h"
 #include "ui/framework/command_bridge.h"
 #include "ui/framework/l_dialog.h"
 
@@ -19,7 +19,7 @@ constexpr int kButtonWidthDlu = 50;
 constexpr int kButtonHeightDlu = 14;
 constexpr int kButtonGapDlu = 4;
 // Longest text the name and path fields take.
-constexpr int kFieldMaxChars = static_cast<int>(kRecordNameMaxChars);
+constexpr int kFieldMaxChars = static_cast<int>(kMaxTextChars);
 
 QRect Pixels(const LDialog& dialog, const QRect& units) {
     return dialog.Units().Rect(units.x(), units.y(), units.width(), units.height());

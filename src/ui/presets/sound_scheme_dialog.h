@@ -1,13 +1,11 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QPointer>
 #include <string>
 #include <string_view>
 
 #include "ui/framework/l_dialog.h"
-
-class QLineEdit;
-class QPushButton;
 
 namespace tactivo {
 
