@@ -23,14 +23,25 @@ bool DownloadFile::Open(const std::filesystem::path& target) {
     target_ = target;
     temporary_ = pattern;
     file_ = std::move(file);
+    pending_.reserve(kGatherBytes + 4096);
     return true;
 }
 
-bool DownloadFile::Write(std::string_view bytes) { return file_ && WriteAll(file_.Get(), bytes); }
+bool DownloadFile::Write(std::string_view bytes) {
+    if (!file_) return false;
+    pending_.append(bytes);
+    return pending_.size() < kGatherBytes || Flush();
+}
+
+bool DownloadFile::Flush() {
+    const bool written = WriteAll(file_.Get(), pending_);
+    pending_.clear();
+    return written;
+}
 
 bool DownloadFile::Commit() {
     if (!file_) return false;
-    const bool written = ::fsync(file_.Get()) == 0;
+    const bool written = Flush() && ::fsync(file_.Get()) == 0;
     file_.Reset();
     if (!written || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
         Discard();
@@ -42,6 +53,7 @@ bool DownloadFile::Commit() {
 
 void DownloadFile::Discard() {
     file_.Reset();
+    pending_.clear();
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
     temporary_.clear();
 }

@@ -157,16 +157,18 @@ NetResult ReceiveBlock(LThread& task, int socket, std::span<char> block, std::in
                        std::size_t& received) {
     received = 0;
     while (received < block.size()) {
-        if (const NetResult waited = WaitUntilReadable(task, socket, timeoutMs); waited != kNetOk)
-            return waited;
+        // Bytes already waiting need no wait; on a fast link that is nearly every block.
         const ssize_t n =
             ::recv(socket, block.data() + received, block.size() - received, MSG_DONTWAIT);
         if (n > 0) {
             received += static_cast<std::size_t>(n);
             continue;
         }
-        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-        return kNetFailed;  // closed by the peer, or an error
+        if (n == 0) return kNetFailed;  // closed by the peer
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return kNetFailed;
+        if (const NetResult waited = WaitUntilReadable(task, socket, timeoutMs); waited != kNetOk)
+            return waited;
     }
     return kNetOk;
 }
