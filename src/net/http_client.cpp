@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -93,9 +94,12 @@ NetResult ReceiveBody(LThread& task, int socket, std::optional<std::uint64_t> le
         const std::size_t wanted =
             static_cast<std::size_t>(std::min<std::uint64_t>(remaining, block.size()));
         std::size_t received = 0;
-        const NetResult result =
-            ReceiveBlock(task, socket, std::span(block.data(), wanted), kBodyTimeoutMs, received);
-        const bool closedAtEnd = result == kNetFailed && !length;
+        bool closed = false;
+        const NetResult result = ReceiveBlock(task, socket, std::span(block.data(), wanted),
+                                              kBodyTimeoutMs, received, closed);
+        // Only the peer's orderly close ends a body of no announced length; a reset or a
+        // time-out means that part of it is missing.
+        const bool closedAtEnd = result == kNetFailed && closed && !length;
         if (result != kNetOk && !closedAtEnd) return result;
         if (!file.Write(std::string_view(block.data(), received))) return kNetFailed;
         remaining -= received;

@@ -28,8 +28,9 @@ struct ResolvedHost {
     std::vector<in_addr> addresses;  // at most kMaxResolvedAddresses
 };
 
-// "name[:port]" to addresses: a dotted IPv4 literal directly, anything else by name lookup.
-NetResult ResolveHost(std::string_view host, ResolvedHost& resolved);
+// "name[:port]" to addresses: a dotted IPv4 literal directly, anything else by the system's
+// name lookup, which a stop request abandons.
+NetResult ResolveHost(LThread& task, std::string_view host, ResolvedHost& resolved);
 
 // Tries each address in turn until one connects within timeoutMs (each address gets the whole
 // time) or the task asks to stop.
@@ -47,9 +48,10 @@ NetResult WaitUntilReadable(LThread& task, int socket, std::int32_t timeoutMs);
 // -1 on an error or when nothing is waiting.
 std::ptrdiff_t PeekSocket(int socket, std::span<char> buffer);
 
-// Receives exactly block.size() bytes, each wait limited to timeoutMs; `received` counts what
-// arrived even when the peer closes early (kNetFailed).
+// Receives exactly block.size() bytes, each wait limited to timeoutMs. On kNetFailed,
+// `received` counts what did arrive and `closed` tells an orderly close by the peer from an
+// error or a time-out.
 NetResult ReceiveBlock(LThread& task, int socket, std::span<char> block, std::int32_t timeoutMs,
-                       std::size_t& received);
+                       std::size_t& received, bool& closed);
 
 }  // namespace tactivo

@@ -170,6 +170,17 @@ TEST_F(HttpGetFileTest, TakesTheBodyByItsAnnouncedLengthOrToTheClose) {
     }
 }
 
+TEST_F(HttpGetFileTest, AResetEndsABodyOfNoAnnouncedLengthAsAFailure) {
+    LoopbackServer server([](int connection, const std::string&) {
+        test::SendText(connection, "HTTP/1.0 200 OK\r\n\r\nthe first half");
+        // Closing with a zero linger time sends a reset instead of the orderly end.
+        const linger abort{1, 0};
+        ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    });
+    EXPECT_EQ(Get(server.Url("/a/b.csv")), kNetFailed);
+    EXPECT_TRUE(FolderEntries(folder_.path()).empty());
+}
+
 TEST_F(HttpGetFileTest, AFailedDownloadLeavesAnEarlierFileAsItWas) {
     test::WriteFileText(Target(), "complete earlier copy");
     LoopbackServer server(Reply("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\npart"));
@@ -279,6 +290,16 @@ TEST_F(HttpGetFileTest, ARefusedDirectConnectionTunnelsThroughTheProxy) {
         EXPECT_EQ(test::ReadFileText(Target()), "via proxy");
     }
     ::close(refusing);
+}
+
+TEST_F(HttpGetFileTest, TheProxyIsLeftAloneWhileTheDirectConnectionWorks) {
+    std::vector<std::string> tunnelled;
+    LoopbackServer proxy(Proxy("HTTP/1.0 200 OK\r\n\r\n", Ok("via proxy"), tunnelled));
+    setenv("http_proxy", proxy.Host().c_str(), 1);
+    LoopbackServer server(Reply(Ok("direct")));
+    ASSERT_EQ(Get(server.Url("/a/b.csv")), kNetOk);
+    EXPECT_EQ(test::ReadFileText(Target()), "direct");
+    EXPECT_TRUE(proxy.Requests().empty());
 }
 
 TEST_F(HttpGetFileTest, AProxyThatRefusesTheTunnelFails) {
