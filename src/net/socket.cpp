@@ -22,15 +22,6 @@ namespace tactivo {
 
 namespace {
 
-bool ParsePort(std::string_view text, std::uint16_t& port) {
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return false;
-    if (value == 0 || value > 65535) return false;
-    port = static_cast<std::uint16_t>(value);
-    return true;
-}
-
 // One poll step: true when the socket shows any of `events`, or an error or hang-up.
 bool PollStep(int socket, short events, int stepMs) {
     pollfd entry{socket, events, 0};
@@ -128,6 +119,15 @@ NetResult LookUpName(LThread& task, std::string name, std::vector<in_addr>& addr
 }
 
 }  // namespace
+
+bool ParsePort(std::string_view text, std::uint16_t& port) {
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return false;
+    if (value == 0 || value > 65535) return false;
+    port = static_cast<std::uint16_t>(value);
+    return true;
+}
 
 NetResult ResolveHost(LThread& task, std::string_view host, ResolvedHost& resolved) {
     resolved = ResolvedHost{};

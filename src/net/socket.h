@@ -28,6 +28,9 @@ struct ResolvedHost {
     std::vector<in_addr> addresses;  // at most kMaxResolvedAddresses
 };
 
+// A port number 1..65535 in decimal, nothing else around it.
+bool ParsePort(std::string_view text, std::uint16_t& port);
+
 // "name[:port]" to addresses: a dotted IPv4 literal directly, anything else by the system's
 // name lookup, which a stop request abandons.
 NetResult ResolveHost(LThread& task, std::string_view host, ResolvedHost& resolved);

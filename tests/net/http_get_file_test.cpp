@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -194,6 +195,16 @@ TEST_F(HttpGetFileTest, ASuccessfulDownloadReplacesAnEarlierFile) {
     LoopbackServer server(Reply(Ok("new")));
     EXPECT_EQ(Get(server.Url("/a/b.csv")), kNetOk);
     EXPECT_EQ(test::ReadFileText(Target()), "new");
+}
+
+TEST_F(HttpGetFileTest, ADownloadedFileGetsThePermissionsOfAnyNewFile) {
+    const mode_t saved = ::umask(022);
+    LoopbackServer server(Reply(Ok("x")));
+    EXPECT_EQ(Get(server.Url("/a")), kNetOk);
+    ::umask(saved);
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(Target()).permissions(),
+              perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
 }
 
 TEST_F(HttpGetFileTest, ATargetThatCannotBeWrittenFails) {
