@@ -248,19 +248,25 @@ public:
             fillers_.emplace_back(fd);
             ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
             pollfd entry{fd, POLLOUT, 0};
-            if (::poll(&entry, 1, 300) == 0) return;  // this one hangs: the queue is full
+            if (::poll(&entry, 1, 300) == 0) {
+                hangs_ = true;  // the queue is full
+                return;
+            }
         }
     }
     ~HangingListener() { ::close(listener_); }
     std::string Host() const { return "127.0.0.1:" + std::to_string(test::LocalPort(listener_)); }
+    bool Hangs() const { return hangs_; }
 
 private:
     int listener_;
+    bool hangs_ = false;
     std::vector<UniqueFd> fillers_;
 };
 
 TEST_F(HttpGetFileTest, AStopDuringTheConnectWaitCancels) {
     HangingListener listener;
+    ASSERT_TRUE(listener.Hangs());
     // The first poll comes before the socket is made; the third is two wait steps into it.
     task_.StopAtPoll(3);
     EXPECT_EQ(Get("http://" + listener.Host() + "/a/b.csv"), kNetCancelled);
