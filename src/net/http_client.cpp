@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "base/ascii_case.h"
 #include "net/download_file.h"
 #include "net/read_line.h"
 #include "net/socket.h"
@@ -27,16 +28,10 @@ constexpr std::size_t kBodyBlockBytes = 1028;
 constexpr double kUnannouncedLengthBytes = 4294967295.0;
 
 constexpr std::string_view kContentLength = "Content-Length: ";  // exact case only
-constexpr std::string_view kLocation = "location:";
+constexpr std::string_view kLocation = "Location:";  // any letter case
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
-    if (text.size() < lowerPrefix.size()) return false;
-    for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lowerPrefix[i]) return false;
-    }
-    return true;
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 // "HTTP/1.x NNN ...": the number in characters 9 to 11; 0 when there is none.
@@ -131,7 +126,7 @@ NetResult HttpGetFile(LThread& task, std::string_view url, const std::filesystem
     if (const NetResult read = ReadLine(task, socket.Get(), kStatusLineTimeoutMs, status);
         read != kNetOk)
         return read;
-    if (!StartsWithIgnoringCase(status, "http")) return kNetFailed;
+    if (!StartsWithIgnoringCase(status, "HTTP")) return kNetFailed;
     const int code = StatusCode(status);
 
     if (followRedirect && code >= 300 && code <= 399) {

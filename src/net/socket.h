@@ -8,9 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text_limits.h"
 #include "base/thread.h"
 #include "net/net_result.h"
-#include "settings/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace tactivo {
 
@@ -18,7 +19,7 @@ namespace tactivo {
 // wait runs in steps of kNetWaitStepMs and asks the task whether to stop between steps.
 
 inline constexpr std::int32_t kNetWaitStepMs = 200;
-inline constexpr std::size_t kMaxHostChars = 259;
+inline constexpr std::size_t kMaxHostChars = kMaxTextChars;
 inline constexpr std::size_t kMaxResolvedAddresses = 4;
 inline constexpr int kSendBufferBytes = 262144;
 inline constexpr int kReceiveBufferBytes = 524288;

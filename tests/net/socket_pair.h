@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "settings/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace tactivo::test {
 
