@@ -43,13 +43,13 @@ PresetListWindow::~PresetListWindow() { DestroyWindow(); }
 void PresetListWindow::OnInitDialog() {
     RecordListWindow::OnInitDialog();
     Window()->setWindowTitle(QStringLiteral("Preset"));
-    LoadSortState(kSortColumnValue, kAscendingValue);
+    LoadSortState(kSortColumnSetting, kAscendingSetting);
     MarkNumericColumn(kTempoColumn);
     Refresh();
 }
 
 void PresetListWindow::OnDestroy() {
-    SaveSortState(kSortColumnValue, kAscendingValue);
+    SaveSortState(kSortColumnSetting, kAscendingSetting);
     RecordListWindow::OnDestroy();
 }
 

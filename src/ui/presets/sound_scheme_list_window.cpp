@@ -30,12 +30,12 @@ SoundSchemeListWindow::~SoundSchemeListWindow() { DestroyWindow(); }
 void SoundSchemeListWindow::OnInitDialog() {
     RecordListWindow::OnInitDialog();
     Window()->setWindowTitle(QStringLiteral("Sound Scheme"));
-    LoadSortState(kSortColumnValue, kAscendingValue);
+    LoadSortState(kSortColumnSetting, kAscendingSetting);
     Refresh();
 }
 
 void SoundSchemeListWindow::OnDestroy() {
-    SaveSortState(kSortColumnValue, kAscendingValue);
+    SaveSortState(kSortColumnSetting, kAscendingSetting);
     RecordListWindow::OnDestroy();
 }
 
