@@ -221,7 +221,6 @@ bool WaveOutDevice::OpenDevice(SourceRef source, LThread* owner) {
         slot.header.bufferLength = bytesPerBuffer;
         slot.header.user = 0;
         slot.header.flags.store(0);
-        slot.header.loops = 0;
         slot.levels = LevelRecord{};
         slot.free.store(true);
         stream_->Prepare(slot.header);
@@ -256,7 +255,7 @@ void WaveOutDevice::WriteBuffer(std::int32_t frames) {
 
     slot.header.bufferLength = static_cast<std::uint32_t>(samples * sizeof(std::int16_t));
     slot.header.user = source_->GetPosition();
-    slot.header.flags.fetch_and(~(kHeaderDone | kHeaderBeginLoop | kHeaderEndLoop));
+    slot.header.flags.fetch_and(~kHeaderDone);
     stream_->Prepare(slot.header);
     slot.free.store(false);
     if (stream_->Write(slot.header) != kWaveOk) {
@@ -279,7 +278,7 @@ bool WaveOutDevice::ReapBuffer() {
                 std::lock_guard lock(levelsMutex_);
                 currentLevels_ = slot.levels;
             }
-            slot.header.flags.fetch_and(~(kHeaderDone | kHeaderBeginLoop | kHeaderEndLoop));
+            slot.header.flags.fetch_and(~kHeaderDone);
             slot.free.store(true);
             doneIndex_ = (doneIndex_ + 1) % kSlotCount;
             return true;

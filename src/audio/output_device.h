@@ -33,11 +33,8 @@ struct SoundOutConfig {
     SoundOutConfig();
 
     std::int32_t kind = kSoundOutMme;
-    std::array<std::uint8_t, 16> deviceIdentifier{};  // read by no wave-out code
     std::u16string displayName;   // the setting's form, or empty when a named device was missing
     std::int32_t deviceNumber = 0;  // 0 = the default device; n >= 1 = wave-out device n - 1
-    std::int32_t reserved0 = 0;     // read by no wave-out code
-    std::int32_t reserved1 = 1;     // read by no wave-out code
     std::u16string deviceName;    // the name without its bracketed tag
 };
 
@@ -80,8 +77,8 @@ std::int32_t BufferFramesFor(std::int32_t sampleRate);
 
 // Plays a source through a wave-out device in 64 queued buffers of 100 ms.
 //
-// Lifecycle: closed -> OpenDevice -> open (slots prepared, none queued) -> WriteBuffer (feeder
-// thread, under the player's lock) and ReapBuffer (done-handler thread) cycle the slots ->
+// Lifecycle: closed -> OpenDevice -> open (slots prepared, none queued) -> WriteBuffer (the
+// player's feeder thread) and ReapBuffer (done-handler thread) cycle the slots ->
 // CloseDevice -> closed. OpenDevice, CloseDevice, Configure and SetDeviceVolume run on the thread
 // that starts and stops the player, while neither player thread runs; the UI thread may read
 // PlayedPosition and CurrentLevels at any time.

@@ -25,8 +25,6 @@ constexpr std::int32_t kBehindCompletions = WaveOutDevice::kSlotCount / 2;
 
 void SoundPlayerEvents::OnPlayStarted(std::int32_t) {}
 void SoundPlayerEvents::OnPlayStopped(std::int32_t) {}
-void SoundPlayerEvents::OnReserved2(std::int32_t) {}
-void SoundPlayerEvents::OnReserved3(std::int32_t) {}
 void SoundPlayerEvents::OnPlayPosition(std::int32_t, std::int32_t) {}
 void SoundPlayerEvents::OnPlayLevels(const LevelRecord&, std::int32_t) {}
 
@@ -133,26 +131,22 @@ bool LSoundPlayer::FeedStep(LSoundPlayerDoneHandlerThread& doneHandler) {
         PostNotification();
         return false;
     }
-    std::unique_lock lock(lock_);
     const std::int64_t left =
         static_cast<std::int64_t>(source_->GetLength()) - source_->GetPosition();
     const auto available = static_cast<std::int32_t>(std::min<std::int64_t>(left, kMaxReadFrames));
     if (available >= 1) {
         if (IsStopRequested()) {
-            lock.unlock();
             WaitForStop(kFeedPauseMs);
             return true;
         }
         if (!device_.IsSlotFree(device_.WriteIndex())) {
             completions_.store(0);
             RaiseDoneHandler(doneHandler);
-            lock.unlock();
             WaitForEvent(bufferFreed_, kWaitStepMs);
             bufferFreed_.Reset();
             return true;
         }
         device_.WriteBuffer(available);
-        lock.unlock();
         WaitForStop(kFeedPauseMs);
         return true;
     }
@@ -169,7 +163,6 @@ bool LSoundPlayer::FeedStep(LSoundPlayerDoneHandlerThread& doneHandler) {
     PostNotification();
     WaitForEvent(bufferFreed_, kWaitStepMs);
     bufferFreed_.Reset();
-    lock.unlock();
     WaitForStop(kFeedPauseMs);
     return true;
 }
