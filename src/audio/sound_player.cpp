@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "audio/frame_math.h"
-#include "audio/peak_limiter_effect.h"
+#include "audio/playback_chain.h"
 
 namespace tactivo {
 
@@ -12,8 +12,6 @@ namespace {
 constexpr char kFeederThreadName[] = "LSoundPlayer<T>";
 constexpr char kDoneHandlerThreadName[] = "LSoundPlayerDoneHandlerThread<T>";
 
-// What the device converts to 16 bits without wrapping; anything louder goes through a limiter.
-constexpr std::int32_t kLimiterThreshold = kFullScale16Internal;
 // Pause between buffers, so the feeder never spins; it ends early on a stop request.
 constexpr std::int32_t kFeedPauseMs = 5;
 // Longest single wait for a free slot, also bounded by the stop event.
@@ -71,12 +69,7 @@ bool LSoundPlayer::Start(const SourceRef& source) {
     if (!source->IsUsable()) {
         return false;
     }
-    source_ = source;
-    if (source_->Peak() > kLimiterThreshold) {
-        SourceRef limited;
-        LPeakLimiterEffect(kLimiterThreshold).Apply(limited, source_);
-        source_ = limited;
-    }
+    source_ = PlaybackChain(source);
     if (deviceKind_.load() != kSoundOutMme || !device_.OpenDevice(source_, this)) {
         source_.Reset();
         return false;
