@@ -1,4 +1,5 @@
 #include "audio/output_device.h"
+#include "audio/output_format.h"
 
 #include <gtest/gtest.h>
 
