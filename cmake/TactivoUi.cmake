@@ -3,7 +3,6 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network Test)
 
 file(GLOB_RECURSE TACTIVO_UI_SOURCES CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/src/ui/*.cpp" "${CMAKE_SOURCE_DIR}/src/ui/*.h"
-  "${CMAKE_SOURCE_DIR}/src/options/*.cpp" "${CMAKE_SOURCE_DIR}/src/options/*.h"
   "${CMAKE_SOURCE_DIR}/src/ui/*.qrc")
 add_library(tactivo_ui STATIC ${TACTIVO_UI_SOURCES})
 set_target_properties(tactivo_ui PROPERTIES AUTOMOC ON AUTORCC ON)

@@ -1,4 +1,4 @@
-#include "options/db_edit.h"
+#include "ui/options/db_edit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
