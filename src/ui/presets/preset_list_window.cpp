@@ -1,8 +1,5 @@
 #include "ui/presets/preset_list_window.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-
 #include "engine/rhythm_tables.h"
 #include "presets/preset_record.h"
 #include "presets/record_names.h"

@@ -1,7 +1,5 @@
 #include "ui/presets/sound_scheme_list_window.h"
 
-#include <QLineEdit>
-
 #include "presets/record_names.h"
 #include "settings/data_folder.h"
 #include "settings/record_file.h"
