@@ -3,9 +3,7 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network Test)
 
 file(GLOB_RECURSE TACTIVO_UI_SOURCES CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/src/ui/*.cpp" "${CMAKE_SOURCE_DIR}/src/ui/*.h"
-  "${CMAKE_SOURCE_DIR}/src/library/*.cpp" "${CMAKE_SOURCE_DIR}/src/library/*.h"
   "${CMAKE_SOURCE_DIR}/src/options/*.cpp" "${CMAKE_SOURCE_DIR}/src/options/*.h"
-  "${CMAKE_SOURCE_DIR}/src/soundlibrary/*.cpp" "${CMAKE_SOURCE_DIR}/src/soundlibrary/*.h"
   "${CMAKE_SOURCE_DIR}/src/ui/*.qrc")
 if(TACTIVO_UI_SOURCES)
   add_library(tactivo_ui STATIC ${TACTIVO_UI_SOURCES})
