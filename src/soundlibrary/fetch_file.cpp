@@ -10,6 +10,7 @@
 
 #include "base/replacing_file.h"
 #include "base/thread.h"
+#include "net/http_client.h"
 #include "settings/text_encoding.h"
 #include "settings/unique_fd.h"
 #include "soundlibrary/encode_url.h"
@@ -65,9 +66,9 @@ int HttpFetch(LThread& task, std::u16string_view url, ReplacingFile& target) {
     const std::string encoded = EncodeUrlUnlimited(url);
     // A cut address would name another file: refuse it rather than fetch the wrong one.
     if (encoded.size() > kEncodedUrlMaxBytes) return kFetchFailed;
-    (void)task;
-    (void)target;
-    return kFetchFailed;
+    // The client replaces its own target only when complete; the temporary name keeps even
+    // that from the cache until this fetch has committed it.
+    return HttpGetFile(task, encoded, target.TemporaryPath(), false);
 }
 
 }  // namespace
