@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "net/proxy_environment.h"
 #include "net/test_task.h"
 #include "soundlibrary/fetch_file.h"
 #include "soundlibrary/scrambled_file.h"
@@ -50,9 +51,11 @@ std::vector<std::string> TreeOf(const fs::path& root) {
 }
 
 // A library published on disk (the server's side) and a cache folder for it.
-class SoundLibraryTest : public testing::Test {
+// Without proxies from the environment: every request stays on the loopback.
+class SoundLibraryTest : public test::ProxyEnvironment {
 protected:
     void SetUp() override {
+        ProxyEnvironment::SetUp();
         fs::create_directories(server_);
         Publish("index.csv", "drums/index.csv\r\nmusic/index.csv\r\n");
         Publish("drums/index.csv", "Kick 1,0:00.4,0.1,Someone,Some Label\r\n");
