@@ -109,7 +109,9 @@ private:
         }
         if (error) Problem(dir, "cannot be read (" + error.message() + ")");
         std::sort(subfolders.begin(), subfolders.end());
-        std::sort(waves.begin(), waves.end());
+        // By sound name, so that "Claves" comes before "Claves Soft".
+        std::sort(waves.begin(), waves.end(),
+                  [](const fs::path& a, const fs::path& b) { return a.stem() < b.stem(); });
 
         const std::size_t self = folders_.size();
         folders_.push_back(PlannedFolder{path, {}, {}});
