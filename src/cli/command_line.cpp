@@ -1,8 +1,13 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <string_view>
+
+#include "base/text_encoding.h"
+#include "engine/rhythm_tables.h"
+#include "engine/usable_sound.h"
 
 namespace tactivo::cli {
 namespace {
@@ -19,8 +24,8 @@ enum Takes : unsigned {
 };
 
 enum class Option {
-    kTempo, kMeasure, kSubdiv, kAccent, kBeat, kClick, kAccentLevel, kBeatLevel, kClickLevel,
-    kOutput, kFrames, kSeconds, kDevice, kBaseUrl,
+    kTempo, kMeasure, kSubdiv, kSoundFile, kSoundLevel, kOutput, kFrames, kSeconds, kDevice,
+    kBaseUrl,
 };
 
 struct OptionInfo {
@@ -33,12 +38,6 @@ constexpr OptionInfo kOptions[] = {
     {"--tempo", Option::kTempo, kRunTakes},
     {"--measure", Option::kMeasure, kRunTakes},
     {"--subdiv", Option::kSubdiv, kRunTakes},
-    {"--accent", Option::kAccent, kRunTakes},
-    {"--beat", Option::kBeat, kRunTakes},
-    {"--click", Option::kClick, kRunTakes},
-    {"--accent-level", Option::kAccentLevel, kRunTakes},
-    {"--beat-level", Option::kBeatLevel, kRunTakes},
-    {"--click-level", Option::kClickLevel, kRunTakes},
     {"--output", Option::kOutput, kRenderTakes | kLibraryTakes},
     {"--frames", Option::kFrames, kRenderTakes},
     {"--seconds", Option::kSeconds, kRunTakes},
@@ -191,6 +190,16 @@ private:
         for (const OptionInfo& candidate : kOptions) {
             if (candidate.name == name && (candidate.takes & takes_)) info = &candidate;
         }
+        OptionInfo soundInfo{};
+        for (const SoundOptionNames& sound : kSoundOptions) {
+            if (!(kRunTakes & takes_)) break;
+            if (name == sound.fileOption || name == sound.levelOption) {
+                soundInfo = {name, name == sound.fileOption ? Option::kSoundFile : Option::kSoundLevel,
+                             kRunTakes};
+                info = &soundInfo;
+                soundSlot_ = sound.slot;
+            }
+        }
         if (!info) {
             Fail("unknown option " + Quoted(name) + " for " + CommandName(result_.line.command));
             return false;
@@ -242,12 +251,8 @@ private:
             case Option::kSubdiv:
                 line.run.subdivisionName = value;
                 return true;
-            case Option::kAccent: return TakeFile(SoundSlot::kAccent, info, value);
-            case Option::kBeat: return TakeFile(SoundSlot::kBeat, info, value);
-            case Option::kClick: return TakeFile(SoundSlot::kClick, info, value);
-            case Option::kAccentLevel: return TakeLevel(SoundSlot::kAccent, info, value);
-            case Option::kBeatLevel: return TakeLevel(SoundSlot::kBeat, info, value);
-            case Option::kClickLevel: return TakeLevel(SoundSlot::kClick, info, value);
+            case Option::kSoundFile: return TakeFile(soundSlot_, info, value);
+            case Option::kSoundLevel: return TakeLevel(soundSlot_, info, value);
             case Option::kOutput:
                 if (value.empty()) return Malformed(info, "a file name", value);
                 line.outputPath = value;
@@ -333,6 +338,7 @@ private:
     unsigned takes_ = 0;
     std::size_t next_ = 0;
     bool haveSoundFile_ = false;
+    SoundSlot soundSlot_ = SoundSlot::kBeat;  // of the sound option being taken
     std::size_t libraryArguments_ = 0;
 };
 
@@ -348,18 +354,29 @@ constexpr std::string_view kProgramUsage =
     "\n"
     "Run 'tactivo-cli COMMAND --help' for the options of a command.\n";
 
-constexpr std::string_view kRunOptionsUsage =
-    "Rhythm and sound options (each for this run only; nothing is stored):\n"
-    "  --tempo BPM          beats per minute, kept within 10..280\n"
-    "  --measure NAME       None, 2, 3, 4, 5, 5(3+2), 5(2+3), 6, 7, 7(4+3), 7(3+4) or 8\n"
-    "  --subdiv NAME        clicks per beat: None, 2, 3, 4, 5, 6, 7 or 8\n"
-    "  --accent FILE        sound file for the accent\n"
-    "  --beat FILE          sound file for the beat\n"
-    "  --click FILE         sound file for the subdivision click\n"
-    "  --accent-level DB    level of the accent in whole decibels\n"
-    "  --beat-level DB      level of the beat in whole decibels\n"
-    "  --click-level DB     level of the click in whole decibels\n"
-    "Without an option the stored tempo, measure, subdivision, sounds and levels apply.\n";
+// "  --tempo BPM          " and the help, in the columns of the usage texts.
+std::string OptionLine(std::string_view option, std::string_view help) {
+    constexpr std::size_t kHelpColumn = 23;
+    std::string line = "  " + std::string(option);
+    line.resize(std::max(kHelpColumn, line.size() + 1), ' ');
+    return line + std::string(help) + "\n";
+}
+
+std::string RunOptionsUsage() {
+    std::string text = "Rhythm and sound options (each for this run only; nothing is stored):\n";
+    text += OptionLine("--tempo BPM", "beats per minute, kept within " + std::to_string(kMinTempo) +
+                                          ".." + std::to_string(kMaxTempo));
+    text += OptionLine("--measure NAME", NameList(kMeasureCount, MeasureName, " or "));
+    text += OptionLine("--subdiv NAME", "clicks per beat: " + NameList(kSubdivisionCount, SubdivisionName, " or "));
+    for (const SoundOptionNames& sound : kSoundOptions) {
+        text += OptionLine(std::string(sound.fileOption) + " FILE", sound.fileHelp);
+    }
+    for (const SoundOptionNames& sound : kSoundOptions) {
+        text += OptionLine(std::string(sound.levelOption) + " DB",
+                           std::string(sound.levelHelp) + " in whole decibels");
+    }
+    return text + "Without an option the stored tempo, measure, subdivision, sounds and levels apply.\n";
+}
 
 constexpr std::string_view kRenderUsage =
     "Usage: tactivo-cli render --output FILE (--frames N | --seconds S) [OPTIONS]\n"
@@ -380,11 +397,13 @@ constexpr std::string_view kPlayUsage =
     "  --seconds S          stop after S seconds\n"
     "\n";
 
-constexpr std::string_view kSoundInfoUsage =
-    "Usage: tactivo-cli sound-info FILE\n"
-    "\n"
-    "Prints status, rate, channels, peak, length (frames), milliseconds and usable (1 when the\n"
-    "file can serve as a metronome sound: it opens and lasts more than 0 and less than 250 ms).\n";
+std::string SoundInfoUsage() {
+    return "Usage: tactivo-cli sound-info FILE\n"
+           "\n"
+           "Prints status, rate, channels, peak, length (frames), milliseconds and usable (1 when the\n"
+           "file can serve as a metronome sound: it opens and lasts more than 0 and less than " +
+           std::to_string(kUsableSoundLimitMs) + " ms).\n";
+}
 
 constexpr std::string_view kDevicesUsage =
     "Usage: tactivo-cli devices\n"
@@ -408,14 +427,6 @@ constexpr std::string_view kLibraryUsage =
 
 }  // namespace
 
-SoundOption& RunOptions::Sound(SoundSlot slot) {
-    return slot == SoundSlot::kAccent ? accent : slot == SoundSlot::kBeat ? beat : click;
-}
-
-const SoundOption& RunOptions::Sound(SoundSlot slot) const {
-    return const_cast<RunOptions*>(this)->Sound(slot);
-}
-
 std::uint64_t Seconds::FramesAt(std::int32_t rateHz) const {
     if (rateHz <= 0) return 0;
     const auto rate = static_cast<std::uint64_t>(rateHz);
@@ -427,6 +438,16 @@ std::uint64_t Seconds::FramesAt(std::int32_t rateHz) const {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) { return Parser(args).Run(); }
 
+std::string NameList(std::int32_t count, std::u16string_view (*nameOf)(std::int32_t),
+                     std::string_view lastSeparator) {
+    std::string list;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (i > 0) list += i + 1 == count ? lastSeparator : ", ";
+        list += Utf8FromUtf16(nameOf(i));
+    }
+    return list;
+}
+
 const char* CommandName(Command command) {
     for (const CommandInfo& info : kCommands) {
         if (info.command == command) return info.name.data();
@@ -436,9 +457,9 @@ const char* CommandName(Command command) {
 
 std::string UsageText(Command command) {
     switch (command) {
-        case Command::kRender: return std::string(kRenderUsage) + std::string(kRunOptionsUsage);
-        case Command::kPlay: return std::string(kPlayUsage) + std::string(kRunOptionsUsage);
-        case Command::kSoundInfo: return std::string(kSoundInfoUsage);
+        case Command::kRender: return std::string(kRenderUsage) + RunOptionsUsage();
+        case Command::kPlay: return std::string(kPlayUsage) + RunOptionsUsage();
+        case Command::kSoundInfo: return SoundInfoUsage();
         case Command::kDevices: return std::string(kDevicesUsage);
         case Command::kLibrary: return std::string(kLibraryUsage);
         case Command::kNone: break;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/rhythm_state.h"
@@ -29,17 +31,31 @@ struct SoundOption {
     std::optional<std::int32_t> levelDb;  // any whole number; the engine keeps its low 8 bits
 };
 
+// The options of each sound, in the order the engine loads the sounds.
+struct SoundOptionNames {
+    SoundSlot slot;
+    std::string_view fileOption;
+    std::string_view levelOption;
+    std::string_view fileHelp;
+    std::string_view levelHelp;
+};
+
+inline constexpr SoundOptionNames kSoundOptions[] = {
+    {SoundSlot::kAccent, "--accent", "--accent-level", "sound file for the accent", "level of the accent"},
+    {SoundSlot::kBeat, "--beat", "--beat-level", "sound file for the beat", "level of the beat"},
+    {SoundSlot::kClick, "--click", "--click-level", "sound file for the subdivision click",
+     "level of the click"},
+};
+
 // Rhythm and sound options, each applied on top of the attached engine for this run only.
 struct RunOptions {
     std::optional<std::int32_t> tempoBpm;
     std::optional<std::string> measureName;
     std::optional<std::string> subdivisionName;
-    SoundOption accent;
-    SoundOption beat;
-    SoundOption click;
+    std::array<SoundOption, 3> sounds;  // by SoundSlot
 
-    SoundOption& Sound(SoundSlot slot);
-    const SoundOption& Sound(SoundSlot slot) const;
+    SoundOption& Sound(SoundSlot slot) { return sounds[static_cast<std::size_t>(slot)]; }
+    const SoundOption& Sound(SoundSlot slot) const { return sounds[static_cast<std::size_t>(slot)]; }
 };
 
 // tactivo-cli library list [FOLDER] | get FOLDER NAME --output FILE, with --base-url URL.
@@ -74,6 +90,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args);
 
 // Text of --help, for a command or (kNone) for the program.
 std::string UsageText(Command command);
+
+// Every name of a table, for a person: "None, 2, 3" and the last after lastSeparator (", " or
+// " or ").
+std::string NameList(std::int32_t count, std::u16string_view (*nameOf)(std::int32_t),
+                     std::string_view lastSeparator);
 
 // "render", "play", ...: the word the user types.
 const char* CommandName(Command command);

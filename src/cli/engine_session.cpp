@@ -1,10 +1,11 @@
 #include "cli/engine_session.h"
 
 #include "audio/sound_file.h"
+#include "base/text_encoding.h"
 #include "cli/cli_status.h"
+#include "engine/engine_settings.h"
 #include "engine/levelled_sound.h"
 #include "engine/rhythm_tables.h"
-#include "settings/text_encoding.h"
 
 namespace tactivo::cli {
 namespace {
@@ -19,17 +20,11 @@ std::int32_t FindName(const Names& names, const std::string& wanted) {
     return -1;
 }
 
-std::string NameList(std::int32_t count, std::u16string_view (*nameOf)(std::int32_t)) {
-    std::string list;
-    for (std::int32_t i = 0; i < count; ++i) list += (i ? ", " : "") + Utf8FromUtf16(nameOf(i));
-    return list;
-}
-
 // The file that stopped the engine from loading its sounds: the first, in loading order, that
 // does not open. Broken user choices are forgotten while loading, so it is a default sound.
 std::u16string UnloadableSoundPath(const MetronomeEngine& engine) {
-    for (SoundSlot slot : {SoundSlot::kAccent, SoundSlot::kBeat, SoundSlot::kClick}) {
-        if (!OpenSoundFile(engine.SoundPath(slot))->IsUsable()) return engine.SoundPath(slot);
+    for (const SoundSettings& sound : kSoundSettings) {
+        if (!OpenSoundFile(engine.SoundPath(sound.slot))->IsUsable()) return engine.SoundPath(sound.slot);
     }
     return engine.SoundPath(SoundSlot::kAccent);
 }
@@ -54,7 +49,7 @@ int EngineSession::Begin(const RunOptions& options) {
         const std::int32_t index = FindName(names, *options.measureName);
         if (index < 0) {
             return Report(kExitBadInput, "unknown measure '" + *options.measureName + "' (one of " +
-                                             NameList(kMeasureCount, MeasureName) + ")");
+                                             NameList(kMeasureCount, MeasureName, ", ") + ")");
         }
         engine_.SetMeasure(index);
     }
@@ -63,19 +58,14 @@ int EngineSession::Begin(const RunOptions& options) {
         if (index < 0) {
             return Report(kExitBadInput, "unknown subdivision '" + *options.subdivisionName +
                                              "' (one of " +
-                                             NameList(kSubdivisionCount, SubdivisionName) + ")");
+                                             NameList(kSubdivisionCount, SubdivisionName, ", ") + ")");
         }
         engine_.SetSubdivision(index);
     }
     if (options.tempoBpm) engine_.SetTempo(*options.tempoBpm);
 
-    const struct {
-        SoundSlot slot;
-        const char* option;
-    } sounds[] = {{SoundSlot::kAccent, "--accent"}, {SoundSlot::kBeat, "--beat"},
-                  {SoundSlot::kClick, "--click"}};
-    for (const auto& sound : sounds) {
-        const int status = ApplySound(sound.slot, options.Sound(sound.slot), sound.option);
+    for (const SoundOptionNames& sound : kSoundOptions) {
+        const int status = ApplySound(sound.slot, options.Sound(sound.slot), sound.fileOption);
         if (status != kExitOk) return status;
     }
     // As after reloading the sounds: a beat sound at another rate keeps the tempo.
@@ -83,14 +73,14 @@ int EngineSession::Begin(const RunOptions& options) {
     return kExitOk;
 }
 
-int EngineSession::ApplySound(SoundSlot slot, const SoundOption& option, const char* optionName) {
+int EngineSession::ApplySound(SoundSlot slot, const SoundOption& option, std::string_view optionName) {
     if (!option.file && !option.levelDb) return kExitOk;
-    const std::u16string path = option.file ? Utf16FromUtf8(*option.file) : engine_.SoundPath(slot);
+    const std::u16string path = option.file ? Utf16FromBytes(*option.file) : engine_.SoundPath(slot);
     const std::int8_t level = option.levelDb ? SoundLevelFromStored(*option.levelDb) : StoredSoundLevel(slot);
     const SourceRef sound = OpenLevelledSound(path, level);
     if (!sound->IsUsable()) {
         return Report(kExitBadInput, "cannot use sound file '" + Utf8FromUtf16(path) + "' for " +
-                                         optionName + " (status " +
+                                         std::string(optionName) + " (status " +
                                          std::to_string(sound->Status()) + ")");
     }
     engine_.SetSound(slot, sound);

@@ -10,7 +10,7 @@
 
 #include "base/thread.h"
 #include "net/net_result.h"
-#include "settings/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace tactivo {
 

@@ -1,6 +1,6 @@
 #include "soundlibrary/encode_url.h"
 
-#include "settings/text_encoding.h"
+#include "base/text_encoding.h"
 
 namespace tactivo {
 

@@ -11,8 +11,8 @@
 #include "base/replacing_file.h"
 #include "base/thread.h"
 #include "net/http_client.h"
-#include "settings/text_encoding.h"
-#include "settings/unique_fd.h"
+#include "base/text_encoding.h"
+#include "base/unique_fd.h"
 #include "soundlibrary/encode_url.h"
 
 namespace tactivo {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "settings/text_encoding.h"
+#include "base/text_encoding.h"
 
 namespace tactivo {
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text_limits.h"
+
 namespace tactivo {
 
 // A library index file: UTF-8 text, one entry a line. A line ends at a carriage return or a
@@ -19,7 +21,7 @@ namespace tactivo {
 // Bytes of a line that are kept; the rest of the line is dropped.
 inline constexpr std::size_t kIndexLineMaxBytes = 1039;
 // UTF-16 units of a line, and of each field, that are kept.
-inline constexpr std::size_t kIndexTextMaxChars = 259;
+inline constexpr std::size_t kIndexTextMaxChars = kMaxTextChars;
 
 // The file name of every index, in the root and in each folder.
 inline constexpr std::u16string_view kIndexFileName = u"index.csv";

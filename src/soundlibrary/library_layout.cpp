@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "settings/text_encoding.h"
+#include "base/text_encoding.h"
 #include "soundlibrary/index_file.h"
 
 namespace tactivo {

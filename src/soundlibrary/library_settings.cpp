@@ -5,10 +5,9 @@
 
 #include "settings/default_sounds.h"
 #include "settings/settings_store.h"
-#include "settings/text_encoding.h"
+#include "base/text_encoding.h"
 #include "settings/xdg_folders.h"
 #include "soundlibrary/index_file.h"
-#include "soundlibrary/scrambled_file.h"
 
 namespace tactivo {
 
@@ -35,15 +34,13 @@ std::u16string DefaultLibraryBaseUrl() {
 }
 
 std::u16string LibraryBaseUrl() {
-    std::u16string url;
-    ReadSettingText(kLibrarySettingsKey, kLibraryBaseUrlValue, u"", url);
+    std::u16string url = ReadSetting(kLibraryBaseUrlSetting);
     while (!url.empty() && url.back() == u'/') url.pop_back();
     return url.empty() ? DefaultLibraryBaseUrl() : url;
 }
 
 std::uint8_t LibraryScrambleByte() {
-    const std::int32_t value =
-        ReadSettingInt(kLibrarySettingsKey, kLibraryScrambleByteValue, kDefaultScrambleByte);
+    const std::int32_t value = ReadSetting(kLibraryScrambleByteSetting);
     return (value >= 0 && value <= 255) ? static_cast<std::uint8_t>(value) : kDefaultScrambleByte;
 }
 

@@ -5,14 +5,19 @@
 #include <string>
 #include <string_view>
 
+#include "settings/setting.h"
+#include "soundlibrary/scrambled_file.h"
+
 namespace tactivo {
 
 // Which library the program browses, and where its files are kept.
 
-// Settings subkey and values (in the product key).
+// The library's settings, in their own subkey of the product key.
 inline constexpr std::u16string_view kLibrarySettingsKey = u"SoundLibrary";
-inline constexpr std::u16string_view kLibraryBaseUrlValue = u"BaseUrl";
-inline constexpr std::u16string_view kLibraryScrambleByteValue = u"ScrambleByte";
+// Empty: the library installed with the program.
+inline constexpr TextSetting kLibraryBaseUrlSetting{kLibrarySettingsKey, u"BaseUrl", u""};
+inline constexpr IntSetting kLibraryScrambleByteSetting{kLibrarySettingsKey, u"ScrambleByte",
+                                                        kDefaultScrambleByte};
 
 // The cache root is shared with the maker's other programs, outside the product key.
 inline constexpr std::string_view kCacheLocationKey = "Software\\Microsoft\\StockData";

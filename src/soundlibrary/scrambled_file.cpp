@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "base/replacing_file.h"
-#include "settings/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace tactivo {
 

@@ -5,7 +5,7 @@
 #include "audio/mp3_source.h"
 #include "audio/sound_player.h"
 #include "base/thread.h"
-#include "settings/text_encoding.h"
+#include "base/text_encoding.h"
 #include "soundlibrary/fetch_file.h"
 #include "soundlibrary/library_messages.h"
 #include "soundlibrary/library_names.h"

@@ -12,7 +12,7 @@
 #include "net/proxy_environment.h"
 #include "net/test_task.h"
 #include "settings/settings_store.h"
-#include "settings/text_encoding.h"
+#include "base/text_encoding.h"
 #include "soundlibrary/fetch_file.h"
 #include "soundlibrary/library_settings.h"
 #include "soundlibrary/scrambled_file.h"
@@ -52,7 +52,7 @@ protected:
                                                       "--scramble-byte", "90"});
         ASSERT_EQ(built.status, 0) << built.err;
         // tactivo-cli must unscramble with the library's byte.
-        WriteSettingInt(kLibrarySettingsKey, kLibraryScrambleByteValue, 90);
+        WriteSetting(kLibraryScrambleByteSetting, 90);
     }
     void TearDown() override {
         DeleteSettingKey(kLibrarySettingsKey);

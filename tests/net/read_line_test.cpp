@@ -8,7 +8,7 @@
 
 #include "net/socket.h"
 #include "net/test_task.h"
-#include "settings/unique_fd.h"
+#include "base/unique_fd.h"
 #include "support/loopback_server.h"
 
 namespace tactivo {

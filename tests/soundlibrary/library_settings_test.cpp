@@ -4,7 +4,7 @@
 #include <string>
 
 #include "settings/settings_store.h"
-#include "settings/text_encoding.h"
+#include "base/text_encoding.h"
 #include "soundlibrary/library_settings.h"
 #include "soundlibrary/scrambled_file.h"
 #include "soundlibrary/sound_library.h"
@@ -49,7 +49,7 @@ TEST_F(LibrarySettingsTest, TheScrambleByteIsADecimalByteOrTheDefault) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.stored.begin(), c.stored.end()));
-        WriteSettingText(kLibrarySettingsKey, kLibraryScrambleByteValue, c.stored);
+        WriteSettingText(kLibraryScrambleByteSetting.subkey, kLibraryScrambleByteSetting.name, c.stored);
         EXPECT_EQ(LibraryScrambleByte(), c.byte);
     }
 }
@@ -59,7 +59,7 @@ TEST_F(LibrarySettingsTest, TheBaseUrlDefaultsToTheLibraryInstalledWithTheProgra
     EXPECT_EQ(installed.substr(0, 8), u"file:///");
     EXPECT_TRUE(installed.ends_with(u"/share/tactivo/library"));
     EXPECT_EQ(LibraryBaseUrl(), installed);
-    WriteSettingText(kLibrarySettingsKey, kLibraryBaseUrlValue, u"http://127.0.0.1:8000/lib//");
+    WriteSetting(kLibraryBaseUrlSetting, u"http://127.0.0.1:8000/lib//");
     EXPECT_EQ(LibraryBaseUrl(), u"http://127.0.0.1:8000/lib");
 }
 
@@ -68,7 +68,7 @@ TEST_F(LibrarySettingsTest, EachBaseUrlKeepsItsOwnCatalogueBelowTheCacheRoot) {
     const SoundLibrary second = SoundLibrary::FromSettings(u"http://127.0.0.1:8001");
     EXPECT_EQ(first.Layout().CacheFolder().parent_path(), LibraryCacheRoot());
     EXPECT_NE(first.Layout().RootIndexFile(), second.Layout().RootIndexFile());
-    WriteSettingText(kLibrarySettingsKey, kLibraryBaseUrlValue, u"http://127.0.0.1:8001");
+    WriteSetting(kLibraryBaseUrlSetting, u"http://127.0.0.1:8001");
     EXPECT_EQ(SoundLibrary::FromSettings().Layout().CacheFolder(), second.Layout().CacheFolder());
 }
 

@@ -9,7 +9,7 @@
 #include "soundlibrary/fetch_file.h"
 #include "soundlibrary/scrambled_file.h"
 #include "soundlibrary/sound_library.h"
-#include "settings/text_encoding.h"
+#include "base/text_encoding.h"
 #include "support/file_text.h"
 #include "support/static_file_server.h"
 #include "support/temp_dir.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/replacing_file.h"
-#include "settings/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace tactivo::library_tool {
 

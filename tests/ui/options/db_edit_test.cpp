@@ -6,7 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "options/db_edit.h"
+#include "ui/options/db_edit.h"
 
 namespace tactivo {
 namespace {
