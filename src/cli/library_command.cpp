@@ -50,6 +50,13 @@ struct Listing : LibraryFolderListener {
 
 std::string Text(std::u16string_view text) { return Utf8FromUtf16(text); }
 
+// A folder as typed: "music/", as list prints it, names the folder music.
+std::u16string FolderArgument(const std::string& folder) {
+    std::u16string path = Utf16FromUtf8(folder);
+    if (path.ends_with(u'/')) path.pop_back();
+    return path;
+}
+
 class LibrarySession {
 public:
     LibrarySession(const SoundLibrary& library, LThread& task) : library_(library), task_(task) {}
@@ -57,7 +64,7 @@ public:
     // Walks from the top down to `folder`, each step only into a folder its parent lists, as
     // the window's tree does; the listing of `folder` on success, else the exit status.
     int Load(const std::string& folder, Listing& listing) {
-        const std::u16string wanted = Utf16FromUtf8(folder);
+        const std::u16string wanted = FolderArgument(folder);
         if (!IsSafeFolderPath(wanted)) return NoFolder(folder);
         std::u16string path;
         std::u16string_view rest = wanted;
@@ -125,7 +132,7 @@ int Get(const SoundLibrary& library, LThread& task, const LibraryRequest& reques
     if (!listed) {
         return Report(kExitBadInput, "folder '" + request.folder + "' has no sound '" + request.name + "'");
     }
-    const SoundDownload download = library.DownloadSound(task, Utf16FromUtf8(request.folder), name);
+    const SoundDownload download = library.DownloadSound(task, FolderArgument(request.folder), name);
     if (download.result == kFetchCancelled) return Report(kExitInterrupted, "interrupted; nothing was written");
     if (download.result != kFetchOk) return Report(kExitFailed, Text(kDownloadErrorText));
     const bool copied = CopyToOutput(download.wav, output);

@@ -77,6 +77,7 @@ protected:
                   "Kick 1\t0:00.1\t0.1\tSomeone\tSome Label\t\n"
                   "Snare\t0:00.2\t0.1\t\t\t\n");
         EXPECT_EQ(Cli({"library", "list", "music"}, baseUrl).out, "classic/\n");
+        EXPECT_EQ(Cli({"library", "list", "music/"}, baseUrl).out, "classic/\n");
 
         const fs::path wav = dir_ / "bell.wav";
         const std::vector<std::string> get = {"library", "get", "music/classic", "Caf\xC3\xA9 Bell",
@@ -101,6 +102,7 @@ protected:
             {{"library", "list", "nothing"}, "nothing"},
             {{"library", "list", "drums/deeper"}, "drums/deeper"},
             {{"library", "list", "../drums"}, "../drums"},
+            {{"library", "list", "music//"}, "music//"},
             {{"library", "get", "drums", "Tom", "--output", (dir_ / "tom.wav").string()}, "Tom"},
             {{"library", "get", "classic", "Caf\xC3\xA9 Bell", "--output", (dir_ / "b.wav").string()}, "classic"},
         };
