@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "audio/fake_wave_out.h"
 #include "audio/mp3_source.h"
+#include "audio/output_device.h"
+#include "audio/sound_player.h"
+#include "base/event_loop.h"
 #include "cli/cli_runner.h"
 #include "engine/usable_sound.h"
 #include "net/proxy_environment.h"
@@ -165,6 +169,27 @@ TEST_F(LibraryEndToEndTest, PreviewsAreMp3sOfTheWholeSound) {
         // The LAME tag lets the reader trim the encoder's delay and padding.
         EXPECT_EQ(mp3.GetLength(), c.frames);
     }
+}
+
+TEST_F(LibraryEndToEndTest, APreviewPlaysOnTheWindowsOwnPlayer) {
+    FakeWaveOutLayer layer;
+    layer.RefreshDevices();
+    ScopedWaveOutLayer useFake{layer};
+    EventLoop loop;
+    LSoundPlayer player{loop};
+    player.Configure(SoundOutConfig());
+
+    const SoundLibrary library(LibraryLayout(u"file://" + Utf16FromPath(output_), dir_ / "cache"), 90);
+    test::TestTask task;
+    const PreviewFile preview = library.FetchPreview(task, u"drums", u"Kick 1");
+    ASSERT_EQ(preview.result, kFetchOk);
+    EXPECT_TRUE(PlayPreview(player, preview.mp3));
+    EXPECT_TRUE(player.IsPlaying());
+    // Another preview replaces the one playing; a file that is no MP3 does not play.
+    EXPECT_TRUE(PlayPreview(player, library.FetchPreview(task, u"drums", u"Snare").mp3));
+    EXPECT_FALSE(PlayPreview(player, source_ / "drums" / "notes.txt"));
+    EXPECT_FALSE(player.IsPlaying());
+    player.Stop();
 }
 
 TEST_F(LibraryEndToEndTest, UnusableSoundsAreRefusedWithTheReasonAndLeaveTheOutputAsItWas) {
