@@ -271,19 +271,16 @@ TEST(OwnLibraryTest, TheLibraryBuiltWithTheProgramHoldsUsablePercussionInFolders
                                kDefaultScrambleByte);
     test::TestTask task;
 
-    struct Collect : LibraryFolderListener {
-        void OnLibraryFolder(const std::u16string&, const std::u16string& path) override { folders.push_back(path); }
-        void OnLibrarySound(const LibrarySound& sound) override { sounds.push_back(sound); }
-        std::vector<std::u16string> folders;
-        std::vector<LibrarySound> sounds;
-    } walk;
+    LibraryFolderContents walk;
     ASSERT_EQ(library.LoadLibraryFolder(task, u"", walk), kFetchOk);
+    std::vector<std::u16string> paths;
     for (std::size_t i = 0; i < walk.folders.size(); ++i) {
-        const std::u16string folder = walk.folders[i];
-        ASSERT_EQ(library.LoadLibraryFolder(task, folder, walk), kFetchOk);
+        const std::u16string path = walk.folders[i].path;  // the walk below adds to the list
+        paths.push_back(path);
+        ASSERT_EQ(library.LoadLibraryFolder(task, path, walk), kFetchOk);
     }
-    EXPECT_GE(walk.folders.size(), 5u);
-    EXPECT_NE(std::find(walk.folders.begin(), walk.folders.end(), u"music/classic"), walk.folders.end());
+    EXPECT_GE(paths.size(), 5u);
+    EXPECT_NE(std::find(paths.begin(), paths.end(), u"music/classic"), paths.end());
     EXPECT_GE(walk.sounds.size(), 30u);
     for (const LibrarySound& sound : walk.sounds) {
         SCOPED_TRACE(Utf8FromUtf16(sound.folder + u"/" + sound.fields.name));
