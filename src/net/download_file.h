@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "base/unique_fd.h"
@@ -21,16 +23,21 @@ public:
     DownloadFile& operator=(const DownloadFile&) = delete;
 
     bool Open(const std::filesystem::path& target);
+    // Small writes are gathered into larger ones; the file system sees them by Commit.
     bool Write(std::string_view bytes);
     // Makes the bytes durable and moves them over the target.
     bool Commit();
 
 private:
+    static constexpr std::size_t kGatherBytes = 65536;
+
+    bool Flush();
     void Discard();
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     UniqueFd file_;
+    std::string pending_;  // written bytes not yet handed to the file system
 };
 
 }  // namespace tactivo

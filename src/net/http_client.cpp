@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "base/ascii_case.h"
 #include "net/download_file.h"
 #include "net/read_line.h"
 #include "net/socket.h"
@@ -26,16 +28,10 @@ constexpr std::size_t kBodyBlockBytes = 1028;
 constexpr double kUnannouncedLengthBytes = 4294967295.0;
 
 constexpr std::string_view kContentLength = "Content-Length: ";  // exact case only
-constexpr std::string_view kLocation = "location:";
+constexpr std::string_view kLocation = "Location:";  // any letter case
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
-    if (text.size() < lowerPrefix.size()) return false;
-    for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lowerPrefix[i]) return false;
-    }
-    return true;
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 // "HTTP/1.x NNN ...": the number in characters 9 to 11; 0 when there is none.
@@ -93,9 +89,12 @@ NetResult ReceiveBody(LThread& task, int socket, std::optional<std::uint64_t> le
         const std::size_t wanted =
             static_cast<std::size_t>(std::min<std::uint64_t>(remaining, block.size()));
         std::size_t received = 0;
-        const NetResult result =
-            ReceiveBlock(task, socket, std::span(block.data(), wanted), kBodyTimeoutMs, received);
-        const bool closedAtEnd = result == kNetFailed && !length;
+        bool closed = false;
+        const NetResult result = ReceiveBlock(task, socket, std::span(block.data(), wanted),
+                                              kBodyTimeoutMs, received, closed);
+        // Only the peer's orderly close ends a body of no announced length; a reset or a
+        // time-out means that part of it is missing.
+        const bool closedAtEnd = result == kNetFailed && closed && !length;
         if (result != kNetOk && !closedAtEnd) return result;
         if (!file.Write(std::string_view(block.data(), received))) return kNetFailed;
         remaining -= received;
@@ -127,7 +126,7 @@ NetResult HttpGetFile(LThread& task, std::string_view url, const std::filesystem
     if (const NetResult read = ReadLine(task, socket.Get(), kStatusLineTimeoutMs, status);
         read != kNetOk)
         return read;
-    if (!StartsWithIgnoringCase(status, "http")) return kNetFailed;
+    if (!StartsWithIgnoringCase(status, "HTTP")) return kNetFailed;
     const int code = StatusCode(status);
 
     if (followRedirect && code >= 300 && code <= 399) {

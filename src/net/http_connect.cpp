@@ -17,7 +17,8 @@ constexpr std::int32_t kTunnelHeaderTimeoutMs = 10000;
 NetResult ConnectTo(LThread& task, std::string_view host, std::int32_t timeoutMs,
                     UniqueFd& socket) {
     ResolvedHost resolved;
-    if (ResolveHost(host, resolved) != kNetOk) return kNetFailed;
+    if (const NetResult result = ResolveHost(task, host, resolved); result != kNetOk)
+        return result;
     return ConnectWithTimeout(task, resolved, timeoutMs, socket);
 }
 

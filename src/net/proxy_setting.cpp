@@ -1,7 +1,8 @@
 #include "net/proxy_setting.h"
 
-#include <charconv>
 #include <cstdlib>
+
+#include "net/socket.h"
 
 namespace tactivo {
 
@@ -39,15 +40,8 @@ std::optional<ProxyAddress> ParseProxySetting(std::string_view text) {
     const auto colon = text.find(':');
     proxy.host = std::string(text.substr(0, colon));
     if (proxy.host.empty()) return std::nullopt;
-    if (colon != std::string_view::npos) {
-        const std::string_view digits = text.substr(colon + 1);
-        unsigned port = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
-        if (error != std::errc() || end != digits.data() + digits.size() || port == 0 ||
-            port > 65535)
-            return std::nullopt;
-        proxy.port = static_cast<std::uint16_t>(port);
-    }
+    if (colon != std::string_view::npos && !ParsePort(text.substr(colon + 1), proxy.port))
+        return std::nullopt;
     return proxy;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/text_limits.h"
 #include "base/thread.h"
 #include "net/net_result.h"
 
@@ -15,7 +16,7 @@ enum class LineLimit : std::uint8_t {
     kWholeOrFail, // up to kMaxLongLineChars; a longer line fails
 };
 
-inline constexpr std::size_t kMaxLineChars = 259;
+inline constexpr std::size_t kMaxLineChars = kMaxTextChars;
 inline constexpr std::size_t kMaxLongLineChars = 65536;
 // A line is read in pieces this large, peeked first, so no byte past the line is consumed.
 inline constexpr std::size_t kLinePieceBytes = 48;

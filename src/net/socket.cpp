@@ -10,20 +10,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace tactivo {
 
 namespace {
-
-bool ParsePort(std::string_view text, std::uint16_t& port) {
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return false;
-    if (value == 0 || value > 65535) return false;
-    port = static_cast<std::uint16_t>(value);
-    return true;
-}
 
 // One poll step: true when the socket shows any of `events`, or an error or hang-up.
 bool PollStep(int socket, short events, int stepMs) {
@@ -69,9 +66,70 @@ NetResult ConnectOne(LThread& task, int socket, in_addr address, std::uint16_t p
     return kNetFailed;
 }
 
+// A name lookup cannot be interrupted, so it runs on a thread of its own that shares this with
+// the caller; a caller asked to stop leaves the lookup behind to end by itself.
+struct NameLookup {
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+    std::vector<in_addr> addresses;
+};
+
+void RunLookup(const std::string& name, NameLookup& lookup) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    std::vector<in_addr> addresses;
+    if (::getaddrinfo(name.c_str(), nullptr, &hints, &found) == 0) {
+        for (const addrinfo* entry = found;
+             entry != nullptr && addresses.size() < kMaxResolvedAddresses; entry = entry->ai_next) {
+            if (entry->ai_family != AF_INET || entry->ai_addr == nullptr) continue;
+            addresses.push_back(reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr);
+        }
+        ::freeaddrinfo(found);
+    }
+    std::lock_guard guard(lookup.lock);
+    lookup.addresses = std::move(addresses);
+    lookup.done = true;
+    lookup.ended.notify_all();
+}
+
+NetResult LookUpName(LThread& task, std::string name, std::vector<in_addr>& addresses) {
+    auto lookup = std::make_shared<NameLookup>();
+    std::thread worker;
+    try {
+        worker = std::thread([lookup, name = std::move(name)] { RunLookup(name, *lookup); });
+    } catch (const std::system_error&) {
+        return kNetFailed;
+    }
+    std::unique_lock guard(lookup->lock);
+    while (!lookup->ended.wait_for(guard, std::chrono::milliseconds(kNetWaitStepMs),
+                                   [&] { return lookup->done; })) {
+        if (task.IsStopRequested()) {
+            guard.unlock();
+            worker.detach();
+            return kNetCancelled;
+        }
+    }
+    addresses = std::move(lookup->addresses);
+    guard.unlock();
+    worker.join();
+    return kNetOk;
+}
+
 }  // namespace
 
-NetResult ResolveHost(std::string_view host, ResolvedHost& resolved) {
+bool ParsePort(std::string_view text, std::uint16_t& port) {
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return false;
+    if (value == 0 || value > 65535) return false;
+    port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+NetResult ResolveHost(LThread& task, std::string_view host, ResolvedHost& resolved) {
     resolved = ResolvedHost{};
     if (host.empty() || host.size() > kMaxHostChars) return kNetFailed;
     std::string name(host);
@@ -85,19 +143,10 @@ NetResult ResolveHost(std::string_view host, ResolvedHost& resolved) {
         resolved.addresses.push_back(literal);
         return kNetOk;
     }
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0) return kNetFailed;
-    for (const addrinfo* entry = found;
-         entry != nullptr && resolved.addresses.size() < kMaxResolvedAddresses;
-         entry = entry->ai_next) {
-        if (entry->ai_family != AF_INET || entry->ai_addr == nullptr) continue;
-        resolved.addresses.push_back(reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr);
-    }
-    ::freeaddrinfo(found);
-    return resolved.addresses.empty() ? kNetFailed : kNetOk;
+    if (task.IsStopRequested()) return kNetCancelled;
+    const NetResult looked = LookUpName(task, std::move(name), resolved.addresses);
+    if (looked == kNetOk && resolved.addresses.empty()) return kNetFailed;
+    return looked;
 }
 
 NetResult ConnectWithTimeout(LThread& task, const ResolvedHost& host, std::int32_t timeoutMs,
@@ -154,19 +203,25 @@ std::ptrdiff_t PeekSocket(int socket, std::span<char> buffer) {
 }
 
 NetResult ReceiveBlock(LThread& task, int socket, std::span<char> block, std::int32_t timeoutMs,
-                       std::size_t& received) {
+                       std::size_t& received, bool& closed) {
     received = 0;
+    closed = false;
     while (received < block.size()) {
-        if (const NetResult waited = WaitUntilReadable(task, socket, timeoutMs); waited != kNetOk)
-            return waited;
+        // Bytes already waiting need no wait; on a fast link that is nearly every block.
         const ssize_t n =
             ::recv(socket, block.data() + received, block.size() - received, MSG_DONTWAIT);
         if (n > 0) {
             received += static_cast<std::size_t>(n);
             continue;
         }
-        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-        return kNetFailed;  // closed by the peer, or an error
+        if (n == 0) {
+            closed = true;
+            return kNetFailed;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return kNetFailed;
+        if (const NetResult waited = WaitUntilReadable(task, socket, timeoutMs); waited != kNetOk)
+            return waited;
     }
     return kNetOk;
 }

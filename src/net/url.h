@@ -5,11 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_limits.h"
+
 namespace tactivo {
 
 // Longest redirect value and redirected URL taken; a longer one fails rather than being cut
 // into a different address.
-inline constexpr std::size_t kMaxRedirectChars = 259;
+inline constexpr std::size_t kMaxRedirectChars = kMaxTextChars;
 
 struct UrlParts {
     std::string host;  // "name" or "name:port"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -170,6 +171,17 @@ TEST_F(HttpGetFileTest, TakesTheBodyByItsAnnouncedLengthOrToTheClose) {
     }
 }
 
+TEST_F(HttpGetFileTest, AResetEndsABodyOfNoAnnouncedLengthAsAFailure) {
+    LoopbackServer server([](int connection, const std::string&) {
+        test::SendText(connection, "HTTP/1.0 200 OK\r\n\r\nthe first half");
+        // Closing with a zero linger time sends a reset instead of the orderly end.
+        const linger abort{1, 0};
+        ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    });
+    EXPECT_EQ(Get(server.Url("/a/b.csv")), kNetFailed);
+    EXPECT_TRUE(FolderEntries(folder_.path()).empty());
+}
+
 TEST_F(HttpGetFileTest, AFailedDownloadLeavesAnEarlierFileAsItWas) {
     test::WriteFileText(Target(), "complete earlier copy");
     LoopbackServer server(Reply("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\npart"));
@@ -183,6 +195,16 @@ TEST_F(HttpGetFileTest, ASuccessfulDownloadReplacesAnEarlierFile) {
     LoopbackServer server(Reply(Ok("new")));
     EXPECT_EQ(Get(server.Url("/a/b.csv")), kNetOk);
     EXPECT_EQ(test::ReadFileText(Target()), "new");
+}
+
+TEST_F(HttpGetFileTest, ADownloadedFileGetsThePermissionsOfAnyNewFile) {
+    const mode_t saved = ::umask(022);
+    LoopbackServer server(Reply(Ok("x")));
+    EXPECT_EQ(Get(server.Url("/a")), kNetOk);
+    ::umask(saved);
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(Target()).permissions(),
+              perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
 }
 
 TEST_F(HttpGetFileTest, ATargetThatCannotBeWrittenFails) {
@@ -226,19 +248,25 @@ public:
             fillers_.emplace_back(fd);
             ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
             pollfd entry{fd, POLLOUT, 0};
-            if (::poll(&entry, 1, 300) == 0) return;  // this one hangs: the queue is full
+            if (::poll(&entry, 1, 300) == 0) {
+                hangs_ = true;  // the queue is full
+                return;
+            }
         }
     }
     ~HangingListener() { ::close(listener_); }
     std::string Host() const { return "127.0.0.1:" + std::to_string(test::LocalPort(listener_)); }
+    bool Hangs() const { return hangs_; }
 
 private:
     int listener_;
+    bool hangs_ = false;
     std::vector<UniqueFd> fillers_;
 };
 
 TEST_F(HttpGetFileTest, AStopDuringTheConnectWaitCancels) {
     HangingListener listener;
+    ASSERT_TRUE(listener.Hangs());
     // The first poll comes before the socket is made; the third is two wait steps into it.
     task_.StopAtPoll(3);
     EXPECT_EQ(Get("http://" + listener.Host() + "/a/b.csv"), kNetCancelled);
@@ -279,6 +307,16 @@ TEST_F(HttpGetFileTest, ARefusedDirectConnectionTunnelsThroughTheProxy) {
         EXPECT_EQ(test::ReadFileText(Target()), "via proxy");
     }
     ::close(refusing);
+}
+
+TEST_F(HttpGetFileTest, TheProxyIsLeftAloneWhileTheDirectConnectionWorks) {
+    std::vector<std::string> tunnelled;
+    LoopbackServer proxy(Proxy("HTTP/1.0 200 OK\r\n\r\n", Ok("via proxy"), tunnelled));
+    setenv("http_proxy", proxy.Host().c_str(), 1);
+    LoopbackServer server(Reply(Ok("direct")));
+    ASSERT_EQ(Get(server.Url("/a/b.csv")), kNetOk);
+    EXPECT_EQ(test::ReadFileText(Target()), "direct");
+    EXPECT_TRUE(proxy.Requests().empty());
 }
 
 TEST_F(HttpGetFileTest, AProxyThatRefusesTheTunnelFails) {
