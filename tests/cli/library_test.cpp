@@ -147,6 +147,19 @@ TEST_F(LibraryEndToEndTest, AServerThatCannotBeReachedIsAConnectionFailure) {
     }
 }
 
+TEST_F(LibraryEndToEndTest, ControlCharactersFromAnIndexNeverReachTheTerminal) {
+    // An index from a server may hold anything: an escape sequence would drive the user's
+    // terminal, a tab would shift the columns.
+    const fs::path hand = dir_ / "hand";
+    fs::create_directories(hand / "f");
+    test::WriteFileText(hand / "index.csv", "f/index.csv\r\n");
+    test::WriteFileText(hand / "f" / "index.csv",
+                        "Kick,0:00.1\x1b[2J,0.1,\x1b]0;title\x07Some\tone,Label\x7f\x1b[0m\r\n");
+    const test::CliResult run = Cli({"library", "list", "f"}, "file://" + hand.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Kick\t0:00.1 [2J\t0.1\t ]0;title Some one\tLabel  [0m\t\n");
+}
+
 TEST_F(LibraryEndToEndTest, PreviewsAreMp3sOfTheWholeSound) {
     const SoundLibrary library(LibraryLayout(u"file://" + Utf16FromPath(output_), dir_ / "cache"), 90);
     test::TestTask task;
