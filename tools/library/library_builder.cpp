@@ -3,13 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <system_error>
 
+#include "base/ascii_case.h"
+#include "base/control_character.h"
 #include "base/replacing_file.h"
 #include "engine/usable_sound.h"
 #include "preview_encoder.h"
@@ -45,15 +46,9 @@ struct PlannedFolder {
     std::vector<PlannedSound> sounds;
 };
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 bool HasControl(std::string_view text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    const std::u16string characters = Utf16FromUtf8(text);
+    return std::any_of(characters.begin(), characters.end(), IsControlCharacter);
 }
 
 std::vector<std::string> SplitFields(std::string_view line) {
@@ -103,7 +98,7 @@ private:
                 subfolders.push_back(entry);
             } else if (file == kSoundsCsv) {
                 csv = entry;
-            } else if (EqualsIgnoringCase(entry.extension().string(), ".wav")) {
+            } else if (EqualsIgnoringAsciiCase(entry.extension().string(), ".wav")) {
                 waves.push_back(entry);
             }
         }
@@ -178,7 +173,7 @@ private:
             if (line.empty()) continue;
             const std::string place = csv.string() + " line " + std::to_string(number);
             const std::vector<std::string> fields = SplitFields(line);
-            if (number == 1 && EqualsIgnoringCase(fields[0], "Name")) continue;
+            if (number == 1 && EqualsIgnoringAsciiCase(fields[0], "Name")) continue;
             if (fields.size() > 3) {
                 problems_.push_back(place + ": more than Name, Composer and Publisher (a field "
                                             "cannot hold a comma)");
