@@ -230,13 +230,32 @@ TEST_F(LibraryEndToEndTest, UnusableSoundsAreRefusedWithTheReasonAndLeaveTheOutp
 }
 
 TEST_F(LibraryEndToEndTest, BadSourcesAreRefusedAndAFolderThatIsNoLibraryIsNeverReplaced) {
+    // An index.csv alone does not make a folder a library: replacing it would delete the rest.
+    const struct {
+        std::string what;
+        std::vector<std::string> files;
+    } folders[] = {
+        {"no index", {"mine.txt"}},
+        {"an index beside other files", {"index.csv", "mine.txt"}},
+        {"an index and other files deeper down", {"index.csv", "drums/index.csv", "drums/mine.txt"}},
+    };
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(folder.what);
+        test::TempDir keep("tactivo-library-keep");
+        for (const std::string& file : folder.files) {
+            fs::create_directories((keep.path() / file).parent_path());
+            test::WriteFileText(keep.path() / file, "precious");
+        }
+        const test::CliResult notLibrary =
+            RunLibraryTool({"build", source_.string(), keep.path().string()});
+        EXPECT_EQ(notLibrary.status, 1);
+        EXPECT_NE(notLibrary.err.find("is not a library"), std::string::npos) << notLibrary.err;
+        for (const std::string& file : folder.files) {
+            EXPECT_EQ(ReadFileText(keep.path() / file), "precious") << file;
+        }
+    }
     const fs::path keep = dir_ / "keep";
     fs::create_directories(keep);
-    test::WriteFileText(keep / "mine.txt", "precious");
-    const test::CliResult notLibrary = RunLibraryTool({"build", source_.string(), keep.string()});
-    EXPECT_EQ(notLibrary.status, 1);
-    EXPECT_NE(notLibrary.err.find("is not a library"), std::string::npos) << notLibrary.err;
-    EXPECT_EQ(ReadFileText(keep / "mine.txt"), "precious");
 
     const struct {
         std::string what;
@@ -275,6 +294,10 @@ TEST_F(LibraryEndToEndTest, BadSourcesAreRefusedAndAFolderThatIsNoLibraryIsNever
     }
     EXPECT_EQ(RunLibraryTool({"build", source_.string()}).status, 2);
     EXPECT_EQ(RunLibraryTool({"build", source_.string(), keep.string(), "--scramble-byte", "256"}).status, 2);
+    // A library built before is one, and is replaced.
+    const test::CliResult again =
+        RunLibraryTool({"build", source_.string(), output_.string(), "--scramble-byte", "90"});
+    EXPECT_EQ(again.status, 0) << again.err;
 }
 
 TEST(OwnLibraryTest, TheLibraryBuiltWithTheProgramHoldsUsablePercussionInFolders) {

@@ -290,6 +290,25 @@ bool ReplaceOutput(const fs::path& built, const fs::path& output, std::vector<st
     return true;
 }
 
+// Whether a folder holds nothing but what a build writes (index files and scrambled sounds,
+// in folders), so that replacing it loses nothing of the user's. Temporary files of a build
+// that was killed count too.
+bool IsLibraryFolder(const fs::path& folder) {
+    std::error_code error;
+    if (!fs::is_regular_file(folder / std::string(kIndexFile), error)) return false;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const fs::file_status status = it->symlink_status(error);
+        if (error) return false;
+        if (fs::is_directory(status)) continue;
+        const std::string name = it->path().filename().string();
+        const bool built = name == kIndexFile || it->path().extension() == ".vq" ||
+                           (name.starts_with(".") && name.find(".part-") != std::string::npos);
+        if (!fs::is_regular_file(status) || !built) return false;
+    }
+    return !error;
+}
+
 }  // namespace
 
 std::string FormatLength(std::int64_t frames, std::int32_t rateHz) {
@@ -313,7 +332,7 @@ BuildReport BuildLibrary(const BuildOptions& options) {
     const fs::path output = fs::absolute(options.output, error);
     if (fs::exists(output, error) &&
         (!fs::is_directory(output, error) ||
-         (!fs::is_empty(output, error) && !fs::exists(output / std::string(kIndexFile), error)))) {
+         (!fs::is_empty(output, error) && !IsLibraryFolder(output)))) {
         report.problems.push_back(output.string() +
                                   ": exists and is not a library; it is left as it is");
         return report;
