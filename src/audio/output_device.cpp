@@ -85,7 +85,11 @@ SoundOutConfig::SoundOutConfig() { RefreshDeviceCount(); }
 SoundOutConfig ReadSoundOutConfig() {
     std::u16string value;
     ReadSettingText(kSoundOutSettingsKey, kSoundOutDeviceValue, u"", value);
-    return BuildSoundOutConfig(NameOfSetting(value), KindOfSetting(value));
+    return SoundOutConfigForText(value);
+}
+
+SoundOutConfig SoundOutConfigForText(std::u16string_view text) {
+    return BuildSoundOutConfig(NameOfSetting(text), KindOfSetting(text));
 }
 
 SoundOutConfig BuildSoundOutConfig(std::u16string_view name, SoundOutKind kind) {

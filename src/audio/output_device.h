@@ -45,6 +45,9 @@ struct SoundOutConfig {
 
 // Reads the "SoundOutDevice" setting and builds its configuration.
 SoundOutConfig ReadSoundOutConfig();
+// The configuration a setting text names ("[MME] name", "[ASIO] ...") or a bare device name
+// (kind MME), as the setting and the device list give them.
+SoundOutConfig SoundOutConfigForText(std::u16string_view text);
 SoundOutConfig BuildSoundOutConfig(std::u16string_view name, SoundOutKind kind);
 
 // The entries of the options page's device list, in order: "Default Playback Device", then

@@ -1,0 +1,144 @@
+#include "ui/options/sound_page.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+
+#include "engine/engine_settings.h"
+#include "engine/levelled_sound.h"
+#include "presets/current_sounds.h"
+#include "settings/settings_store.h"
+#include "ui/framework/command_bridge.h"
+#include "ui/framework/help_topic.h"
+#include "ui/framework/hyperlink_label.h"
+#include "ui/maker/companion_programs.h"
+#include "ui/options/db_edit.h"
+
+namespace tactivo {
+
+namespace {
+
+// One row a sound: its button and its level control, with the level's setting.
+struct SoundRow {
+    SoundSlot slot;
+    int buttonId;
+    int levelId;
+    const char* buttonText;
+    const char* chooserTitle;
+    std::u16string_view levelValue;
+    int top;  // dialog units
+};
+
+constexpr SoundRow kRows[] = {
+    {SoundSlot::kAccent, SoundPage::kSetAccent, SoundPage::kAccentLevel, "Set Accent Sound...",
+     "Select accent sound", kAccentVolumeValue, 7},
+    {SoundSlot::kBeat, SoundPage::kSetBeat, SoundPage::kBeatLevel, "Set Beat Sound...",
+     "Select beat sound", kBeatVolumeValue, 24},
+    {SoundSlot::kClick, SoundPage::kSetClick, SoundPage::kClickLevel, "Set Click Sound...",
+     "Select click sound", kClickVolumeValue, 41},
+};
+
+std::size_t SlotIndex(SoundSlot slot) { return static_cast<std::size_t>(slot); }
+
+// The margins, the sound buttons' width and the level controls' place, in dialog units.
+constexpr int kLeft = 7;
+constexpr int kFullWidth = 226;
+constexpr int kButtonWidth = 104;
+constexpr int kButtonHeight = 14;
+constexpr int kLevelLeft = 121;
+constexpr int kLevelWidth = 112;
+constexpr int kLevelHeight = 10;
+
+bool AllDefault(const SoundFileSet& files) {
+    return files.accent.empty() && files.beat.empty() && files.click.empty();
+}
+
+}  // namespace
+
+LDBEdit* SoundPage::Level(SoundSlot slot) const { return levels_[SlotIndex(slot)]; }
+
+HyperlinkLabel* SoundPage::SonaroLink() const { return sonaroLink_; }
+
+QPushButton* SoundPage::Button(int id) const { return qobject_cast<QPushButton*>(Control(id)); }
+
+void SoundPage::OnInitDialog() {
+    QDialog* window = Window();
+    const auto addButton = [&](int id, const QString& text, int x, int y, int width) {
+        auto* button = new QPushButton(text, window);
+        BindCommand(*this, button, id);
+        Place(button, x, y, width, kButtonHeight);
+        return button;
+    };
+
+    for (const SoundRow& row : kRows) {
+        addButton(row.buttonId, QString::fromLatin1(row.buttonText), kLeft, row.top, kButtonWidth);
+        auto* level = new LDBEdit(window);
+        BindCommand(*this, level, row.levelId);
+        Place(level, kLevelLeft, row.top + (kButtonHeight - kLevelHeight) / 2, kLevelWidth, kLevelHeight);
+        level->SetRange(kMaxLevelDb, kMinLevelDb);
+        level->SetLevel(StoredSoundLevel(row.slot));
+        level->ShowLevel();
+        levels_[SlotIndex(row.slot)] = level;
+    }
+    addButton(kLoadScheme, QStringLiteral("Load..."), kLeft, 60, 110);
+    addButton(kSaveScheme, QStringLiteral("Save..."), 123, 60, 110);
+    QPushButton* useDefault = addButton(kUseDefault, QStringLiteral("Use Default Sound"), kLeft, 78, kFullWidth);
+
+    auto* note = new QLabel(QStringLiteral("You can use Sonaro to edit your sound files. For more "
+                                           "information click the following link."),
+                            window);
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetControlId(*note, kSonaroNote);
+    Place(note, kLeft, 97, kFullWidth, 16);
+
+    const CompanionProgram* sonaro = FindCompanionProgram(::tactivo::kLaunchSonaro);
+    sonaroLink_ = new HyperlinkLabel(QStringLiteral("Sonaro Home Page"),
+                                     QUrl(sonaro ? CompanionPageAddress(*sonaro) : QString()), window);
+    SetControlId(*sonaroLink_, kSonaroLink);
+    Place(sonaroLink_, kLeft, 113, kFullWidth, 9);
+    sonaroLink_->adjustSize();
+
+    addButton(kSonaroButton, QStringLiteral("Launch Sonaro..."), kLeft, 123, kFullWidth);
+
+    if (AllDefault(ReadCurrentSounds())) useDefault->setEnabled(false);
+}
+
+bool SoundPage::OnOK() {
+    for (const SoundRow& row : kRows) {
+        WriteSettingInt(kSoundLevelsKey, row.levelValue, levels_[SlotIndex(row.slot)]->GetLevel());
+    }
+    if (!pendingSchemeName_.isEmpty()) {
+        // A scheme deleted since it was picked changes nothing.
+        ApplySoundScheme(pendingSchemeName_.toStdU16String());
+    }
+    return true;
+}
+
+void SoundPage::OnHelp() { OpenHelpTopic(u"sound"); }
+
+void SoundPage::OnCommand(int id, int) {
+    for (const SoundRow& row : kRows) {
+        if (id == row.buttonId) {
+            ChooseSound(row.slot, QString::fromLatin1(row.chooserTitle));
+            return;
+        }
+    }
+    switch (id) {
+        case kLoadScheme: LoadScheme(); break;
+        case kSaveScheme: break;
+        case kUseDefault:
+            UseDefaultSounds();
+            Button(kUseDefault)->setEnabled(false);
+            break;
+        case kSonaroButton: StartCompanionProgram(::tactivo::kLaunchSonaro, {}, Window()); break;
+        default: break;  // the level controls' changes are read at OK
+    }
+}
+
+void SoundPage::ChooseSound(SoundSlot, const QString&) {}
+
+void SoundPage::LoadScheme() {}
+
+}  // namespace tactivo

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "audio/fake_wave_out.h"
+#include "base/clock.h"
+#include "base/event_loop.h"
+#include "engine/event_loop_window.h"
+#include "engine/metronome_engine.h"
+#include "settings/scoped_folders.h"
+#include "ui/framework/recording_frame.h"
+#include "ui/options/options_sheet.h"
+
+namespace tactivo::test {
+
+// Fresh settings, two output devices of a fake layer, an attached engine and a sheet to run.
+// Pages the sheet would open in a browser are recorded instead.
+struct OptionsSheetFixture : testing::Test {
+    FreshSettingsFolders folders;
+    FakeWaveOutLayer layer{{"Speakers", "USB Headset"}};
+    ScopedWaveOutLayer useLayer{layer};
+    ManualClock clock{100000};
+    EventLoop loop{clock};
+    EventLoopWindow engineWindow{loop};
+    std::unique_ptr<MetronomeEngine> engine;
+    UrlRecorder urls;
+
+    void SetUp() override {
+        engine = std::make_unique<MetronomeEngine>(loop);
+        ASSERT_TRUE(engine->Attach(engineWindow));
+    }
+    void TearDown() override {
+        engine->Detach();
+        engine.reset();
+    }
+
+    // Runs the sheet; `during` acts on it once it is up and must close it.
+    int Run(OptionsSheet& sheet, const std::function<void(OptionsSheet&)>& during) {
+        QTimer::singleShot(0, [&] { during(sheet); });
+        return sheet.Run(nullptr);
+    }
+
+    static QPushButton* SheetButton(OptionsSheet& sheet, QDialogButtonBox::StandardButton which) {
+        auto* box = sheet.Window()->findChild<QDialogButtonBox*>();
+        return box ? box->button(which) : nullptr;
+    }
+    static void Press(OptionsSheet& sheet, QDialogButtonBox::StandardButton which) {
+        QPushButton* button = SheetButton(sheet, which);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+};
+
+// Acts on the next modal window for which act returns true, once it is up: a window opened
+// from inside another's event loop appears later, so it looks again every few milliseconds,
+// and gives up (failing the test) when none came.
+inline void WhenModal(std::function<bool(QWidget*)> act, int triesLeft = 400) {
+    QTimer::singleShot(5, [act = std::move(act), triesLeft] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && act(modal)) return;
+        if (triesLeft > 0) {
+            WhenModal(act, triesLeft - 1);
+        } else {
+            ADD_FAILURE() << "the expected window never opened";
+            if (modal) modal->close();
+        }
+    });
+}
+
+}  // namespace tactivo::test
