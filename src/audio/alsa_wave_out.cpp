@@ -60,7 +60,7 @@ WaveOutResult Configure(snd_pcm_t* pcm, const WaveFormat& format, WaveOpenMode m
         snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16_LE) < 0 ||
         snd_pcm_hw_params_set_channels(pcm, hw, format.channels) < 0 ||
         snd_pcm_hw_params_set_rate_resample(pcm, hw, convert ? 1 : 0) < 0 ||
-        snd_pcm_hw_params_set_rate(pcm, hw, format.samplesPerSec, 0) < 0) {
+        snd_pcm_hw_params_set_rate(pcm, hw, format.sampleRate, 0) < 0) {
         return kWaveBadFormat;
     }
     unsigned bufferUs = kAlsaBufferUs;
@@ -93,7 +93,7 @@ public:
                       LEvent& doneEvent, std::shared_ptr<const WaveVolume> volume, int wakeFd)
         : pcm_(pcm),
           channels_(format.channels),
-          rate_(format.samplesPerSec),
+          rate_(format.sampleRate),
           periodFrames_(parameters.periodFrames),
           bufferFrames_(parameters.bufferFrames),
           doneEvent_(doneEvent),

@@ -6,8 +6,10 @@
 #include <new>
 #include <thread>
 
+#include "base/ascii_case.h"
+#include "base/text_encoding.h"
+#include "base/text_limits.h"
 #include "settings/settings_store.h"
-#include "settings/text_encoding.h"
 
 namespace tactivo {
 
@@ -46,14 +48,6 @@ std::int32_t RefreshDeviceCount() {
 
 bool IsSpaceOrControl(char16_t c) { return c <= 32; }
 
-char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
-
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char16_t x, char16_t y) { return AsciiLower(x) == AsciiLower(y); });
-}
-
 std::u16string NameOfSetting(std::u16string_view value) {
     if (value.empty() || value.front() != u'[') return std::u16string(value);
     const std::size_t close = value.find(u']');
@@ -65,7 +59,7 @@ std::u16string NameOfSetting(std::u16string_view value) {
 
 SoundOutKind KindOfSetting(std::u16string_view value) {
     std::size_t length = 0;
-    while (length < value.size() && length < kDeviceNameMaxChars && !IsSpaceOrControl(value[length])) {
+    while (length < value.size() && length < kMaxTextChars && !IsSpaceOrControl(value[length])) {
         ++length;
     }
     const std::u16string_view word = value.substr(0, length);
@@ -75,7 +69,7 @@ SoundOutKind KindOfSetting(std::u16string_view value) {
 }
 
 std::u16string Limited(std::u16string_view text) {
-    return std::u16string(CutUtf16(text, kDeviceNameMaxChars));
+    return std::u16string(CutUtf16(text, kMaxTextChars));
 }
 
 }  // namespace
@@ -83,9 +77,7 @@ std::u16string Limited(std::u16string_view text) {
 SoundOutConfig::SoundOutConfig() { RefreshDeviceCount(); }
 
 SoundOutConfig ReadSoundOutConfig() {
-    std::u16string value;
-    ReadSettingText(kSoundOutSettingsKey, kSoundOutDeviceValue, u"", value);
-    return SoundOutConfigForText(value);
+    return SoundOutConfigForText(ReadSetting(kSoundOutDeviceSetting));
 }
 
 SoundOutConfig SoundOutConfigForText(std::u16string_view text) {
@@ -169,12 +161,12 @@ std::uint32_t ChannelMaskFor(std::uint8_t channels) {
 WaveFormat OutputWaveFormat(std::int32_t sampleRate, std::uint8_t channels) {
     if (channels == 0) channels = 1;
     WaveFormat format;
-    format.formatTag = channels <= 2 ? kWaveFormatPcm : kWaveFormatExtensible;
+    format.formatCode = channels <= 2 ? kWaveFormatPcm : kWaveFormatExtensible;
     format.channels = channels;
-    format.samplesPerSec = static_cast<std::uint32_t>(sampleRate);
+    format.sampleRate = static_cast<std::uint32_t>(sampleRate);
     format.bitsPerSample = 16;
     format.blockAlign = static_cast<std::uint16_t>(channels * 2);
-    format.avgBytesPerSec = format.blockAlign * format.samplesPerSec;
+    format.avgBytesPerSecond = format.blockAlign * format.sampleRate;
     if (channels > 2) {
         format.validBitsPerSample = 16;
         format.channelMask = ChannelMaskFor(channels);

@@ -13,16 +13,14 @@
 #include "audio/wave_out.h"
 #include "base/event.h"
 #include "base/thread.h"
+#include "settings/setting.h"
 
 namespace tactivo {
 
 // The stored choice of output device: "[MME] " and the device name.
-inline constexpr std::u16string_view kSoundOutSettingsKey = u"Settings";
-inline constexpr std::u16string_view kSoundOutDeviceValue = u"SoundOutDevice";
+inline constexpr TextSetting kSoundOutDeviceSetting{kSettingsSubkey, u"SoundOutDevice", u""};
 inline constexpr std::u16string_view kDefaultPlaybackDevice = u"Default Playback Device";
 inline constexpr std::u16string_view kMmeTag = u"[MME]";
-// Longest device or display name kept.
-inline constexpr std::size_t kDeviceNameMaxChars = 259;
 
 enum SoundOutKind : std::int32_t {
     kSoundOutMme = 0,  // the only kind that plays

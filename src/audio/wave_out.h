@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/wave_format.h"
 #include "base/event.h"
 
 namespace tactivo {
@@ -29,22 +30,6 @@ enum WaveOutResult : std::int32_t {
     kWaveBadFormat = 4,       // the device does not take this format (in this open mode)
     kWaveStillPlaying = 5,    // the header is still queued
     kWaveUnprepared = 6,      // the header was not prepared
-};
-
-inline constexpr std::uint16_t kWaveFormatPcm = 1;
-inline constexpr std::uint16_t kWaveFormatExtensible = 0xFFFE;
-
-// The WAVE format record, extensible fields included (used when formatTag is extensible).
-struct WaveFormat {
-    std::uint16_t formatTag = kWaveFormatPcm;
-    std::uint16_t channels = 0;
-    std::uint32_t samplesPerSec = 0;
-    std::uint32_t avgBytesPerSec = 0;
-    std::uint16_t blockAlign = 0;
-    std::uint16_t bitsPerSample = 0;
-    std::uint16_t validBitsPerSample = 0;
-    std::uint32_t channelMask = 0;
-    std::uint16_t subFormat = kWaveFormatPcm;  // first word of the sub-format GUID
 };
 
 enum WaveHeaderFlags : std::uint32_t {

@@ -7,14 +7,7 @@
 namespace tactivo {
 namespace {
 
-std::u16string_view CurrentSoundKey(SoundSlot slot) {
-    switch (slot) {
-        case SoundSlot::kAccent: return kAccentSoundKey;
-        case SoundSlot::kBeat: return kBeatSoundKey;
-        case SoundSlot::kClick: break;
-    }
-    return kClickSoundKey;
-}
+std::u16string_view CurrentSoundKey(SoundSlot slot) { return SoundSettingsOf(slot).recordKey; }
 
 void OpenCurrentSounds(RecordFile& record) {
     record.OpenOrCreate(DataSubfolder(kMiscFolder), kOptionsRecord);

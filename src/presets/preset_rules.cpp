@@ -1,10 +1,11 @@
 #include "presets/preset_rules.h"
 
+#include "base/text_limits.h"
 #include "engine/rhythm_tables.h"
 #include "presets/record_names.h"
 #include "settings/record_file.h"
 #include "settings/setting_text.h"
-#include "settings/text_encoding.h"
+#include "base/text_encoding.h"
 
 namespace tactivo {
 
@@ -12,7 +13,7 @@ std::int32_t TempoFromField(std::u16string_view text) { return LeadingDecimalNum
 
 SaveResult SavePreset(std::u16string_view oldName, const PresetEntry& entry) {
     SaveResult result;
-    const std::u16string_view name = TrimSpaces(CutUtf16(entry.name, kRecordNameMaxChars));
+    const std::u16string_view name = TrimSpaces(CutUtf16(entry.name, kMaxTextChars));
     if (name.empty()) {
         result.refusal = EntryRefusal{EntryField::kName, kPresetNameMissing};
         return result;

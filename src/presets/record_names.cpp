@@ -1,14 +1,9 @@
 #include "presets/record_names.h"
 
+#include "base/ascii_case.h"
 #include "settings/record_file.h"
 
 namespace tactivo {
-namespace {
-
-char16_t FoldAsciiLetter(char16_t c) { return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c; }
-
-}  // namespace
-
 std::u16string_view TrimSpaces(std::u16string_view name) {
     const std::size_t first = name.find_first_not_of(u' ');
     if (first == std::u16string_view::npos) return {};
@@ -17,15 +12,15 @@ std::u16string_view TrimSpaces(std::u16string_view name) {
 
 int CompareRecordNames(std::u16string_view a, std::u16string_view b) {
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        const char16_t x = FoldAsciiLetter(a[i]);
-        const char16_t y = FoldAsciiLetter(b[i]);
+        const char16_t x = AsciiLower(a[i]);
+        const char16_t y = AsciiLower(b[i]);
         if (x != y) return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 bool SameRecordName(std::u16string_view a, std::u16string_view b) {
-    return CompareRecordNames(a, b) == 0;
+    return EqualsIgnoringAsciiCase(a, b);
 }
 
 bool ListedBefore(std::u16string_view name, std::u16string_view recordName,

@@ -1,21 +1,15 @@
 #include "presets/sound_scheme_rules.h"
 
+#include "base/text_limits.h"
 #include "presets/record_names.h"
 #include "settings/record_file.h"
-#include "settings/text_encoding.h"
+#include "base/text_encoding.h"
 
 namespace tactivo {
-namespace {
-
-// Longest path a scheme keeps, as its field takes it.
-constexpr std::size_t kSchemePathMaxChars = 259;
-
-}  // namespace
-
 SaveResult SaveSoundScheme(std::u16string_view oldName, std::u16string_view name,
                            const SoundFileSet& files) {
     SaveResult result;
-    const std::u16string_view trimmed = TrimSpaces(CutUtf16(name, kRecordNameMaxChars));
+    const std::u16string_view trimmed = TrimSpaces(CutUtf16(name, kMaxTextChars));
     if (trimmed.empty()) {
         result.refusal = EntryRefusal{EntryField::kName, kSchemeNameMissing};
         return result;
@@ -30,7 +24,7 @@ SaveResult SaveSoundScheme(std::u16string_view oldName, std::u16string_view name
 
     SoundFileSet cut;
     for (SoundSlot slot : kSoundSlotsInRecordOrder) {
-        cut.File(slot) = CutUtf16(files.File(slot), kSchemePathMaxChars);
+        cut.File(slot) = CutUtf16(files.File(slot), kMaxTextChars);
     }
     WriteSoundScheme(record, trimmed, cut);
     result.recordName = CloseWritten(record);

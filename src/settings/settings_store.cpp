@@ -3,9 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "base/text_encoding.h"
 #include "settings/registry_hive.h"
+#include "settings/setting.h"
 #include "settings/setting_text.h"
-#include "settings/text_encoding.h"
 
 namespace tactivo {
 
@@ -26,7 +27,7 @@ std::optional<std::u16string> QueryText(const Hive& hive, std::string_view keyPa
     const HiveValue* value = hive.FindValue(keyPath, Utf8FromUtf16(valueName));
     if (value == nullptr || !value->isText) return std::nullopt;
     std::u16string text = Utf16FromUtf8(value->data);
-    if (text.size() > kSettingTextMaxChars) return std::nullopt;
+    if (text.size() > kMaxTextChars) return std::nullopt;
     return text;
 }
 
@@ -71,7 +72,7 @@ std::vector<std::pair<HiveRoot, std::string>> ProductKeys(std::u16string_view pr
     std::vector<std::pair<HiveRoot, std::string>> keys;
     const std::string name = Utf8FromUtf16(product);
     for (std::string_view maker : {kMakerKey, kFormerMakerKey}) {
-        const std::string path = std::string(maker) + name + "\\Settings";
+        const std::string path = std::string(maker) + name + "\\" + Utf8FromUtf16(kSettingsSubkey);
         keys.emplace_back(HiveRoot::kLocalMachine, path);
         keys.emplace_back(HiveRoot::kCurrentUser, path);
         if (currentMakerOnly) break;

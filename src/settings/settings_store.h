@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_limits.h"
+
 namespace tactivo {
 
 // Single settings kept as text values below the product key of the per-user hive (and, for the
@@ -14,8 +16,7 @@ namespace tactivo {
 // The product key; settings live in its subkeys.
 inline constexpr std::string_view kProductKey = "Software\\Orvalle Software\\Tactivo";
 
-// Longest text a read returns; a longer stored text reads as missing.
-inline constexpr std::size_t kSettingTextMaxChars = 259;
+// A read returns at most kMaxTextChars; a longer stored text reads as missing.
 
 // Per-user product key.
 

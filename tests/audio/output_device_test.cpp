@@ -53,12 +53,12 @@ TEST(OutputDeviceTables, FormatsByChannelCount) {
                                   {9, kWaveFormatExtensible, 0x80000000u}};
     for (const Case& c : cases) {
         const WaveFormat format = OutputWaveFormat(48000, c.channels);
-        EXPECT_EQ(format.formatTag, c.tag) << int(c.channels);
+        EXPECT_EQ(format.formatCode, c.tag) << int(c.channels);
         EXPECT_EQ(format.channelMask, c.mask) << int(c.channels);
         EXPECT_EQ(format.channels, c.channels);
         EXPECT_EQ(format.bitsPerSample, 16);
         EXPECT_EQ(format.blockAlign, c.channels * 2);
-        EXPECT_EQ(format.avgBytesPerSec, 48000u * c.channels * 2);
+        EXPECT_EQ(format.avgBytesPerSecond, 48000u * c.channels * 2);
         if (c.channels > 2) {
             EXPECT_EQ(format.validBitsPerSample, 16);
             EXPECT_EQ(format.subFormat, kWaveFormatPcm);
@@ -111,7 +111,7 @@ class ReadSoundOutConfigTest : public SoundOutConfigTest,
 
 TEST_P(ReadSoundOutConfigTest, TurnsTheSettingIntoADevice) {
     const SettingCase& c = GetParam();
-    ASSERT_TRUE(WriteSettingText(kSoundOutSettingsKey, kSoundOutDeviceValue, c.stored));
+    ASSERT_TRUE(WriteSetting(kSoundOutDeviceSetting, c.stored));
     const SoundOutConfig config = ReadSoundOutConfig();
     EXPECT_EQ(config.kind, c.kind);
     EXPECT_EQ(config.deviceNumber, c.deviceNumber);

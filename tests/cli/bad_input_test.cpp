@@ -59,6 +59,17 @@ TEST(BadInputTest, EachProblemIsOneLineNamingTheValueAndExitTwoWithoutAFile) {
         {{"sound-info"}, "FILE"},
         {{"sound-info", notes, "extra"}, "extra"},
         {{"devices", "all"}, "all"},
+        {{"play", "--preset"}, "--preset"},
+        {{"render", "--output", out, "--frames", "10", "--preset", "Nobody"}, "no preset named 'Nobody'"},
+        {{"preset"}, "needs an action"},
+        {{"preset", "rename", "x"}, "rename"},
+        {{"preset", "save"}, "NAME"},
+        {{"preset", "list", "extra"}, "extra"},
+        {{"preset", "apply", "x", "--tempo", "90"}, "--tempo"},
+        {{"preset", "save", "x", "--accent", notes}, "--accent"},
+        {{"preset", "save", "x", "--name", "y"}, "--name"},
+        {{"scheme", "save", "x", "--tempo", "90"}, "--tempo"},
+        {{"scheme", "delete"}, "NAME"},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -90,6 +101,9 @@ TEST(HelpTest, EachCommandExplainsItselfOnStandardOutput) {
         {{"play", "--help"}, "Usage: tactivo-cli play"},
         {{"sound-info", "--help"}, "Usage: tactivo-cli sound-info"},
         {{"devices", "--help"}, "Usage: tactivo-cli devices"},
+        {{"preset", "--help"}, "Usage: tactivo-cli preset"},
+        {{"preset", "save", "x", "--help"}, "Usage: tactivo-cli preset"},
+        {{"scheme", "--help"}, "Usage: tactivo-cli scheme"},
     };
     for (const auto& c : cases) {
         const test::CliResult run = test::RunCli(c.args);

@@ -8,7 +8,7 @@
 #include "presets/record_names.h"
 #include "settings/record_file.h"
 #include "settings/scoped_folders.h"
-#include "settings/text_encoding.h"
+#include "base/text_encoding.h"
 #include "support/file_text.h"
 
 namespace tactivo {

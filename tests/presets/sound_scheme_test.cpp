@@ -12,7 +12,7 @@
 #include "settings/data_folder.h"
 #include "settings/record_file.h"
 #include "settings/scoped_folders.h"
-#include "settings/text_encoding.h"
+#include "base/text_encoding.h"
 #include "support/file_text.h"
 #include "support/wave_fixture.h"
 

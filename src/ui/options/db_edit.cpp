@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "base/text_limits.h"
 #include "ui/framework/command_bridge.h"
 #include "ui/framework/virtual_keys.h"
 
@@ -28,7 +29,6 @@ const QColor kThumbTop(113, 123, 111);
 const QColor kThumbGrip(136, 143, 147);
 const QColor kDisabled(128, 128, 128);
 
-constexpr int kMaxTypedChars = 259;
 constexpr int kSelectedOnFocus = 8;
 constexpr int kBarTop = 2;
 
@@ -288,7 +288,7 @@ bool LDBEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LDBEdit::OnTextEdited(const QString& text) {
-    const int value = ParseLevelText(text.left(kMaxTypedChars));
+    const int value = ParseLevelText(text.left(static_cast<qsizetype>(kMaxTextChars)));
     if (value == GetLevel()) return;
     SetLevel(value);
     emit levelEdited();

@@ -6,17 +6,12 @@
 #include <algorithm>
 
 #include "audio/output_device.h"
-#include "settings/settings_store.h"
+#include "settings/setting.h"
 #include "ui/framework/command_bridge.h"
 #include "ui/framework/help_topic.h"
+#include "ui/framework/qt_text.h"
 
 namespace tactivo {
-
-namespace {
-QString Text(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-}  // namespace
 
 QComboBox* GeneralPage::DeviceList() const { return deviceList_; }
 
@@ -45,15 +40,15 @@ void GeneralPage::OnInitDialog() {
 
     // Entry n is device number n: the default device, then the devices in their order.
     const SoundOutConfig stored = ReadSoundOutConfig();
-    for (const std::u16string& entry : SoundOutDeviceList()) deviceList_->addItem(Text(entry));
+    for (const std::u16string& entry : SoundOutDeviceList()) deviceList_->addItem(QtText(entry));
     if (stored.deviceNumber >= 0 && stored.deviceNumber < deviceList_->count()) {
         deviceList_->setCurrentIndex(stored.deviceNumber);
     }
 }
 
 bool GeneralPage::OnOK() {
-    const SoundOutConfig chosen = SoundOutConfigForText(deviceList_->currentText().toStdU16String());
-    WriteSettingText(kSoundOutSettingsKey, kSoundOutDeviceValue, chosen.displayName);
+    const SoundOutConfig chosen = SoundOutConfigForText(CoreText(deviceList_->currentText()));
+    WriteSetting(kSoundOutDeviceSetting, chosen.displayName);
     return true;
 }
 

@@ -8,35 +8,38 @@
 #include "engine/engine_settings.h"
 #include "engine/levelled_sound.h"
 #include "presets/current_sounds.h"
-#include "settings/settings_store.h"
+#include "settings/setting.h"
 #include "ui/framework/command_bridge.h"
 #include "ui/framework/help_topic.h"
 #include "ui/framework/hyperlink_label.h"
+#include "ui/framework/qt_text.h"
 #include "ui/maker/companion_programs.h"
 #include "ui/options/db_edit.h"
+#include "ui/presets/choose_sound_file.h"
+#include "ui/presets/sound_scheme_dialog.h"
+#include "ui/presets/sound_scheme_list_window.h"
 
 namespace tactivo {
 
 namespace {
 
-// One row a sound: its button and its level control, with the level's setting.
+// One row a sound: its button and its level control.
 struct SoundRow {
     SoundSlot slot;
     int buttonId;
     int levelId;
     const char* buttonText;
-    const char* chooserTitle;
-    std::u16string_view levelValue;
+    const char16_t* chooserTitle;
     int top;  // dialog units
 };
 
 constexpr SoundRow kRows[] = {
     {SoundSlot::kAccent, SoundPage::kSetAccent, SoundPage::kAccentLevel, "Set Accent Sound...",
-     "Select accent sound", kAccentVolumeValue, 7},
+     kSelectAccentSoundTitle, 7},
     {SoundSlot::kBeat, SoundPage::kSetBeat, SoundPage::kBeatLevel, "Set Beat Sound...",
-     "Select beat sound", kBeatVolumeValue, 24},
+     kSelectBeatSoundTitle, 24},
     {SoundSlot::kClick, SoundPage::kSetClick, SoundPage::kClickLevel, "Set Click Sound...",
-     "Select click sound", kClickVolumeValue, 41},
+     kSelectClickSoundTitle, 41},
 };
 
 std::size_t SlotIndex(SoundSlot slot) { return static_cast<std::size_t>(slot); }
@@ -107,11 +110,11 @@ void SoundPage::OnInitDialog() {
 
 bool SoundPage::OnOK() {
     for (const SoundRow& row : kRows) {
-        WriteSettingInt(kSoundLevelsKey, row.levelValue, levels_[SlotIndex(row.slot)]->GetLevel());
+        WriteSetting(SoundSettingsOf(row.slot).level, levels_[SlotIndex(row.slot)]->GetLevel());
     }
     if (!pendingSchemeName_.isEmpty()) {
         // A scheme deleted since it was picked changes nothing.
-        ApplySoundScheme(pendingSchemeName_.toStdU16String());
+        ApplySoundScheme(CoreText(pendingSchemeName_));
     }
     return true;
 }
@@ -121,13 +124,17 @@ void SoundPage::OnHelp() { OpenHelpTopic(u"sound"); }
 void SoundPage::OnCommand(int id, int) {
     for (const SoundRow& row : kRows) {
         if (id == row.buttonId) {
-            ChooseSound(row.slot, QString::fromLatin1(row.chooserTitle));
+            ChooseSound(row.slot, QtText(row.chooserTitle));
             return;
         }
     }
     switch (id) {
         case kLoadScheme: LoadScheme(); break;
-        case kSaveScheme: break;
+        case kSaveScheme: {
+            SoundSchemeDialog dialog(u"");
+            dialog.Run(Window());
+            break;
+        }
         case kUseDefault:
             UseDefaultSounds();
             Button(kUseDefault)->setEnabled(false);
@@ -137,8 +144,18 @@ void SoundPage::OnCommand(int id, int) {
     }
 }
 
-void SoundPage::ChooseSound(SoundSlot, const QString&) {}
+void SoundPage::ChooseSound(SoundSlot slot, const QString& title) {
+    const std::optional<QString> path = ChooseSoundFile(Window(), title);
+    if (!path) return;
+    SetCurrentSound(slot, CoreText(*path));
+    Button(kUseDefault)->setEnabled(true);
+}
 
-void SoundPage::LoadScheme() {}
+void SoundPage::LoadScheme() {
+    SoundSchemeListWindow list;
+    list.Run(Window());
+    // Closing the list without a pick clears an earlier one.
+    pendingSchemeName_ = QtText(list.ChosenRecordName());
+}
 
 }  // namespace tactivo

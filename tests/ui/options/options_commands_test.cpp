@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QToolButton>
 #include <QTest>
@@ -46,12 +47,11 @@ TEST_P(OpeningTheSheet, OpensOnItsPage) {
     Open();
     window->Window()->show();
     int page = -1;
-    test::WhenModal([&](QWidget* modal) {
-        auto* sheet = dynamic_cast<OptionsSheet*>(LDialog::FromWidget(modal));
-        if (!sheet) return false;
+    test::WhenModal<QDialog>([&](QDialog& modal) {
+        auto* sheet = dynamic_cast<OptionsSheet*>(LDialog::FromWidget(&modal));
+        ASSERT_NE(sheet, nullptr);
         page = sheet->CurrentPage();
         sheet->SendCommand(kIdCancel);
-        return true;
     });
     switch (c.way) {
         case Way::kToolbar: {

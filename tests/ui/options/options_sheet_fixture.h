@@ -17,6 +17,7 @@
 #include "settings/scoped_folders.h"
 #include "ui/framework/recording_frame.h"
 #include "ui/options/options_sheet.h"
+#include "ui/presets/modal_driver.h"
 
 namespace tactivo::test {
 
@@ -57,21 +58,5 @@ struct OptionsSheetFixture : testing::Test {
         QTest::mouseClick(button, Qt::LeftButton);
     }
 };
-
-// Acts on the next modal window for which act returns true, once it is up: a window opened
-// from inside another's event loop appears later, so it looks again every few milliseconds,
-// and gives up (failing the test) when none came.
-inline void WhenModal(std::function<bool(QWidget*)> act, int triesLeft = 400) {
-    QTimer::singleShot(5, [act = std::move(act), triesLeft] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && act(modal)) return;
-        if (triesLeft > 0) {
-            WhenModal(act, triesLeft - 1);
-        } else {
-            ADD_FAILURE() << "the expected window never opened";
-            if (modal) modal->close();
-        }
-    });
-}
 
 }  // namespace tactivo::test

@@ -25,6 +25,8 @@ public:
     int Get() const { return fd_; }
     explicit operator bool() const { return fd_ >= 0; }
     void Reset();
+    // Gives up ownership: the caller closes the descriptor (to see close's own result).
+    int Release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_ = -1;
