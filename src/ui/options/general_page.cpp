@@ -1,42 +1,30 @@
 #include "ui/options/general_page.h"
 
 #include <QComboBox>
-#include <QDialog>
 #include <QLabel>
-#include <algorithm>
 
 #include "audio/output_device.h"
 #include "settings/setting.h"
-#include "ui/framework/command_bridge.h"
 #include "ui/framework/help_topic.h"
 #include "ui/framework/qt_text.h"
+#include "ui/presets/record_dialog_controls.h"
 
 namespace tactivo {
 
 QComboBox* GeneralPage::DeviceList() const { return deviceList_; }
 
 void GeneralPage::OnInitDialog() {
-    QDialog* window = Window();
-    auto* label = new QLabel(QStringLiteral("Sound Output Device:"), window);
-    SetControlId(*label, kDeviceLabel);
-    Place(label, 7, 8, 72, 8);
-
-    deviceList_ = new QComboBox(window);
-    deviceList_->setEditable(false);
-    SetControlId(*deviceList_, kDeviceList);
+    QLabel* label = AddLabel(*this, kDeviceLabel, QStringLiteral("Sound Output Device:"), QRect(7, 8, 86, 8));
+    deviceList_ = AddList(*this, kDeviceList, QRect(95, 6, 138, 12));
     label->setBuddy(deviceList_);
-    Place(deviceList_, 80, 6, 153, 12);
-    // A drop-down list keeps the height its font and style need.
-    const int listHeight = std::max(deviceList_->height(), deviceList_->sizeHint().height());
-    deviceList_->setGeometry(deviceList_->x(), label->geometry().center().y() - listHeight / 2,
-                             deviceList_->width(), listHeight);
+    // The list may be taller than its place; it stays centred on the label's line.
+    deviceList_->move(deviceList_->x(), label->geometry().center().y() - deviceList_->height() / 2);
 
-    auto* note = new QLabel(
-        QStringLiteral("Stop and play Tactivo after changing the sound output device."), window);
+    QLabel* note = AddLabel(*this, kNote,
+                            QStringLiteral("Stop and play Tactivo after changing the sound output device."),
+                            QRect(7, 23, 226, 16));
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SetControlId(*note, kNote);
-    Place(note, 7, 23, 226, 16);
 
     // Entry n is device number n: the default device, then the devices in their order.
     const SoundOutConfig stored = ReadSoundOutConfig();

@@ -43,7 +43,7 @@ bool OptionsPage::Open(QWidget* container) {
     if (!window) return false;
     shown_ = true;
     window->installEventFilter(new SheetKeyForwarder(window));
-    window->setGeometry(0, 0, Units().X(sizeDlu_.width()), Units().Y(sizeDlu_.height()));
+    window->setGeometry(Units().Rect(0, 0, sizeDlu_.width(), sizeDlu_.height()));
     window->show();
     return true;
 }
@@ -63,11 +63,6 @@ MessageResult OptionsPage::WindowProc(MessageId message, WordParam word, LongPar
         if (id == kIdOk || id == kIdCancel) return 1;
     }
     return BaseMessageHandling(message, word, param);
-}
-
-void OptionsPage::Place(QWidget* control, int x, int y, int width, int height) const {
-    const DialogUnits units = Units();
-    control->setGeometry(units.X(x), units.Y(y), units.X(width), units.Y(height));
 }
 
 }  // namespace tactivo

@@ -30,10 +30,6 @@ public:
     void EndDialog(int result) override;
     MessageResult WindowProc(MessageId message, WordParam word, LongParam param) override;
 
-protected:
-    // Puts a control at a rectangle given in dialog units.
-    void Place(QWidget* control, int x, int y, int width, int height) const;
-
 private:
     QSize sizeDlu_;
     bool shown_ = false;

@@ -14,6 +14,7 @@ namespace tactivo {
 
 namespace {
 constexpr int kMarginDlu = 4;
+constexpr int kButtonWidthDlu = 50;
 }  // namespace
 
 OptionsSheet::OptionsSheet(MetronomeEngine& engine, PageIndex startPage)
@@ -61,9 +62,10 @@ void OptionsSheet::OnInitDialog() {
     layout->addWidget(tabs_);
 
     auto* buttons = new QDialogButtonBox(window);
-    QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
-    QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
-    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
+    for (QPushButton* button : {ok, cancel, help}) button->setMinimumWidth(units.X(kButtonWidthDlu));
     ok->setDefault(true);
     BindCommand(*this, ok, kIdOk);
     BindCommand(*this, cancel, kIdCancel);

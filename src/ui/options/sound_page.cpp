@@ -16,6 +16,7 @@
 #include "ui/maker/companion_programs.h"
 #include "ui/options/db_edit.h"
 #include "ui/presets/choose_sound_file.h"
+#include "ui/presets/record_dialog_controls.h"
 #include "ui/presets/sound_scheme_dialog.h"
 #include "ui/presets/sound_scheme_list_window.h"
 
@@ -67,43 +68,41 @@ QPushButton* SoundPage::Button(int id) const { return qobject_cast<QPushButton*>
 
 void SoundPage::OnInitDialog() {
     QDialog* window = Window();
-    const auto addButton = [&](int id, const QString& text, int x, int y, int width) {
-        auto* button = new QPushButton(text, window);
-        BindCommand(*this, button, id);
-        Place(button, x, y, width, kButtonHeight);
-        return button;
-    };
-
+    const DialogUnits units = Units();
     for (const SoundRow& row : kRows) {
-        addButton(row.buttonId, QString::fromLatin1(row.buttonText), kLeft, row.top, kButtonWidth);
+        AddButton(*this, row.buttonId, QString::fromLatin1(row.buttonText),
+                  QRect(kLeft, row.top, kButtonWidth, kButtonHeight));
         auto* level = new LDBEdit(window);
         BindCommand(*this, level, row.levelId);
-        Place(level, kLevelLeft, row.top + (kButtonHeight - kLevelHeight) / 2, kLevelWidth, kLevelHeight);
+        level->setGeometry(units.Rect(kLevelLeft, row.top + (kButtonHeight - kLevelHeight) / 2,
+                                      kLevelWidth, kLevelHeight));
         level->SetRange(kMaxLevelDb, kMinLevelDb);
         level->SetLevel(StoredSoundLevel(row.slot));
         level->ShowLevel();
         levels_[SlotIndex(row.slot)] = level;
     }
-    addButton(kLoadScheme, QStringLiteral("Load..."), kLeft, 60, 110);
-    addButton(kSaveScheme, QStringLiteral("Save..."), 123, 60, 110);
-    QPushButton* useDefault = addButton(kUseDefault, QStringLiteral("Use Default Sound"), kLeft, 78, kFullWidth);
+    AddButton(*this, kLoadScheme, QStringLiteral("Load..."), QRect(kLeft, 59, 110, kButtonHeight));
+    AddButton(*this, kSaveScheme, QStringLiteral("Save..."), QRect(123, 59, 110, kButtonHeight));
+    QPushButton* useDefault = AddButton(*this, kUseDefault, QStringLiteral("Use Default Sound"),
+                                        QRect(kLeft, 76, kFullWidth, kButtonHeight));
 
-    auto* note = new QLabel(QStringLiteral("You can use Sonaro to edit your sound files. For more "
+    QLabel* note = AddLabel(*this, kSonaroNote,
+                            QStringLiteral("You can use Sonaro to edit your sound files. For more "
                                            "information click the following link."),
-                            window);
+                            QRect(kLeft, 94, kFullWidth, 16));
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SetControlId(*note, kSonaroNote);
-    Place(note, kLeft, 97, kFullWidth, 16);
 
     const CompanionProgram* sonaro = FindCompanionProgram(::tactivo::kLaunchSonaro);
     sonaroLink_ = new HyperlinkLabel(QStringLiteral("Sonaro Home Page"),
                                      QUrl(sonaro ? CompanionPageAddress(*sonaro) : QString()), window);
     SetControlId(*sonaroLink_, kSonaroLink);
-    Place(sonaroLink_, kLeft, 113, kFullWidth, 9);
-    sonaroLink_->adjustSize();
+    sonaroLink_->setGeometry(units.Rect(kLeft, 112, kFullWidth, 9));
+    // Only the words are the link, not the rest of the line.
+    sonaroLink_->resize(sonaroLink_->sizeHint().width(), sonaroLink_->height());
 
-    addButton(kSonaroButton, QStringLiteral("Launch Sonaro..."), kLeft, 123, kFullWidth);
+    AddButton(*this, kSonaroButton, QStringLiteral("Launch Sonaro..."),
+              QRect(kLeft, 123, kFullWidth, kButtonHeight));
 
     if (AllDefault(ReadCurrentSounds())) useDefault->setEnabled(false);
 }

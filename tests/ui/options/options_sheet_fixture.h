@@ -48,12 +48,12 @@ struct OptionsSheetFixture : testing::Test {
         return sheet.Run(nullptr);
     }
 
-    static QPushButton* SheetButton(OptionsSheet& sheet, QDialogButtonBox::StandardButton which) {
-        auto* box = sheet.Window()->findChild<QDialogButtonBox*>();
-        return box ? box->button(which) : nullptr;
+    // OK (1), Cancel (2) or Help (9) of the sheet.
+    static QPushButton* SheetButton(OptionsSheet& sheet, int id) {
+        return qobject_cast<QPushButton*>(sheet.Control(id));
     }
-    static void Press(OptionsSheet& sheet, QDialogButtonBox::StandardButton which) {
-        QPushButton* button = SheetButton(sheet, which);
+    static void Press(OptionsSheet& sheet, int id) {
+        QPushButton* button = SheetButton(sheet, id);
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
     }

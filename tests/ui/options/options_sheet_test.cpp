@@ -1,9 +1,11 @@
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,11 +51,13 @@ TEST_F(OptionsSheetTest, OpensOnTheAskedPageAndMakesOnlyThatOne) {
             EXPECT_EQ(s.CurrentPage(), c.start);
             EXPECT_EQ(s.General().Window() != nullptr, c.start == OptionsSheet::kGeneralPage);
             EXPECT_EQ(s.Sound().Window() != nullptr, c.start == OptionsSheet::kSoundPage);
-            EXPECT_NE(SheetButton(s, QDialogButtonBox::Ok), nullptr);
-            EXPECT_NE(SheetButton(s, QDialogButtonBox::Cancel), nullptr);
-            EXPECT_NE(SheetButton(s, QDialogButtonBox::Help), nullptr);
-            EXPECT_EQ(SheetButton(s, QDialogButtonBox::Apply), nullptr);
-            Press(s, QDialogButtonBox::Cancel);
+            // OK, Cancel and Help, and no Apply.
+            std::set<std::string> texts;
+            for (QAbstractButton* button : s.Window()->findChild<QDialogButtonBox*>()->buttons())
+                texts.insert(button->text().toStdString());
+            EXPECT_EQ(texts, (std::set<std::string>{"OK", "Cancel", "Help"}));
+            EXPECT_NE(SheetButton(s, kIdHelp), nullptr);
+            Press(s, kIdCancel);
         });
     }
 }
@@ -61,10 +65,10 @@ TEST_F(OptionsSheetTest, OpensOnTheAskedPageAndMakesOnlyThatOne) {
 TEST_F(OptionsSheetTest, HelpOpensThePageInFront) {
     OptionsSheet sheet(*engine, OptionsSheet::kGeneralPage);
     Run(sheet, [&](OptionsSheet& s) {
-        Press(s, QDialogButtonBox::Help);
+        Press(s, kIdHelp);
         s.ShowPage(OptionsSheet::kSoundPage);
-        Press(s, QDialogButtonBox::Help);
-        Press(s, QDialogButtonBox::Cancel);
+        Press(s, kIdHelp);
+        Press(s, kIdCancel);
     });
     ASSERT_EQ(urls.urls.size(), 2u);
     EXPECT_TRUE(urls.urls[0].toString().contains("general")) << urls.urls[0].toString().toStdString();
@@ -101,7 +105,7 @@ TEST_F(OptionsSheetTest, DeviceListShowsTheDefaultThenEveryDeviceWithTheStoredOn
             for (int i = 0; i < list->count(); ++i) entries.push_back(list->itemText(i).toStdString());
             EXPECT_EQ(entries, (std::vector<std::string>{"Default Playback Device", "Speakers", "USB Headset"}));
             EXPECT_EQ(list->currentIndex(), c.selected) << QString::fromUtf16(c.stored).toStdString();
-            Press(s, QDialogButtonBox::Cancel);
+            Press(s, kIdCancel);
         });
     }
 }
@@ -115,7 +119,7 @@ TEST_F(OptionsSheetTest, OkStoresTheChosenDeviceInItsSettingForm) {
         OptionsSheet sheet(*engine, OptionsSheet::kGeneralPage);
         Run(sheet, [&](OptionsSheet& s) {
             s.General().DeviceList()->setCurrentIndex(c.entry);
-            Press(s, QDialogButtonBox::Ok);
+            Press(s, kIdOk);
         });
         EXPECT_EQ(Stored(u"Settings", u"SoundOutDevice"), c.stored);
     }
@@ -126,7 +130,7 @@ TEST_F(OptionsSheetTest, DeviceGoneBeforeOkIsStoredEmptyAndCancelStoresNoDevice)
     OptionsSheet cancelled(*engine, OptionsSheet::kGeneralPage);
     Run(cancelled, [&](OptionsSheet& s) {
         s.General().DeviceList()->setCurrentIndex(2);
-        Press(s, QDialogButtonBox::Cancel);
+        Press(s, kIdCancel);
     });
     EXPECT_EQ(Stored(u"Settings", u"SoundOutDevice"), "[MME] Speakers");
 
@@ -134,7 +138,7 @@ TEST_F(OptionsSheetTest, DeviceGoneBeforeOkIsStoredEmptyAndCancelStoresNoDevice)
     Run(sheet, [&](OptionsSheet& s) {
         s.General().DeviceList()->setCurrentIndex(2);
         layer.SetDeviceNames({"Speakers"});
-        Press(s, QDialogButtonBox::Ok);
+        Press(s, kIdOk);
     });
     EXPECT_EQ(Stored(u"Settings", u"SoundOutDevice"), "");
 }
@@ -147,7 +151,7 @@ TEST_F(OptionsSheetTest, OkWithoutShowingTheSoundPageLeavesTheLevelsUntouched) {
     OptionsSheet sheet(*engine, OptionsSheet::kGeneralPage);
     Run(sheet, [&](OptionsSheet& s) {
         s.General().DeviceList()->setCurrentIndex(1);
-        Press(s, QDialogButtonBox::Ok);
+        Press(s, kIdOk);
     });
     EXPECT_EQ(Stored(u"Settings", u"SoundOutDevice"), "[MME] Speakers");
     EXPECT_EQ(Stored(u"Sound", u"AccentVolume"), "20");
@@ -158,7 +162,7 @@ TEST_F(OptionsSheetTest, OkWithoutShowingTheSoundPageLeavesTheLevelsUntouched) {
 TEST_F(OptionsSheetTest, OkWithoutShowingTheGeneralPageLeavesTheDeviceUntouched) {
     WriteSettingText(u"Settings", u"SoundOutDevice", u"[MME] Old Card");
     OptionsSheet sheet(*engine, OptionsSheet::kSoundPage);
-    Run(sheet, [&](OptionsSheet& s) { Press(s, QDialogButtonBox::Ok); });
+    Run(sheet, [&](OptionsSheet& s) { Press(s, kIdOk); });
     EXPECT_EQ(Stored(u"Settings", u"SoundOutDevice"), "[MME] Old Card");
     EXPECT_EQ(Stored(u"Sound", u"AccentVolume"), "0");
 }
@@ -182,7 +186,7 @@ TEST_F(OptionsSheetTest, StoredLevelsShowLimitedAndOkStoresWhatIsShown) {
             EXPECT_EQ(accent->Maximum(), 12);
             EXPECT_EQ(accent->Minimum(), -36);
             EXPECT_EQ(accent->TextBox()->text().toStdString(), c.shown);
-            Press(s, QDialogButtonBox::Ok);
+            Press(s, kIdOk);
         });
         EXPECT_EQ(Stored(u"Sound", u"AccentVolume"), c.storedAfterOk)
             << QString::fromUtf16(c.stored).toStdString();
@@ -191,12 +195,12 @@ TEST_F(OptionsSheetTest, StoredLevelsShowLimitedAndOkStoresWhatIsShown) {
 
 TEST_F(OptionsSheetTest, LevelsTypedAreStoredByOkOnlyAndEachInItsOwnValue) {
     struct Case {
-        QDialogButtonBox::StandardButton button;
+        int button;
         const char* accent;
         const char* beat;
         const char* click;
-    } cases[] = {{QDialogButtonBox::Cancel, "(none)", "(none)", "(none)"},
-                 {QDialogButtonBox::Ok, "-3", "5", "-20"}};
+    } cases[] = {{kIdCancel, "(none)", "(none)", "(none)"},
+                 {kIdOk, "-3", "5", "-20"}};
     for (const Case& c : cases) {
         for (const char16_t* value : {u"AccentVolume", u"BeatVolume", u"ClickVolume"})
             DeleteSettingValue(u"Sound", value);
@@ -224,7 +228,7 @@ TEST_F(OptionsSheetTest, SonaroLinkOpensItsPageFromTheLinksSettings) {
         EXPECT_TRUE(link->font().underline());
         EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseClick(link, Qt::RightButton, {}, QPoint(3, link->height() / 2));
-        Press(s, QDialogButtonBox::Cancel);
+        Press(s, kIdCancel);
     });
     ASSERT_EQ(urls.urls.size(), 1u);
     EXPECT_EQ(urls.urls[0].toString().toStdString(), "https://sonaro.example/home");
@@ -244,7 +248,7 @@ TEST_F(OptionsSheetTest, LaunchSonaroStartsTheEditorWithoutAFile) {
     OptionsSheet sheet(*engine, OptionsSheet::kSoundPage);
     Run(sheet, [&](OptionsSheet& s) {
         QTest::mouseClick(s.Sound().Button(SoundPage::kSonaroButton), Qt::LeftButton);
-        Press(s, QDialogButtonBox::Cancel);
+        Press(s, kIdCancel);
     });
     SetProcessStarter(previous);
     ASSERT_EQ(started.size(), 1u);

@@ -90,7 +90,7 @@ TEST_F(SoundPageTest, UseDefaultSoundIsEnabledOnlyWhileAUserSoundIsChosen) {
         EXPECT_EQ(Current(SoundSlot::kAccent), Path(accent));  // written at once
         Click(s, SoundPage::kUseDefault);
         enabledAfterPressing = Button(s, SoundPage::kUseDefault)->isEnabled();
-        Press(s, QDialogButtonBox::Cancel);
+        Press(s, kIdCancel);
     });
     EXPECT_FALSE(enabledAtStart);
     EXPECT_TRUE(enabledAfterChoosing);
@@ -102,7 +102,7 @@ TEST_F(SoundPageTest, UseDefaultSoundIsEnabledOnlyWhileAUserSoundIsChosen) {
     OptionsSheet again(*engine, OptionsSheet::kSoundPage);
     Run(again, [&](OptionsSheet& s) {
         EXPECT_TRUE(Button(s, SoundPage::kUseDefault)->isEnabled());
-        Press(s, QDialogButtonBox::Cancel);
+        Press(s, kIdCancel);
     });
 }
 
@@ -115,7 +115,7 @@ TEST_F(SoundPageTest, ASoundChosenBeforeCancelIsKeptAndPlayedButALevelIsNot) {
         AnswerFileDialog(accent, &title);
         Click(s, SoundPage::kSetAccent);
         TypeLevel(s, SoundSlot::kAccent, "-20");
-        Press(s, QDialogButtonBox::Cancel);
+        Press(s, kIdCancel);
     });
     EXPECT_EQ(title.toStdString(), "Select accent sound");
     EXPECT_EQ(Utf8FromUtf16(engine->SoundPath(SoundSlot::kAccent)), Path(accent));
@@ -140,7 +140,7 @@ TEST_F(SoundPageTest, EachButtonSetsItsOwnSoundWithItsOwnTitle) {
         Run(sheet, [&](OptionsSheet& s) {
             AnswerFileDialog(own, &title);
             Click(s, c.button);
-            Press(s, QDialogButtonBox::Ok);
+            Press(s, kIdOk);
         });
         EXPECT_EQ(title.toStdString(), c.title);
         const SoundFileSet files = ReadCurrentSounds();
@@ -159,7 +159,7 @@ TEST_F(SoundPageTest, ARefusedFileChangesNothing) {
         test::AnswerQuestion("Cancel", question);
         SetSound(s, SoundPage::kSetBeat, tooLong);
         enabledAfter = Button(s, SoundPage::kUseDefault)->isEnabled();
-        Press(s, QDialogButtonBox::Cancel);
+        Press(s, kIdCancel);
     });
     EXPECT_TRUE(question.shown);
     EXPECT_FALSE(enabledAfter);
@@ -175,7 +175,7 @@ TEST_F(SoundPageTest, ALoadedSchemeIsAppliedByOkOnlyAndOverridesSoundsSetMeanwhi
     Run(cancelled, [&](OptionsSheet& s) {
         LoadScheme(s, 0);
         EXPECT_FALSE(s.Sound().PendingSchemeName().isEmpty());
-        Press(s, QDialogButtonBox::Cancel);
+        Press(s, kIdCancel);
     });
     for (SoundSlot slot : {SoundSlot::kAccent, SoundSlot::kBeat, SoundSlot::kClick}) EXPECT_EQ(Current(slot), "");
 
@@ -184,7 +184,7 @@ TEST_F(SoundPageTest, ALoadedSchemeIsAppliedByOkOnlyAndOverridesSoundsSetMeanwhi
         LoadScheme(s, 0);
         SetSound(s, SoundPage::kSetBeat, own);
         EXPECT_EQ(Current(SoundSlot::kBeat), Path(own));
-        Press(s, QDialogButtonBox::Ok);
+        Press(s, kIdOk);
     });
     EXPECT_EQ(Current(SoundSlot::kAccent), Path(a));
     EXPECT_EQ(Current(SoundSlot::kBeat), Path(b));
@@ -200,7 +200,7 @@ TEST_F(SoundPageTest, ClosingTheSchemeListWithoutAPickForgetsAnEarlierPick) {
         LoadScheme(s, 0);
         LoadScheme(s, -1);
         EXPECT_TRUE(s.Sound().PendingSchemeName().isEmpty());
-        Press(s, QDialogButtonBox::Ok);
+        Press(s, kIdOk);
     });
     EXPECT_EQ(Current(SoundSlot::kAccent), "");
 }
@@ -218,7 +218,7 @@ TEST_F(SoundPageTest, SaveStoresANewSchemeFromAnEmptyDialog) {
             dialog->SendCommand(kIdOk);
         });
         Click(s, SoundPage::kSaveScheme);
-        Press(s, QDialogButtonBox::Cancel);
+        Press(s, kIdCancel);
     });
     EXPECT_EQ(fieldsAtStart, (std::vector<std::string>{"", "", "", ""}));
     const std::vector<SoundSchemeSummary> schemes = ListSoundSchemes();
@@ -233,7 +233,7 @@ TEST_F(SoundPageTest, TheNextBeatPlaysAtTheLevelStoredByOk) {
     OptionsSheet sheet(*engine, OptionsSheet::kSoundPage);
     Run(sheet, [&](OptionsSheet& s) {
         TypeLevel(s, SoundSlot::kBeat, "-6dB");
-        Press(s, QDialogButtonBox::Ok);
+        Press(s, kIdOk);
     });
 
     // Beat 0 of measure "4" is the accent; beat 1 is the beat sound.
