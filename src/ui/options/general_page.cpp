@@ -3,7 +3,8 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "audio/output_device.h"
+#include "audio/sound_out_config.h"
+#include "audio/sound_out_devices.h"
 #include "settings/setting.h"
 #include "ui/framework/help_topic.h"
 #include "ui/framework/qt_text.h"
@@ -35,7 +36,9 @@ void GeneralPage::OnInitDialog() {
 }
 
 bool GeneralPage::OnOK() {
-    const SoundOutConfig chosen = SoundOutConfigForText(CoreText(deviceList_->currentText()));
+    // An entry may carry a tag like the setting does; a plain device name is an MME device.
+    const std::u16string entry = CoreText(deviceList_->currentText());
+    const SoundOutConfig chosen = BuildSoundOutConfig(SoundOutNameOfSetting(entry), SoundOutKindOfSetting(entry));
     WriteSetting(kSoundOutDeviceSetting, chosen.displayName);
     return true;
 }

@@ -1,8 +1,5 @@
 #include "ui/presets/preset_list_window.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-
 #include "engine/rhythm_tables.h"
 #include "presets/preset_record.h"
 #include "presets/record_names.h"
@@ -43,13 +40,13 @@ PresetListWindow::~PresetListWindow() { DestroyWindow(); }
 void PresetListWindow::OnInitDialog() {
     RecordListWindow::OnInitDialog();
     Window()->setWindowTitle(QStringLiteral("Preset"));
-    LoadSortState(kSortColumnValue, kAscendingValue);
+    LoadSortState(kSortColumnSetting, kAscendingSetting);
     MarkNumericColumn(kTempoColumn);
     Refresh();
 }
 
 void PresetListWindow::OnDestroy() {
-    SaveSortState(kSortColumnValue, kAscendingValue);
+    SaveSortState(kSortColumnSetting, kAscendingSetting);
     RecordListWindow::OnDestroy();
 }
 

@@ -10,8 +10,8 @@ namespace tactivo {
 // the user's choice of column (Tempo as numbers); Edit opens the preset dialog.
 class PresetListWindow : public RecordListWindow {
 public:
-    static constexpr char16_t kSortColumnValue[] = u"PresetListWindow";
-    static constexpr char16_t kAscendingValue[] = u"PresetListWindowAscend";
+    static constexpr IntSetting kSortColumnSetting{kSettingsSubkey, u"PresetListWindow", 0};
+    static constexpr BoolSetting kAscendingSetting{kSettingsSubkey, u"PresetListWindowAscend", true};
     static constexpr char16_t kPlacementSubkey[] = u"PresetList";
     static constexpr int kTempoColumn = 1;
 

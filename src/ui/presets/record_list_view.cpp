@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPalette>
 
 namespace tactivo {
@@ -123,6 +124,16 @@ std::vector<int> RecordListView::ColumnWidths() const {
     std::vector<int> widths;
     for (int i = 0; i < columnCount(); ++i) widths.push_back(isColumnHidden(i) ? 0 : columnWidth(i));
     return widths;
+}
+
+void RecordListView::keyPressEvent(QKeyEvent* event) {
+    const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    if (arrow && event->modifiers() == Qt::NoModifier && selectedItems().isEmpty() && currentItem()) {
+        SelectOnly(indexOfTopLevelItem(currentItem()));
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 bool RecordListView::viewportEvent(QEvent* event) {

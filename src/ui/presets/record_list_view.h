@@ -40,6 +40,9 @@ public:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    // With nothing selected, the first Up or Down selects the row with the focus frame
+    // instead of moving past it.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::vector<ColumnSpec> columns_;

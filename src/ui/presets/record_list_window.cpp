@@ -9,7 +9,6 @@
 
 #include "settings/data_folder.h"
 #include "settings/record_file.h"
-#include "settings/settings_store.h"
 #include "ui/framework/command_bridge.h"
 #include "ui/framework/help_topic.h"
 #include "ui/presets/list_window_icons.h"
@@ -21,7 +20,6 @@ namespace {
 
 using namespace recordlist;
 
-constexpr char16_t kSettingsSubkey[] = u"Settings";
 // Column widths count in average characters of 4 horizontal dialog units.
 constexpr int kCharDialogUnits = 4;
 
@@ -219,18 +217,18 @@ bool RecordListWindow::AskToDelete(QWidget* parent) {
     return box.clickedButton() == remove;
 }
 
-void RecordListWindow::LoadSortState(std::u16string_view columnValue,
-                                     std::u16string_view ascendingValue) {
-    const int column = ReadSettingInt(kSettingsSubkey, columnValue, 0);
+void RecordListWindow::LoadSortState(const IntSetting& columnSetting,
+                                     const BoolSetting& ascendingSetting) {
+    const int column = ReadSetting(columnSetting);
     // A hand-edited column that the list does not have sorts by the first.
     sortState_.column = column >= 0 && column < static_cast<int>(columns_.size()) ? column : 0;
-    sortState_.ascending = ReadSettingBool(kSettingsSubkey, ascendingValue, true);
+    sortState_.ascending = ReadSetting(ascendingSetting);
 }
 
-void RecordListWindow::SaveSortState(std::u16string_view columnValue,
-                                     std::u16string_view ascendingValue) const {
-    WriteSettingInt(kSettingsSubkey, columnValue, sortState_.column);
-    WriteSettingBool(kSettingsSubkey, ascendingValue, sortState_.ascending);
+void RecordListWindow::SaveSortState(const IntSetting& columnSetting,
+                                     const BoolSetting& ascendingSetting) const {
+    WriteSetting(columnSetting, sortState_.column);
+    WriteSetting(ascendingSetting, sortState_.ascending);
 }
 
 void RecordListWindow::OnHeaderClicked(int column) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/setting.h"
 #include "ui/framework/accelerator_table.h"
 #include "ui/framework/frame_window.h"
 #include "ui/presets/column_spec.h"
@@ -90,8 +91,8 @@ protected:
     // Runs the record's editing dialog over the list window.
     virtual void RunEditor(const RecordFile& record) = 0;
 
-    void LoadSortState(std::u16string_view columnValue, std::u16string_view ascendingValue);
-    void SaveSortState(std::u16string_view columnValue, std::u16string_view ascendingValue) const;
+    void LoadSortState(const IntSetting& column, const BoolSetting& ascending);
+    void SaveSortState(const IntSetting& column, const BoolSetting& ascending) const;
     void MarkNumericColumn(int column) { sortState_.numericColumns.insert(column); }
     const QLocale& Locale() const { return locale_; }
 

@@ -1,7 +1,5 @@
 #include "ui/presets/sound_scheme_list_window.h"
 
-#include <QLineEdit>
-
 #include "presets/record_names.h"
 #include "settings/data_folder.h"
 #include "settings/record_file.h"
@@ -30,12 +28,12 @@ SoundSchemeListWindow::~SoundSchemeListWindow() { DestroyWindow(); }
 void SoundSchemeListWindow::OnInitDialog() {
     RecordListWindow::OnInitDialog();
     Window()->setWindowTitle(QStringLiteral("Sound Scheme"));
-    LoadSortState(kSortColumnValue, kAscendingValue);
+    LoadSortState(kSortColumnSetting, kAscendingSetting);
     Refresh();
 }
 
 void SoundSchemeListWindow::OnDestroy() {
-    SaveSortState(kSortColumnValue, kAscendingValue);
+    SaveSortState(kSortColumnSetting, kAscendingSetting);
     RecordListWindow::OnDestroy();
 }
 

@@ -11,8 +11,9 @@ namespace tactivo {
 class SoundSchemeListWindow : public RecordListWindow {
 public:
     // The colon belongs to the names: they were stored so and must stay readable.
-    static constexpr char16_t kSortColumnValue[] = u"SoundSchemeListWindow:";
-    static constexpr char16_t kAscendingValue[] = u"SoundSchemeListWindow:Ascend";
+    static constexpr IntSetting kSortColumnSetting{kSettingsSubkey, u"SoundSchemeListWindow:", 0};
+    static constexpr BoolSetting kAscendingSetting{kSettingsSubkey, u"SoundSchemeListWindow:Ascend",
+                                                   true};
     static constexpr char16_t kPlacementSubkey[] = u"SoundSchemeList";
 
     explicit SoundSchemeListWindow(QLocale locale = QLocale());

@@ -68,6 +68,7 @@ TEST_F(LoadPreset, ADoubleClickedPresetIsAppliedToTheControlsAndTheEngine) {
     EXPECT_EQ(window->MeasureList()->currentIndex(), 5);
     EXPECT_EQ(window->SubdivisionList()->currentIndex(), 3);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(window->Window()->isVisible());
 }
 
 TEST_F(LoadPreset, EscAppliesNothing) {

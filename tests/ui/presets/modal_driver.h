@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "ui/framework/balloon_tip.h"
 #include "ui/framework/l_dialog.h"
@@ -13,16 +14,20 @@
 namespace tactivo::test {
 
 // Calls action with the modal window of type Window once the event loop shows one: the tests
-// answer file dialogs and question boxes the way a user would.
+// answer file dialogs and question boxes the way a user would. A window that never comes is
+// given up on after a while, so that a failing test cannot answer the next test's window.
 template <class Window>
 void WhenModal(std::function<void(Window&)> action) {
+    constexpr int kMaxPolls = 2000;
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+    auto polls = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, polls, action] {
         auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible()) return;
+        const bool shown = window && window->isVisible();
+        if (!shown && ++*polls < kMaxPolls) return;
         poll->stop();
         poll->deleteLater();
-        action(*window);
+        if (shown) action(*window);
     });
     poll->start(5);
 }

@@ -334,6 +334,20 @@ TEST_F(PresetList, KeysWorkWhereverTheFocusIsAndRepeatsAreIgnored) {
     EXPECT_EQ(window.ChosenRecordName(), apple);
 }
 
+TEST_F(PresetList, TheFirstArrowKeySelectsTheFocusedRow) {
+    AddPreset(u"Apple", 100);
+    AddPreset(u"Banana", 100);
+    PresetListWindow window;
+    Run(window, [&] {
+        RecordListView* list = window.List();
+        list->setCurrentItem(list->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(list->SelectedRows(), std::vector<int>{0});
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(list->SelectedRows(), std::vector<int>{1});
+    });
+}
+
 TEST_F(PresetList, EscClosesWithoutAChoice) {
     AddPreset(u"Apple", 100);
     PresetListWindow window;
