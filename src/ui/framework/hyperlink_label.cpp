@@ -17,7 +17,6 @@ HyperlinkLabel::HyperlinkLabel(const QString& text, QUrl address, QWidget* paren
     : QLabel(text, parent), address_(std::move(address)) {
     setCursor(Qt::PointingHandCursor);
     setTextFormat(Qt::PlainText);
-    setAttribute(Qt::WA_TranslucentBackground);
     setToolTip(address_.toString());
     FollowStyle();
 }

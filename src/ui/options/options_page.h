@@ -24,8 +24,8 @@ public:
     // Makes the page's window inside container and shows it; false if it exists already.
     bool Open(QWidget* container);
 
-    virtual void OnPageShown();  // 14: the sheet brought the page to the front
-    virtual void OnPageLeft();   // 15: another page came to the front
+    virtual void OnPageShown();  // the sheet brought the page to the front
+    virtual void OnPageLeft();   // another page came to the front
 
     void EndDialog(int result) override;
     MessageResult WindowProc(MessageId message, WordParam word, LongParam param) override;

@@ -227,11 +227,13 @@ TEST_F(OptionsSheetTest, SonaroLinkOpensItsPageFromTheLinksSettings) {
         EXPECT_EQ(link->text().toStdString(), "Sonaro Home Page");
         EXPECT_TRUE(link->font().underline());
         EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
-        QTest::mouseClick(link, Qt::RightButton, {}, QPoint(3, link->height() / 2));
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            QTest::mouseClick(link, button, {}, QPoint(3, link->height() / 2));
         Press(s, kIdCancel);
     });
-    ASSERT_EQ(urls.urls.size(), 1u);
-    EXPECT_EQ(urls.urls[0].toString().toStdString(), "https://sonaro.example/home");
+    // The left and the right button open the page; the middle one does nothing.
+    ASSERT_EQ(urls.urls.size(), 2u);
+    for (const QUrl& url : urls.urls) EXPECT_EQ(url.toString().toStdString(), "https://sonaro.example/home");
 }
 
 TEST_F(OptionsSheetTest, LaunchSonaroStartsTheEditorWithoutAFile) {
