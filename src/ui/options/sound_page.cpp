@@ -76,7 +76,7 @@ void SoundPage::OnInitDialog() {
         BindCommand(*this, level, row.levelId);
         level->setGeometry(units.Rect(kLevelLeft, row.top + (kButtonHeight - kLevelHeight) / 2,
                                       kLevelWidth, kLevelHeight));
-        level->SetRange(kMaxLevelDb, kMinLevelDb);
+        level->SetRange(kMaxSoundLevelDb, kMinSoundLevelDb);
         level->SetLevel(StoredSoundLevel(row.slot));
         level->ShowLevel();
         levels_[SlotIndex(row.slot)] = level;

@@ -34,8 +34,6 @@ public:
     static constexpr int kSonaroButton = 130;
     static constexpr int kWidthDlu = 240;
     static constexpr int kHeightDlu = 139;
-    static constexpr int kMaxLevelDb = 12;
-    static constexpr int kMinLevelDb = -36;
 
     SoundPage() : OptionsPage(QSize(kWidthDlu, kHeightDlu)) {}
 
