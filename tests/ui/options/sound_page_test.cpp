@@ -205,6 +205,21 @@ TEST_F(SoundPageTest, ClosingTheSchemeListWithoutAPickForgetsAnEarlierPick) {
     EXPECT_EQ(Current(SoundSlot::kAccent), "");
 }
 
+TEST_F(SoundPageTest, ASchemeDeletedBeforeOkChangesNothing) {
+    const QString a = UsableSound("a.wav"), own = UsableSound("own.wav");
+    const SaveResult saved = SaveSoundScheme(u"", u"Rock", SoundFileSet{CoreText(a), u"", u""});
+    ASSERT_TRUE(saved.Accepted());
+    OptionsSheet sheet(*engine, OptionsSheet::kSoundPage);
+    Run(sheet, [&](OptionsSheet& s) {
+        SetSound(s, SoundPage::kSetClick, own);
+        LoadScheme(s, 0);
+        std::filesystem::remove(SoundSchemeFolder() / (Utf8FromUtf16(saved.recordName) + ".dat"));
+        Press(s, kIdOk);
+    });
+    EXPECT_EQ(Current(SoundSlot::kAccent), "");
+    EXPECT_EQ(Current(SoundSlot::kClick), Path(own));
+}
+
 TEST_F(SoundPageTest, SaveStoresANewSchemeFromAnEmptyDialog) {
     std::vector<std::string> fieldsAtStart;
     OptionsSheet sheet(*engine, OptionsSheet::kSoundPage);
