@@ -19,11 +19,13 @@ constexpr int kMaxFractionDigits = 9;
 enum Takes : unsigned {
     kRenderTakes = 1u << 0,
     kPlayTakes = 1u << 1,
+    kLibraryTakes = 1u << 2,
     kRunTakes = kRenderTakes | kPlayTakes,
 };
 
 enum class Option {
     kTempo, kMeasure, kSubdiv, kSoundFile, kSoundLevel, kOutput, kFrames, kSeconds, kDevice,
+    kBaseUrl,
 };
 
 struct OptionInfo {
@@ -36,10 +38,11 @@ constexpr OptionInfo kOptions[] = {
     {"--tempo", Option::kTempo, kRunTakes},
     {"--measure", Option::kMeasure, kRunTakes},
     {"--subdiv", Option::kSubdiv, kRunTakes},
-    {"--output", Option::kOutput, kRenderTakes},
+    {"--output", Option::kOutput, kRenderTakes | kLibraryTakes},
     {"--frames", Option::kFrames, kRenderTakes},
     {"--seconds", Option::kSeconds, kRunTakes},
     {"--device", Option::kDevice, kPlayTakes},
+    {"--base-url", Option::kBaseUrl, kLibraryTakes},
 };
 
 struct CommandInfo {
@@ -53,6 +56,7 @@ constexpr CommandInfo kCommands[] = {
     {"play", Command::kPlay, kPlayTakes},
     {"sound-info", Command::kSoundInfo, 0},
     {"devices", Command::kDevices, 0},
+    {"library", Command::kLibrary, kLibraryTakes},
 };
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
@@ -150,8 +154,33 @@ private:
             haveSoundFile_ = true;
             return true;
         }
+        if (result_.line.command == Command::kLibrary) return TakeLibraryArgument(arg);
         Fail("unexpected argument " + Quoted(arg));
         return false;
+    }
+
+    // The action first, then its folder and name.
+    bool TakeLibraryArgument(const std::string& arg) {
+        using Action = LibraryRequest::Action;
+        LibraryRequest& library = result_.line.library;
+        if (library.action == Action::kNone) {
+            if (arg == "list") {
+                library.action = Action::kList;
+            } else if (arg == "get") {
+                library.action = Action::kGet;
+            } else {
+                Fail("unknown library action " + Quoted(arg) + " (list or get)");
+                return false;
+            }
+            return true;
+        }
+        const std::size_t most = library.action == Action::kList ? 1 : 2;
+        if (libraryArguments_ == most) {
+            Fail("unexpected argument " + Quoted(arg));
+            return false;
+        }
+        (libraryArguments_++ == 0 ? library.folder : library.name) = arg;
+        return true;
     }
 
     bool TakeOption(const std::string& arg) {
@@ -254,6 +283,10 @@ private:
                 if (value.empty()) return Malformed(info, "a device name", value);
                 line.deviceName = value;
                 return true;
+            case Option::kBaseUrl:
+                if (value.empty()) return Malformed(info, "an http:// or file:// address", value);
+                line.library.baseUrl = value;
+                return true;
         }
         return false;
     }
@@ -273,7 +306,29 @@ private:
             case Command::kSoundInfo:
                 if (!haveSoundFile_) Fail("sound-info needs a FILE");
                 break;
+            case Command::kLibrary:
+                CheckLibrary();
+                break;
             default:
+                break;
+        }
+    }
+
+    void CheckLibrary() {
+        const CommandLine& line = result_.line;
+        switch (line.library.action) {
+            case LibraryRequest::Action::kNone:
+                Fail("library needs an action: list or get");
+                break;
+            case LibraryRequest::Action::kList:
+                if (!line.outputPath.empty()) Fail("library list takes no --output");
+                break;
+            case LibraryRequest::Action::kGet:
+                if (libraryArguments_ < 2) {
+                    Fail("library get needs FOLDER and NAME");
+                } else if (line.outputPath.empty()) {
+                    Fail("library get needs --output FILE");
+                }
                 break;
         }
     }
@@ -284,6 +339,7 @@ private:
     std::size_t next_ = 0;
     bool haveSoundFile_ = false;
     SoundSlot soundSlot_ = SoundSlot::kBeat;  // of the sound option being taken
+    std::size_t libraryArguments_ = 0;
 };
 
 constexpr std::string_view kProgramUsage =
@@ -294,6 +350,7 @@ constexpr std::string_view kProgramUsage =
     "  play        play the click track with a beat display in the terminal\n"
     "  sound-info  show what Tactivo makes of a sound file\n"
     "  devices     list the output devices\n"
+    "  library     browse and download the sound library\n"
     "\n"
     "Run 'tactivo-cli COMMAND --help' for the options of a command.\n";
 
@@ -353,6 +410,21 @@ constexpr std::string_view kDevicesUsage =
     "\n"
     "Lists the output devices, the default first, in the form that --device takes.\n";
 
+constexpr std::string_view kLibraryUsage =
+    "Usage: tactivo-cli library list [FOLDER] [--base-url URL]\n"
+    "       tactivo-cli library get FOLDER NAME --output FILE [--base-url URL]\n"
+    "\n"
+    "Browses the sound library as the Sound Library window does, through the same cache.\n"
+    "  list [FOLDER]        the folders (as NAME/) and then the sounds of FOLDER (default: the\n"
+    "                       top of the library), one a line; a sound's line holds Name, Length,\n"
+    "                       Size (MB), Composer, Publisher and Downloaded, separated by tabs\n"
+    "  get FOLDER NAME      downloads a sound and writes it as a WAVE file\n"
+    "  --output FILE        where get writes the sound (replaced only once it is complete)\n"
+    "  --base-url URL       the library to use, http://... or file:///... (default: the\n"
+    "                       SoundLibrary\\BaseUrl setting, else the library installed with Tactivo)\n"
+    "FOLDER is a path such as music/classic. A connection failure exits with 1; an unknown\n"
+    "folder or sound exits with 2.\n";
+
 }  // namespace
 
 std::uint64_t Seconds::FramesAt(std::int32_t rateHz) const {
@@ -389,6 +461,7 @@ std::string UsageText(Command command) {
         case Command::kPlay: return std::string(kPlayUsage) + RunOptionsUsage();
         case Command::kSoundInfo: return SoundInfoUsage();
         case Command::kDevices: return std::string(kDevicesUsage);
+        case Command::kLibrary: return std::string(kLibraryUsage);
         case Command::kNone: break;
     }
     return std::string(kProgramUsage);

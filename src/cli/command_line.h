@@ -11,7 +11,7 @@
 
 namespace tactivo::cli {
 
-enum class Command { kNone, kRender, kPlay, kSoundInfo, kDevices };
+enum class Command { kNone, kRender, kPlay, kSoundInfo, kDevices, kLibrary };
 
 // A non-negative decimal number of seconds, kept exact so that S x rate rounds down truly.
 struct Seconds {
@@ -58,6 +58,15 @@ struct RunOptions {
     const SoundOption& Sound(SoundSlot slot) const { return sounds[static_cast<std::size_t>(slot)]; }
 };
 
+// tactivo-cli library list [FOLDER] | get FOLDER NAME --output FILE, with --base-url URL.
+struct LibraryRequest {
+    enum class Action { kNone, kList, kGet };
+    Action action = Action::kNone;
+    std::string folder;  // "" for the top of the library
+    std::string name;    // get
+    std::optional<std::string> baseUrl;
+};
+
 struct CommandLine {
     Command command = Command::kNone;
     bool help = false;  // --help: of the command, or of the program when there is none
@@ -67,6 +76,7 @@ struct CommandLine {
     std::optional<Seconds> seconds;         // render, play
     std::optional<std::string> deviceName;  // play
     std::string soundFile;                  // sound-info
+    LibraryRequest library;                 // library
 };
 
 // Either a command line or the one-line message that says what was wrong with it.
