@@ -27,6 +27,7 @@
 #include "ui/frontpanel/volume_control.h"
 #include "ui/frontpanel/volume_level.h"
 #include "ui/maker/companion_programs.h"
+#include "ui/soundlibrary/sound_library_command.h"
 
 namespace tactivo {
 namespace {
@@ -39,7 +40,7 @@ const QString kErrorCaption = QStringLiteral("Error");
 constexpr int kCatalogueCommand = 9012;
 
 // Commands whose windows are not part of the program yet: shown, but disabled.
-constexpr int kCommandsWithoutWindow[] = {kSave, kLoad, kSounds, kOptions, kSoundLibrary};
+constexpr int kCommandsWithoutWindow[] = {kSave, kLoad, kSounds, kOptions};
 
 constexpr int kLabelGap = 82;        // pixels between a label's end and the column's end
 constexpr int kFieldWidth = 72;      // pixels, the boxes right of the labels
@@ -307,6 +308,7 @@ void MainWindow::OnCommand(int id, int code) {
         case kLaunchPractisio:
         case kLaunchNotavo:
         case kLaunchTunerra: StartCompanionProgram(id, {}, Window()); break;
+        case kSoundLibrary: RunSoundLibraryCommand(Window()); break;
         default: break;  // the preset, sound and options windows come with their own code
     }
 }

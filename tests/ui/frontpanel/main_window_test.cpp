@@ -87,8 +87,9 @@ TEST_F(FrontPanel, OpensWithTheDefaultsWhenNothingIsStored) {
 
 TEST_F(FrontPanel, CommandsWithoutTheirWindowsYetAreDisabled) {
     Open();
-    for (int command : {kSave, kLoad, kSounds, kOptions, kSoundLibrary})
+    for (int command : {kSave, kLoad, kSounds, kOptions})
         EXPECT_FALSE(CommandEnabled(command)) << command;
+    EXPECT_TRUE(CommandEnabled(kSoundLibrary));
 }
 
 TEST_F(FrontPanel, SpaceInTheTempoBoxTogglesPlaybackWithoutTypingASpace) {
