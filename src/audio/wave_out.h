@@ -35,8 +35,6 @@ enum WaveOutResult : std::int32_t {
 enum WaveHeaderFlags : std::uint32_t {
     kHeaderDone = 0x01,
     kHeaderPrepared = 0x02,
-    kHeaderBeginLoop = 0x04,
-    kHeaderEndLoop = 0x08,
     kHeaderInQueue = 0x10,
 };
 
@@ -47,7 +45,6 @@ struct WaveHeader {
     std::uint32_t bufferLength = 0;  // bytes to play
     std::int32_t user = 0;           // the owner's word, untouched by the layer
     std::atomic<std::uint32_t> flags{0};
-    std::uint32_t loops = 0;
 };
 
 enum class WaveOpenMode : std::uint8_t {

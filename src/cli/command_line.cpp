@@ -19,13 +19,21 @@ constexpr int kMaxFractionDigits = 9;
 enum Takes : unsigned {
     kRenderTakes = 1u << 0,
     kPlayTakes = 1u << 1,
-    kLibraryTakes = 1u << 2,
     kRunTakes = kRenderTakes | kPlayTakes,
+    kPresetSaveTakes = 1u << 2,
+    kPresetChangeTakes = 1u << 3,
+    kPresetEditTakes = kPresetSaveTakes | kPresetChangeTakes,
+    kSchemeSaveTakes = 1u << 4,
+    kSchemeChangeTakes = 1u << 5,
+    kSchemeEditTakes = kSchemeSaveTakes | kSchemeChangeTakes,
+    kRenameTakes = kPresetChangeTakes | kSchemeChangeTakes,
+    kLibraryTakes = 1u << 6,
 };
 
 enum class Option {
-    kTempo, kMeasure, kSubdiv, kSoundFile, kSoundLevel, kOutput, kFrames, kSeconds, kDevice,
-    kBaseUrl,
+    kPreset, kTempo, kMeasure, kSubdiv, kSoundFile, kSoundLevel, kOutput, kFrames, kSeconds,
+    kDevice, kNewName, kPresetTempo, kPresetMeasure, kPresetSubdiv, kSchemeAccent, kSchemeBeat,
+    kSchemeClick, kBaseUrl,
 };
 
 struct OptionInfo {
@@ -35,6 +43,7 @@ struct OptionInfo {
 };
 
 constexpr OptionInfo kOptions[] = {
+    {"--preset", Option::kPreset, kRunTakes},
     {"--tempo", Option::kTempo, kRunTakes},
     {"--measure", Option::kMeasure, kRunTakes},
     {"--subdiv", Option::kSubdiv, kRunTakes},
@@ -42,6 +51,13 @@ constexpr OptionInfo kOptions[] = {
     {"--frames", Option::kFrames, kRenderTakes},
     {"--seconds", Option::kSeconds, kRunTakes},
     {"--device", Option::kDevice, kPlayTakes},
+    {"--name", Option::kNewName, kRenameTakes},
+    {"--tempo", Option::kPresetTempo, kPresetEditTakes},
+    {"--measure", Option::kPresetMeasure, kPresetEditTakes},
+    {"--subdiv", Option::kPresetSubdiv, kPresetEditTakes},
+    {"--accent", Option::kSchemeAccent, kSchemeEditTakes},
+    {"--beat", Option::kSchemeBeat, kSchemeEditTakes},
+    {"--click", Option::kSchemeClick, kSchemeEditTakes},
     {"--base-url", Option::kBaseUrl, kLibraryTakes},
 };
 
@@ -56,8 +72,29 @@ constexpr CommandInfo kCommands[] = {
     {"play", Command::kPlay, kPlayTakes},
     {"sound-info", Command::kSoundInfo, 0},
     {"devices", Command::kDevices, 0},
+    {"preset", Command::kPreset, 0},
+    {"scheme", Command::kScheme, 0},
     {"library", Command::kLibrary, kLibraryTakes},
 };
+
+struct ActionInfo {
+    std::string_view name;
+    RecordAction action;
+    unsigned presetTakes;
+    unsigned schemeTakes;
+};
+
+constexpr ActionInfo kActions[] = {
+    {"list", RecordAction::kList, 0, 0},
+    {"save", RecordAction::kSave, kPresetSaveTakes, kSchemeSaveTakes},
+    {"change", RecordAction::kChange, kPresetChangeTakes, kSchemeChangeTakes},
+    {"apply", RecordAction::kApply, 0, 0},
+    {"delete", RecordAction::kDelete, 0, 0},
+};
+
+bool IsRecordCommand(Command command) {
+    return command == Command::kPreset || command == Command::kScheme;
+}
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -149,12 +186,30 @@ private:
     }
 
     bool TakePositional(const std::string& arg) {
-        if (result_.line.command == Command::kSoundInfo && !haveSoundFile_) {
-            result_.line.soundFile = arg;
+        CommandLine& line = result_.line;
+        if (line.command == Command::kSoundInfo && !haveSoundFile_) {
+            line.soundFile = arg;
             haveSoundFile_ = true;
             return true;
         }
-        if (result_.line.command == Command::kLibrary) return TakeLibraryArgument(arg);
+        if (line.command == Command::kLibrary) return TakeLibraryArgument(arg);
+        if (IsRecordCommand(line.command) && line.record.action == RecordAction::kNone) {
+            for (const ActionInfo& info : kActions) {
+                if (info.name != arg) continue;
+                line.record.action = info.action;
+                takes_ = line.command == Command::kPreset ? info.presetTakes : info.schemeTakes;
+                return true;
+            }
+            Fail("unknown " + std::string(CommandName(line.command)) + " action " + Quoted(arg) +
+                 " (one of list, save, change, apply, delete)");
+            return false;
+        }
+        if (IsRecordCommand(line.command) && line.record.action != RecordAction::kList &&
+            !haveRecordName_) {
+            line.record.name = arg;
+            haveRecordName_ = true;
+            return true;
+        }
         Fail("unexpected argument " + Quoted(arg));
         return false;
     }
@@ -201,7 +256,7 @@ private:
             }
         }
         if (!info) {
-            Fail("unknown option " + Quoted(name) + " for " + CommandName(result_.line.command));
+            Fail("unknown option " + Quoted(name) + " for " + CommandWords());
             return false;
         }
         std::string value;
@@ -234,9 +289,47 @@ private:
         return true;
     }
 
+    // "play", "preset save", ...
+    std::string CommandWords() const {
+        std::string words = CommandName(result_.line.command);
+        for (const ActionInfo& action : kActions) {
+            if (action.action == result_.line.record.action) words += " " + std::string(action.name);
+        }
+        return words;
+    }
+
     bool TakeValue(const OptionInfo& info, const std::string& value) {
         CommandLine& line = result_.line;
         switch (info.option) {
+            case Option::kPreset:
+                if (value.empty()) return Malformed(info, "a preset name", value);
+                // The preset sets the whole rhythm: what came before it gives way.
+                line.run.presetName = value;
+                line.run.tempoBpm.reset();
+                line.run.measureName.reset();
+                line.run.subdivisionName.reset();
+                return true;
+            case Option::kNewName:
+                line.record.newName = value;
+                return true;
+            case Option::kPresetTempo:
+                line.record.tempoText = value;
+                return true;
+            case Option::kPresetMeasure:
+                line.record.measureName = value;
+                return true;
+            case Option::kPresetSubdiv:
+                line.record.subdivisionName = value;
+                return true;
+            case Option::kSchemeAccent:
+                line.record.accentFile = value;
+                return true;
+            case Option::kSchemeBeat:
+                line.record.beatFile = value;
+                return true;
+            case Option::kSchemeClick:
+                line.record.clickFile = value;
+                return true;
             case Option::kTempo: {
                 std::int32_t bpm = 0;
                 if (!ParseInteger(value, bpm)) {
@@ -306,6 +399,15 @@ private:
             case Command::kSoundInfo:
                 if (!haveSoundFile_) Fail("sound-info needs a FILE");
                 break;
+            case Command::kPreset:
+            case Command::kScheme:
+                if (line.record.action == RecordAction::kNone) {
+                    Fail(std::string(CommandName(line.command)) +
+                         " needs an action: list, save, change, apply or delete");
+                } else if (line.record.action != RecordAction::kList && !haveRecordName_) {
+                    Fail(CommandWords() + " needs a NAME");
+                }
+                break;
             case Command::kLibrary:
                 CheckLibrary();
                 break;
@@ -338,6 +440,7 @@ private:
     unsigned takes_ = 0;
     std::size_t next_ = 0;
     bool haveSoundFile_ = false;
+    bool haveRecordName_ = false;
     SoundSlot soundSlot_ = SoundSlot::kBeat;  // of the sound option being taken
     std::size_t libraryArguments_ = 0;
 };
@@ -350,6 +453,8 @@ constexpr std::string_view kProgramUsage =
     "  play        play the click track with a beat display in the terminal\n"
     "  sound-info  show what Tactivo makes of a sound file\n"
     "  devices     list the output devices\n"
+    "  preset      list, save, change, apply or delete presets\n"
+    "  scheme      list, save, change, apply or delete sound schemes\n"
     "  library     browse and download the sound library\n"
     "\n"
     "Run 'tactivo-cli COMMAND --help' for the options of a command.\n";
@@ -364,6 +469,8 @@ std::string OptionLine(std::string_view option, std::string_view help) {
 
 std::string RunOptionsUsage() {
     std::string text = "Rhythm and sound options (each for this run only; nothing is stored):\n";
+    text += OptionLine("--preset NAME", "the tempo, measure and subdivision of a stored preset;");
+    text += OptionLine("", "the rhythm options given after it win over it");
     text += OptionLine("--tempo BPM", "beats per minute, kept within " + std::to_string(kMinTempo) +
                                           ".." + std::to_string(kMaxTempo));
     text += OptionLine("--measure NAME", NameList(kMeasureCount, MeasureName, " or "));
@@ -403,6 +510,66 @@ std::string SoundInfoUsage() {
            "Prints status, rate, channels, peak, length (frames), milliseconds and usable (1 when the\n"
            "file can serve as a metronome sound: it opens and lasts more than 0 and less than " +
            std::to_string(kUsableSoundLimitMs) + " ms).\n";
+}
+
+// The lines shared by the preset and scheme usage texts.
+std::string RecordActionsUsage(std::string_view kind, std::string_view listed, std::string_view leftOut) {
+    std::string text;
+    text += OptionLine("list", "one line per " + std::string(kind) + " in name order, split by tabs:");
+    text += OptionLine("", std::string(listed) + " and record name");
+    text += OptionLine("save", "stores a new " + std::string(kind) + " and prints its record name;");
+    text += OptionLine("", std::string(leftOut));
+    text += OptionLine("change", "changes a stored " + std::string(kind) + " and prints its record name;");
+    text += OptionLine("", "what is left out stays as it is");
+    return text;
+}
+
+constexpr std::string_view kRefusalUsage =
+    "A refused entry prints Tactivo's message and exits with 2; nothing is written then.\n";
+
+std::string PresetUsage() {
+    std::string text =
+        "Usage: tactivo-cli preset list\n"
+        "       tactivo-cli preset save NAME [--tempo BPM] [--measure NAME] [--subdiv NAME]\n"
+        "       tactivo-cli preset change OLD [--name NEW] [--tempo BPM] [--measure NAME] [--subdiv NAME]\n"
+        "       tactivo-cli preset apply NAME\n"
+        "       tactivo-cli preset delete NAME\n"
+        "\n"
+        "The presets Tactivo keeps, found by name in any capitals of A-Z.\n";
+    text += RecordActionsUsage("preset", "name, tempo, measure, subdivision",
+                               "what is left out is taken from the current settings");
+    text += OptionLine("apply", "makes the preset's rhythm the current settings (the next play");
+    text += OptionLine("", "uses it)");
+    text += OptionLine("delete", "deletes the preset");
+    text += OptionLine("--name NEW", "the preset's new name");
+    text += OptionLine("--tempo BPM", "beats per minute, " + std::to_string(kMinTempo) + ".." +
+                                          std::to_string(kMaxTempo));
+    text += OptionLine("--measure NAME", NameList(kMeasureCount, MeasureName, " or "));
+    text += OptionLine("--subdiv NAME", "clicks per beat: " + NameList(kSubdivisionCount, SubdivisionName, " or "));
+    return text + std::string(kRefusalUsage);
+}
+
+std::string SchemeUsage() {
+    std::string text =
+        "Usage: tactivo-cli scheme list\n"
+        "       tactivo-cli scheme save NAME [--accent FILE] [--beat FILE] [--click FILE]\n"
+        "       tactivo-cli scheme change OLD [--name NEW] [--accent FILE] [--beat FILE] [--click FILE]\n"
+        "       tactivo-cli scheme apply NAME\n"
+        "       tactivo-cli scheme delete NAME\n"
+        "\n"
+        "The sound schemes Tactivo keeps, found by name in any capitals of A-Z.\n";
+    text += RecordActionsUsage("scheme", "name, accent, beat and click file",
+                               "a sound left out is the default sound");
+    text += OptionLine("apply", "makes the scheme's three sounds the current sounds, default");
+    text += OptionLine("", "ones included (the next play uses them)");
+    text += OptionLine("delete", "deletes the scheme");
+    text += OptionLine("--name NEW", "the scheme's new name");
+    text += OptionLine("--accent FILE", "the accent sound; an empty FILE ('') is the default sound");
+    text += OptionLine("--beat FILE", "the beat sound");
+    text += OptionLine("--click FILE", "the subdivision click sound");
+    text += "A sound file must be a WAVE file longer than 0 and shorter than " +
+            std::to_string(kUsableSoundLimitMs) + " ms.\n";
+    return text + std::string(kRefusalUsage);
 }
 
 constexpr std::string_view kDevicesUsage =
@@ -461,6 +628,8 @@ std::string UsageText(Command command) {
         case Command::kPlay: return std::string(kPlayUsage) + RunOptionsUsage();
         case Command::kSoundInfo: return SoundInfoUsage();
         case Command::kDevices: return std::string(kDevicesUsage);
+        case Command::kPreset: return PresetUsage();
+        case Command::kScheme: return SchemeUsage();
         case Command::kLibrary: return std::string(kLibraryUsage);
         case Command::kNone: break;
     }

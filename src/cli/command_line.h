@@ -11,7 +11,10 @@
 
 namespace tactivo::cli {
 
-enum class Command { kNone, kRender, kPlay, kSoundInfo, kDevices, kLibrary };
+enum class Command { kNone, kRender, kPlay, kSoundInfo, kDevices, kPreset, kScheme, kLibrary };
+
+// What "preset" and "scheme" do: the word after the command.
+enum class RecordAction { kNone, kList, kSave, kChange, kApply, kDelete };
 
 // A non-negative decimal number of seconds, kept exact so that S x rate rounds down truly.
 struct Seconds {
@@ -49,6 +52,8 @@ inline constexpr SoundOptionNames kSoundOptions[] = {
 
 // Rhythm and sound options, each applied on top of the attached engine for this run only.
 struct RunOptions {
+    // --preset NAME: the preset's rhythm first; rhythm options given before it are replaced.
+    std::optional<std::string> presetName;
     std::optional<std::int32_t> tempoBpm;
     std::optional<std::string> measureName;
     std::optional<std::string> subdivisionName;
@@ -67,6 +72,19 @@ struct LibraryRequest {
     std::optional<std::string> baseUrl;
 };
 
+// The action of "preset" or "scheme", with its NAME (OLD for change) and options.
+struct RecordCommand {
+    RecordAction action = RecordAction::kNone;
+    std::string name;
+    std::optional<std::string> newName;          // change --name
+    std::optional<std::string> tempoText;        // preset --tempo, as typed
+    std::optional<std::string> measureName;      // preset --measure
+    std::optional<std::string> subdivisionName;  // preset --subdiv
+    std::optional<std::string> accentFile;       // scheme --accent; empty: the default sound
+    std::optional<std::string> beatFile;         // scheme --beat
+    std::optional<std::string> clickFile;        // scheme --click
+};
+
 struct CommandLine {
     Command command = Command::kNone;
     bool help = false;  // --help: of the command, or of the program when there is none
@@ -76,6 +94,7 @@ struct CommandLine {
     std::optional<Seconds> seconds;         // render, play
     std::optional<std::string> deviceName;  // play
     std::string soundFile;                  // sound-info
+    RecordCommand record;                   // preset, scheme
     LibraryRequest library;                 // library
 };
 

@@ -3,22 +3,13 @@
 #include "audio/sound_file.h"
 #include "base/text_encoding.h"
 #include "cli/cli_status.h"
+#include "cli/rhythm_names.h"
+#include "cli/stored_records.h"
 #include "engine/engine_settings.h"
 #include "engine/levelled_sound.h"
-#include "engine/rhythm_tables.h"
 
 namespace tactivo::cli {
 namespace {
-
-// The index of the name in a table of names, or -1.
-template <class Names>
-std::int32_t FindName(const Names& names, const std::string& wanted) {
-    const std::u16string name = Utf16FromUtf8(wanted);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == name) return static_cast<std::int32_t>(i);
-    }
-    return -1;
-}
 
 // The file that stopped the engine from loading its sounds: the first, in loading order, that
 // does not open. Broken user choices are forgotten while loading, so it is a default sound.
@@ -43,24 +34,20 @@ int EngineSession::Begin(const RunOptions& options) {
         return Report(kExitFailed, "essential file missing - cannot open the default sound '" +
                                        Utf8FromUtf16(UnloadableSoundPath(engine_)) + "'");
     }
+    if (options.presetName) {
+        const std::optional<std::u16string> preset = PresetRecordNamed(*options.presetName);
+        if (!preset) return kExitBadInput;
+        ApplyPresetRhythm(engine_, ReadPresetToApply(*preset));
+    }
     if (options.measureName) {
-        std::vector<std::u16string_view> names;
-        for (const MeasureEntry& entry : MeasureTable) names.push_back(entry.name);
-        const std::int32_t index = FindName(names, *options.measureName);
-        if (index < 0) {
-            return Report(kExitBadInput, "unknown measure '" + *options.measureName + "' (one of " +
-                                             NameList(kMeasureCount, MeasureName, ", ") + ")");
-        }
-        engine_.SetMeasure(index);
+        const std::optional<std::int32_t> index = MeasureNamed(*options.measureName);
+        if (!index) return kExitBadInput;
+        engine_.SetMeasure(*index);
     }
     if (options.subdivisionName) {
-        const std::int32_t index = FindName(SubdivisionTable, *options.subdivisionName);
-        if (index < 0) {
-            return Report(kExitBadInput, "unknown subdivision '" + *options.subdivisionName +
-                                             "' (one of " +
-                                             NameList(kSubdivisionCount, SubdivisionName, ", ") + ")");
-        }
-        engine_.SetSubdivision(index);
+        const std::optional<std::int32_t> index = SubdivisionNamed(*options.subdivisionName);
+        if (!index) return kExitBadInput;
+        engine_.SetSubdivision(*index);
     }
     if (options.tempoBpm) engine_.SetTempo(*options.tempoBpm);
 

@@ -35,20 +35,14 @@ protected:
     void Run() override {}
 };
 
-// One folder's listing, as the window would show it.
-struct Listing : LibraryFolderListener {
-    void OnLibraryFolder(const std::u16string& name, const std::u16string&) override {
-        folders.push_back(name);
-    }
-    void OnLibrarySound(const LibrarySound& sound) override { sounds.push_back(sound); }
-    void OnConnectionFailure() override { connectionFailed = true; }
-
-    std::vector<std::u16string> folders;
-    std::vector<LibrarySound> sounds;
-    bool connectionFailed = false;
-};
-
 std::string Text(std::u16string_view text) { return Utf8FromUtf16(text); }
+
+// A folder as typed: "music/", as list prints it, names the folder music.
+std::u16string FolderArgument(const std::string& folder) {
+    std::u16string path = Utf16FromUtf8(folder);
+    if (path.ends_with(u'/')) path.pop_back();
+    return path;
+}
 
 class LibrarySession {
 public:
@@ -56,13 +50,13 @@ public:
 
     // Walks from the top down to `folder`, each step only into a folder its parent lists, as
     // the window's tree does; the listing of `folder` on success, else the exit status.
-    int Load(const std::string& folder, Listing& listing) {
-        const std::u16string wanted = Utf16FromUtf8(folder);
+    int Load(const std::string& folder, LibraryFolderContents& listing) {
+        const std::u16string wanted = FolderArgument(folder);
         if (!IsSafeFolderPath(wanted)) return NoFolder(folder);
         std::u16string path;
         std::u16string_view rest = wanted;
         while (true) {
-            listing = Listing();
+            listing = LibraryFolderContents();
             const int result = library_.LoadLibraryFolder(task_, path, listing);
             if (listing.connectionFailed) return Report(kExitFailed, Text(kConnectionFailureText));
             if (result == kFetchCancelled) return Report(kExitInterrupted, "interrupted");
@@ -72,7 +66,8 @@ public:
             if (rest.empty()) return kExitOk;
             const std::size_t slash = rest.find(u'/');
             const std::u16string_view next = rest.substr(0, slash);
-            if (std::find(listing.folders.begin(), listing.folders.end(), next) == listing.folders.end()) {
+            if (std::none_of(listing.folders.begin(), listing.folders.end(),
+                             [&](const LibraryFolderContents::Folder& f) { return f.name == next; })) {
                 return NoFolder(folder);
             }
             path = ChildFolderPath(path, next);
@@ -90,12 +85,14 @@ private:
 };
 
 int List(const SoundLibrary& library, LThread& task, const LibraryRequest& request) {
-    Listing listing;
+    LibraryFolderContents listing;
     if (const int status = LibrarySession(library, task).Load(request.folder, listing); status != kExitOk) {
         return status;
     }
-    std::sort(listing.folders.begin(), listing.folders.end());
-    for (const std::u16string& folder : listing.folders) std::printf("%s/\n", Text(folder).c_str());
+    std::vector<std::u16string> folders;
+    for (const LibraryFolderContents::Folder& folder : listing.folders) folders.push_back(folder.name);
+    std::sort(folders.begin(), folders.end());
+    for (const std::u16string& folder : folders) std::printf("%s/\n", Text(folder).c_str());
     for (const LibrarySound& sound : listing.sounds) {
         const SoundFields& f = sound.fields;
         std::printf("%s\t%s\t%s\t%s\t%s\t%s\n", Text(f.name).c_str(), Text(f.length).c_str(),
@@ -115,7 +112,7 @@ bool CopyToOutput(const fs::path& wav, const std::string& output) {
 
 int Get(const SoundLibrary& library, LThread& task, const LibraryRequest& request,
         const std::string& output) {
-    Listing listing;
+    LibraryFolderContents listing;
     if (const int status = LibrarySession(library, task).Load(request.folder, listing); status != kExitOk) {
         return status;
     }
@@ -125,7 +122,7 @@ int Get(const SoundLibrary& library, LThread& task, const LibraryRequest& reques
     if (!listed) {
         return Report(kExitBadInput, "folder '" + request.folder + "' has no sound '" + request.name + "'");
     }
-    const SoundDownload download = library.DownloadSound(task, Utf16FromUtf8(request.folder), name);
+    const SoundDownload download = library.DownloadSound(task, FolderArgument(request.folder), name);
     if (download.result == kFetchCancelled) return Report(kExitInterrupted, "interrupted; nothing was written");
     if (download.result != kFetchOk) return Report(kExitFailed, Text(kDownloadErrorText));
     const bool copied = CopyToOutput(download.wav, output);

@@ -304,7 +304,6 @@ void MetronomeEngine::OnPlayStopped(std::int32_t /*cookie*/) {
 
 template <class Call>
 void MetronomeEngine::Notify(Call call) {
-    if (!notify_) return;
     // By index and up to the first empty entry: a listener may register another while called.
     for (std::size_t i = 0; i < kMaxListeners && listeners_[i]; ++i) call(*listeners_[i]);
 }

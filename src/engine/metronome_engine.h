@@ -143,7 +143,6 @@ private:
     StoredSettings stored_;
     TimerHost* windowTimers_ = nullptr;  // the attached window's; null while detached
     std::array<EngineListener*, kMaxListeners + 1> listeners_{};  // null after the last
-    bool notify_ = true;
     RhythmState rhythm_;
     std::array<std::u16string, 3> soundPaths_;  // by SoundSlot
     LSoundPlayer player_;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "soundlibrary/index_file.h"
 #include "soundlibrary/library_layout.h"
@@ -33,6 +34,27 @@ public:
     virtual void OnConnectionFailure() {}
     // A line refused for an unsafe name or a folder too deep; the walk goes on without it.
     virtual void OnEntrySkipped(const std::u16string& line) { (void)line; }
+};
+
+// A listener that keeps what a walk found, for a caller that runs the walk on a worker thread
+// and shows the result on its own thread once the walk has returned.
+struct LibraryFolderContents : LibraryFolderListener {
+    struct Folder {
+        std::u16string name;  // as the tree shows it
+        std::u16string path;  // below the root, for the next walk
+    };
+
+    void OnLibraryFolder(const std::u16string& name, const std::u16string& path) override {
+        folders.push_back({name, path});
+    }
+    void OnLibrarySound(const LibrarySound& sound) override { sounds.push_back(sound); }
+    void OnConnectionFailure() override { connectionFailed = true; }
+    void OnEntrySkipped(const std::u16string& line) override { skipped.push_back(line); }
+
+    std::vector<Folder> folders;
+    std::vector<LibrarySound> sounds;
+    std::vector<std::u16string> skipped;
+    bool connectionFailed = false;
 };
 
 struct PreviewFile {

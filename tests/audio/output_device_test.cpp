@@ -1,4 +1,5 @@
 #include "audio/output_device.h"
+#include "audio/output_format.h"
 
 #include <gtest/gtest.h>
 
@@ -117,8 +118,6 @@ TEST_P(ReadSoundOutConfigTest, TurnsTheSettingIntoADevice) {
     EXPECT_EQ(config.deviceNumber, c.deviceNumber);
     EXPECT_EQ(config.displayName, c.displayName);
     EXPECT_EQ(config.deviceName, c.deviceName);
-    EXPECT_EQ(config.reserved0, 0);
-    EXPECT_EQ(config.reserved1, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

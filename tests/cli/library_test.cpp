@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "audio/fake_wave_out.h"
 #include "audio/mp3_source.h"
+#include "audio/output_device.h"
+#include "audio/sound_player.h"
+#include "base/event_loop.h"
 #include "cli/cli_runner.h"
 #include "engine/usable_sound.h"
 #include "net/proxy_environment.h"
@@ -77,6 +81,7 @@ protected:
                   "Kick 1\t0:00.1\t0.1\tSomeone\tSome Label\t\n"
                   "Snare\t0:00.2\t0.1\t\t\t\n");
         EXPECT_EQ(Cli({"library", "list", "music"}, baseUrl).out, "classic/\n");
+        EXPECT_EQ(Cli({"library", "list", "music/"}, baseUrl).out, "classic/\n");
 
         const fs::path wav = dir_ / "bell.wav";
         const std::vector<std::string> get = {"library", "get", "music/classic", "Caf\xC3\xA9 Bell",
@@ -101,6 +106,7 @@ protected:
             {{"library", "list", "nothing"}, "nothing"},
             {{"library", "list", "drums/deeper"}, "drums/deeper"},
             {{"library", "list", "../drums"}, "../drums"},
+            {{"library", "list", "music//"}, "music//"},
             {{"library", "get", "drums", "Tom", "--output", (dir_ / "tom.wav").string()}, "Tom"},
             {{"library", "get", "classic", "Caf\xC3\xA9 Bell", "--output", (dir_ / "b.wav").string()}, "classic"},
         };
@@ -163,6 +169,27 @@ TEST_F(LibraryEndToEndTest, PreviewsAreMp3sOfTheWholeSound) {
         // The LAME tag lets the reader trim the encoder's delay and padding.
         EXPECT_EQ(mp3.GetLength(), c.frames);
     }
+}
+
+TEST_F(LibraryEndToEndTest, APreviewPlaysOnTheWindowsOwnPlayer) {
+    FakeWaveOutLayer layer;
+    layer.RefreshDevices();
+    ScopedWaveOutLayer useFake{layer};
+    EventLoop loop;
+    LSoundPlayer player{loop};
+    player.Configure(SoundOutConfig());
+
+    const SoundLibrary library(LibraryLayout(u"file://" + Utf16FromPath(output_), dir_ / "cache"), 90);
+    test::TestTask task;
+    const PreviewFile preview = library.FetchPreview(task, u"drums", u"Kick 1");
+    ASSERT_EQ(preview.result, kFetchOk);
+    EXPECT_TRUE(PlayPreview(player, preview.mp3));
+    EXPECT_TRUE(player.IsPlaying());
+    // Another preview replaces the one playing; a file that is no MP3 does not play.
+    EXPECT_TRUE(PlayPreview(player, library.FetchPreview(task, u"drums", u"Snare").mp3));
+    EXPECT_FALSE(PlayPreview(player, source_ / "drums" / "notes.txt"));
+    EXPECT_FALSE(player.IsPlaying());
+    player.Stop();
 }
 
 TEST_F(LibraryEndToEndTest, UnusableSoundsAreRefusedWithTheReasonAndLeaveTheOutputAsItWas) {
@@ -244,19 +271,16 @@ TEST(OwnLibraryTest, TheLibraryBuiltWithTheProgramHoldsUsablePercussionInFolders
                                kDefaultScrambleByte);
     test::TestTask task;
 
-    struct Collect : LibraryFolderListener {
-        void OnLibraryFolder(const std::u16string&, const std::u16string& path) override { folders.push_back(path); }
-        void OnLibrarySound(const LibrarySound& sound) override { sounds.push_back(sound); }
-        std::vector<std::u16string> folders;
-        std::vector<LibrarySound> sounds;
-    } walk;
+    LibraryFolderContents walk;
     ASSERT_EQ(library.LoadLibraryFolder(task, u"", walk), kFetchOk);
+    std::vector<std::u16string> paths;
     for (std::size_t i = 0; i < walk.folders.size(); ++i) {
-        const std::u16string folder = walk.folders[i];
-        ASSERT_EQ(library.LoadLibraryFolder(task, folder, walk), kFetchOk);
+        const std::u16string path = walk.folders[i].path;  // the walk below adds to the list
+        paths.push_back(path);
+        ASSERT_EQ(library.LoadLibraryFolder(task, path, walk), kFetchOk);
     }
-    EXPECT_GE(walk.folders.size(), 5u);
-    EXPECT_NE(std::find(walk.folders.begin(), walk.folders.end(), u"music/classic"), walk.folders.end());
+    EXPECT_GE(paths.size(), 5u);
+    EXPECT_NE(std::find(paths.begin(), paths.end(), u"music/classic"), paths.end());
     EXPECT_GE(walk.sounds.size(), 30u);
     for (const LibrarySound& sound : walk.sounds) {
         SCOPED_TRACE(Utf8FromUtf16(sound.folder + u"/" + sound.fields.name));

@@ -23,22 +23,13 @@ using test::WriteFileText;
 
 constexpr std::uint8_t kScramble = 0x3C;
 
-// Everything a walk reported.
-struct Walk : LibraryFolderListener {
-    void OnLibraryFolder(const std::u16string& name, const std::u16string& path) override {
-        folders.push_back(name);
-        paths.push_back(path);
-    }
-    void OnLibrarySound(const LibrarySound& sound) override { sounds.push_back(sound); }
-    void OnConnectionFailure() override { ++connectionFailures; }
-    void OnEntrySkipped(const std::u16string& line) override { skipped.push_back(line); }
+using Walk = LibraryFolderContents;
 
-    std::vector<std::u16string> folders;
-    std::vector<std::u16string> paths;
-    std::vector<LibrarySound> sounds;
-    std::vector<std::u16string> skipped;
-    int connectionFailures = 0;
-};
+std::vector<std::u16string> FolderNames(const Walk& walk) {
+    std::vector<std::u16string> names;
+    for (const Walk::Folder& folder : walk.folders) names.push_back(folder.name);
+    return names;
+}
 
 // Every file and folder below `root`, as paths relative to it.
 std::vector<std::string> TreeOf(const fs::path& root) {
@@ -116,14 +107,15 @@ TEST_F(SoundLibraryTest, FolderLinesAddFoldersWhoseIndexIsFetchedOnceThenReadFro
     const SoundLibrary library = Library(Utf16FromUtf8(server.BaseUrl()));
     Walk root;
     ASSERT_EQ(library.LoadLibraryFolder(task_, u"", root), kFetchOk);
-    EXPECT_EQ(root.folders, (std::vector<std::u16string>{u"drums", u"music"}));
+    EXPECT_EQ(FolderNames(root), (std::vector<std::u16string>{u"drums", u"music"}));
     EXPECT_TRUE(root.sounds.empty());
 
     for (int load = 0; load < 2; ++load) {
         Walk music;
         ASSERT_EQ(library.LoadLibraryFolder(task_, u"music", music), kFetchOk);
-        EXPECT_EQ(music.folders, std::vector<std::u16string>{u"classic"});
-        EXPECT_EQ(music.paths, std::vector<std::u16string>{u"music/classic"});
+        ASSERT_EQ(music.folders.size(), 1u);
+        EXPECT_EQ(music.folders[0].name, u"classic");
+        EXPECT_EQ(music.folders[0].path, u"music/classic");
         ASSERT_EQ(music.sounds.size(), 1u);
         EXPECT_EQ(music.sounds[0].fields.name, u"Tick");
     }
@@ -192,7 +184,7 @@ TEST_F(SoundLibraryTest, HostileNamesWriteNothingOutsideTheCacheAndTheRestIsList
 
     Walk root;
     ASSERT_EQ(library.LoadLibraryFolder(task_, u"", root), kFetchOk);
-    EXPECT_EQ(root.folders, std::vector<std::u16string>{u"good"});
+    EXPECT_EQ(FolderNames(root), std::vector<std::u16string>{u"good"});
     EXPECT_TRUE(root.sounds.empty());
     EXPECT_EQ(root.skipped.size(), 7u);
 
@@ -200,7 +192,7 @@ TEST_F(SoundLibraryTest, HostileNamesWriteNothingOutsideTheCacheAndTheRestIsList
     ASSERT_EQ(library.LoadLibraryFolder(task_, u"good", good), kFetchOk);
     ASSERT_EQ(good.sounds.size(), 1u);
     EXPECT_EQ(good.sounds[0].fields.name, u"Fine");
-    EXPECT_EQ(good.folders, std::vector<std::u16string>{u"sub"});
+    EXPECT_EQ(FolderNames(good), std::vector<std::u16string>{u"sub"});
 
     Walk deeper;
     ASSERT_EQ(library.LoadLibraryFolder(task_, u"good/sub/deeper", deeper), kFetchOk);
@@ -260,7 +252,7 @@ TEST_F(SoundLibraryTest, WithoutARootIndexTheConnectionFails) {
             http ? Library(Utf16FromUtf8(server.BaseUrl())) : FileLibrary();
         Walk walk;
         EXPECT_EQ(library.LoadLibraryFolder(task_, u"", walk), kFetchFailed);
-        EXPECT_EQ(walk.connectionFailures, 1);
+        EXPECT_TRUE(walk.connectionFailed);
         EXPECT_FALSE(fs::exists(cache_ / "index.csv"));
     }
 }
@@ -269,7 +261,7 @@ TEST_F(SoundLibraryTest, AFolderWhoseIndexIsMissingFailsWithoutAConnectionFailur
     Publish("index.csv", "gone/index.csv\n");
     Walk walk;
     EXPECT_EQ(FileLibrary().LoadLibraryFolder(task_, u"gone", walk), kFetchFailed);
-    EXPECT_EQ(walk.connectionFailures, 0);
+    EXPECT_FALSE(walk.connectionFailed);
     EXPECT_TRUE(walk.sounds.empty());
 }
 
@@ -278,7 +270,7 @@ TEST_F(SoundLibraryTest, ACancelledStepStopsWithOneAndNoMessage) {
     task_.StopAtPoll(1);
     Walk walk;
     EXPECT_EQ(FileLibrary().LoadLibraryFolder(task_, u"", walk), kFetchCancelled);
-    EXPECT_EQ(walk.connectionFailures, 0);
+    EXPECT_FALSE(walk.connectionFailed);
     EXPECT_FALSE(fs::exists(cache_ / "index.csv"));
 
     // With the index cached, a stop request before a line ends the walk.

@@ -19,9 +19,9 @@ namespace tactivo {
 
 class QtEventHost;
 
-// The worker a library step runs on: the step's task context. Its reports and whatever the
-// step hands to the window (Post) reach the UI thread in order, while the progress dialog's
-// event loop runs. Cancel makes IsStopRequested true without waiting for the step.
+// The worker a library step runs on: the step's task context. Its reports reach the UI thread
+// in order, while the progress dialog's event loop runs, and its end comes after them. Cancel
+// makes IsStopRequested true without waiting for the step.
 class LibraryTask : public LThread {
 public:
     using Body = std::function<int(LibraryTask& task)>;
@@ -31,8 +31,6 @@ public:
     LibraryTask(QtEventHost& uiQueue, Body body, std::function<void(int result)> done);
     ~LibraryTask() override;
 
-    // Any thread: runs `callback` on the UI thread, after everything posted before it.
-    void Post(std::function<void()> callback);
     void Cancel() { cancelled_ = true; }
 
     void SetSinks(StatusSink status, ProgressSink progress);
@@ -45,6 +43,9 @@ protected:
     void Run() override;
 
 private:
+    // Any thread: runs `callback` on the UI thread, after everything posted before it.
+    void Post(std::function<void()> callback);
+
     QtEventHost& uiQueue_;
     Body body_;
     std::function<void(int result)> done_;

@@ -53,32 +53,6 @@ protected:
     void Run() override {}
 };
 
-// Hands what the walk finds on the worker to the window, in order.
-class WalkReporter : public LibraryFolderListener {
-public:
-    using FolderSink = std::function<void(const std::u16string&, const std::u16string&)>;
-    using SoundSink = std::function<void(const LibrarySound&)>;
-
-    WalkReporter(LibraryTask& task, FolderSink folder, SoundSink sound, bool& connectionFailed)
-        : task_(task), folder_(std::move(folder)), sound_(std::move(sound)),
-          connectionFailed_(connectionFailed) {}
-
-    void OnLibraryFolder(const std::u16string& name, const std::u16string& path) override {
-        task_.Post([sink = folder_, name, path] { sink(name, path); });
-    }
-    void OnLibrarySound(const LibrarySound& sound) override {
-        task_.Post([sink = sound_, sound] { sink(sound); });
-    }
-    // Read by the window only after the walk's thread has ended.
-    void OnConnectionFailure() override { connectionFailed_ = true; }
-
-private:
-    LibraryTask& task_;
-    FolderSink folder_;
-    SoundSink sound_;
-    bool& connectionFailed_;
-};
-
 void ShowErrorBox(QWidget* parent, const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::WindowModal);
@@ -269,23 +243,21 @@ void SoundLibraryDialog::Open() {
 }
 
 int SoundLibraryDialog::LoadLibraryFolder(const std::u16string& folder, QTreeWidgetItem* parent) {
-    bool connectionFailed = false;
+    // The worker keeps its findings; they are shown once it has ended, also after a Cancel
+    // (as far as the walk got).
+    LibraryFolderContents contents;
     const SoundLibrary& library = library_;
-    QPointer<QTreeWidget> tree = tree_;
-    auto onFolder = [this, parent, tree](const std::u16string& name, const std::u16string& path) {
-        if (tree) AddFolderItem(parent, name, path);
-    };
-    auto onSound = [this, parent, tree](const LibrarySound& sound) {
-        if (tree) AddSoundRow(parent, sound);
-    };
-    const int result = RunLibraryTask(
-        Window(), Q(kLoadingSoundsCaption), Q(kConnectingStatus), QString(),
-        [&library, folder, onFolder, onSound, &connectionFailed](LibraryTask& task) {
-            WalkReporter reporter(task, onFolder, onSound, connectionFailed);
-            return library.LoadLibraryFolder(task, folder, reporter);
-        });
-    if (connectionFailed) Report(kConnectionFailureTitle, kConnectionFailureText);
-    if (list_) list_->viewport()->update();
+    const int result = RunLibraryTask(Window(), Q(kLoadingSoundsCaption), Q(kConnectingStatus),
+                                      QString(), [&library, &folder, &contents](LibraryTask& task) {
+                                          return library.LoadLibraryFolder(task, folder, contents);
+                                      });
+    if (!tree_) return result;
+    for (const LibraryFolderContents::Folder& found : contents.folders) {
+        AddFolderItem(parent, found.name, found.path);
+    }
+    for (const LibrarySound& sound : contents.sounds) AddSoundRow(parent, sound);
+    if (contents.connectionFailed) Report(kConnectionFailureTitle, kConnectionFailureText);
+    list_->viewport()->update();
     UpdateControls();
     return result;
 }

@@ -87,7 +87,7 @@ TEST_F(FrontPanel, OpensWithTheDefaultsWhenNothingIsStored) {
 
 TEST_F(FrontPanel, CommandsWithoutTheirWindowsYetAreDisabled) {
     Open();
-    for (int command : {kSave, kLoad, kSounds, kOptions})
+    for (int command : {kSounds, kOptions})
         EXPECT_FALSE(CommandEnabled(command)) << command;
     EXPECT_TRUE(CommandEnabled(kSoundLibrary));
 }
