@@ -30,7 +30,7 @@ using namespace soundlibrary;
 
 namespace {
 
-constexpr int kDefaultWidthDlu = 420;
+constexpr int kDefaultWidthDlu = 470;
 constexpr int kDefaultHeightDlu = 260;
 constexpr int kMinimumWidthDlu = 300;
 constexpr int kMinimumHeightDlu = 180;
@@ -155,7 +155,7 @@ void SoundLibraryDialog::BuildControls() {
     splitter->addWidget(list_);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
-    splitter->setSizes({units.X(90), units.X(320)});
+    splitter->setSizes({units.X(90), units.X(370)});
     column->addWidget(splitter, 1);
 
     previewGroup_ = new QGroupBox(QStringLiteral("Preview Sound"), window);
