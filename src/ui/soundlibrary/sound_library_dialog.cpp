@@ -239,6 +239,7 @@ void SoundLibraryDialog::Open() {
     }
     list_->setFocus();
     opened_ = true;
+    browsing_ = true;
     UpdateControls();
 }
 
@@ -423,6 +424,9 @@ void SoundLibraryDialog::Close() {
     if (player_.IsPlaying()) player_.Stop();
     player_.SetListener(nullptr, 0);
 
+    SavePlacement(Q(kStockDialogSubkey));
+    // A window that never showed a library has no selection worth keeping.
+    if (!browsing_) return;
     QTreeWidgetItem* row = SelectedRow();
     WriteSetting(kCurIndexSetting, row ? list_->indexOfTopLevelItem(row) : -1);
     if (QTreeWidgetItem* item = tree_->currentItem()) {
@@ -436,7 +440,6 @@ void SoundLibraryDialog::Close() {
             WriteSetting(kCurrentSelectionSetting, u"");
         }
     }
-    SavePlacement(Q(kStockDialogSubkey));
 }
 
 void SoundLibraryDialog::OnDestroy() {

@@ -161,6 +161,7 @@ private:
     bool opening_ = false;
     bool openStarted_ = false;
     bool opened_ = false;
+    bool browsing_ = false;  // the first load succeeded
     std::filesystem::path resultPath_;
 
     QPointer<QTreeWidget> tree_;

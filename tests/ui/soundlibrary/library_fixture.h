@@ -145,19 +145,30 @@ protected:
     QStringList messages;
 };
 
-// Once a modal window with this title is on top, runs `action` on it, from the event loop
-// that window's own modal loop runs (so whatever waits below it keeps waiting). The watch
-// belongs to `owner` and ends with it.
-inline void WhenModalShows(QObject& owner, const QString& title, std::function<void(QWidget&)> action) {
+// Once `find` names a window, runs `action` on it, from the event loop that window's own
+// loop runs (so whatever waits below it keeps waiting). The watch belongs to `owner`.
+inline void WhenShown(QObject& owner, std::function<QWidget*()> find, std::function<void(QWidget&)> action) {
     auto* watch = new QTimer(&owner);
     watch->setInterval(10);
-    QObject::connect(watch, &QTimer::timeout, watch, [watch, title, action = std::move(action)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal->windowTitle() != title) return;
-        watch->stop();
-        action(*modal);
-    });
+    QObject::connect(watch, &QTimer::timeout, watch,
+                     [watch, find = std::move(find), action = std::move(action)] {
+                         QWidget* shown = find();
+                         if (!shown) return;
+                         watch->stop();
+                         action(*shown);
+                     });
     watch->start();
+}
+
+// The same for the modal window on top with this title.
+inline void WhenModalShows(QObject& owner, const QString& title, std::function<void(QWidget&)> action) {
+    WhenShown(
+        owner,
+        [title]() -> QWidget* {
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal && modal->windowTitle() == title ? modal : nullptr;
+        },
+        std::move(action));
 }
 
 }  // namespace tactivo::test

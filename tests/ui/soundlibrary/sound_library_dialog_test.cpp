@@ -1,6 +1,7 @@
 #include "ui/soundlibrary/sound_library_dialog.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -92,6 +93,7 @@ TEST_F(LibraryWindow, ReopensWhereItWasClosed) {
         dialog->FolderTree()->setCurrentItem(TreeItem(QString::fromLatin1(c.folder)));
         SelectRow(c.row);
         dialog->DestroyWindow();
+        EXPECT_TRUE(SettingValueExists(kStockDialogSubkey, u"Width"));
         EXPECT_EQ(ReadSetting(kCurIndexSetting), c.row);
         EXPECT_EQ(ReadSetting(kCurrentFolderSetting), Utf16FromUtf8(c.storedFolder));
         EXPECT_EQ(ReadSetting(kCurrentSelectionSetting), Utf16FromUtf8(c.storedSelection));
@@ -140,6 +142,42 @@ TEST_F(LibraryWindow, ButtonsFollowHowManyRowsAreSelected) {
         EXPECT_EQ(dialog->PlayButton()->isEnabled(), c.play) << c.rows.size();
         EXPECT_EQ(dialog->StopButton()->isEnabled(), c.play) << c.rows.size();
         EXPECT_EQ(dialog->DownloadButton()->isEnabled(), c.download) << c.rows.size();
+    }
+}
+
+TEST_F(LibraryWindow, TheListsMenuDownloadsOnlyWithARowSelected) {
+    for (const bool withRow : {false, true}) {
+        SCOPED_TRACE(withRow);
+        fs::remove_all(cache);
+        Open();
+        if (withRow) {
+            SelectRow(0);
+        } else {
+            dialog->SoundList()->clearSelection();
+        }
+        QObject owner;
+        bool enabled = !withRow;
+        test::WhenShown(
+            owner, [] { return QApplication::activePopupWidget(); },
+            [&](QWidget& popup) {
+                auto* menu = qobject_cast<QMenu*>(&popup);
+                ASSERT_NE(menu, nullptr);
+                ASSERT_EQ(menu->actions().size(), 1);
+                QAction* download = menu->actions().first();
+                EXPECT_EQ(download->text(), QStringLiteral("Download"));
+                enabled = download->isEnabled();
+                if (!enabled) {
+                    menu->close();
+                    return;
+                }
+                // As a user picks it: to the entry, then Return.
+                menu->setActiveAction(download);
+                QTest::keyClick(menu, Qt::Key_Return);
+            });
+        emit dialog->SoundList()->customContextMenuRequested(QPoint(5, 5));
+        EXPECT_EQ(enabled, withRow);
+        EXPECT_EQ(dialog->ResultPath().empty(), !withRow);
+        dialog->DestroyWindow();
     }
 }
 
@@ -233,6 +271,9 @@ TEST_F(LibraryWindow, NoServerIsAConnectionFailureThatClosesTheWindow) {
     EXPECT_EQ(messages, QStringList{"Connection Failure: Could not connect to server. Please check "
                                     "your internet connection and try again."});
     EXPECT_EQ(dialog->Window(), nullptr);
+    // What was selected last time is still there for when the library can be reached.
+    EXPECT_FALSE(SettingValueExists(kStockDialogSubkey, u"CurIndex"));
+    EXPECT_FALSE(SettingValueExists(kStockDialogSubkey, u"CurrentFolder"));
 }
 
 // Answers with a body a byte at a time, until the client goes away. Left alone, the whole
