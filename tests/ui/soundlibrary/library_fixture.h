@@ -97,7 +97,8 @@ protected:
     }
 
     void WhenOpened(std::function<void()> script) {
-        QTimer::singleShot(10, [this, script = std::move(script)] {
+        // Tied to the fixture: a check still pending when the test ends goes with it.
+        QTimer::singleShot(10, &watches, [this, script = std::move(script)] {
             if (dialog->IsOpened()) {
                 script();
             } else if (dialog->Window()) {
@@ -143,6 +144,7 @@ protected:
     std::unique_ptr<LSoundPlayer> player;
     std::unique_ptr<SoundLibraryDialog> dialog;
     QStringList messages;
+    QObject watches;
 };
 
 // Once `find` names a window, runs `action` on it, from the event loop that window's own

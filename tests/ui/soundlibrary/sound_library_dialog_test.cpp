@@ -192,6 +192,7 @@ TEST_F(LibraryWindow, PreviewFetchesTheMp3OnceAndPlaysItUntilStopped) {
     EXPECT_FALSE(fs::exists(cache / "music" / "classic" / "preview_Bell.vq"));
     // The player reports through the window: the time moves on.
     EXPECT_TRUE(QTest::qWaitFor([this] { return dialog->TimeDisplay()->text() != QStringLiteral("0:00:00.0"); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return dialog->Meter()->Levels() != std::vector<std::int8_t>{-127}; }));
 
     dialog->StopButton()->click();
     EXPECT_FALSE(player->IsPlaying());
