@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "audio/output_device.h"
+#include "audio/output_levels.h"
 
 namespace tactivo {
 

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <system_error>
 
-#include "audio/output_device.h"
+#include "audio/sound_out_config.h"
 #include "audio/sound_player.h"
 #include "base/text_encoding.h"
 #include "settings/data_folder.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "audio/output_device.h"
+#include "audio/sound_out_config.h"
 #include "audio/sound_player.h"
 #include "base/text_encoding.h"
 #include "net/proxy_environment.h"
