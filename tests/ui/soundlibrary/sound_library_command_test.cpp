@@ -1,5 +1,6 @@
 #include "ui/soundlibrary/sound_library_command.h"
 
+#include <QFileDialog>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 #include "settings/scoped_folders.h"
 #include "support/file_text.h"
 #include "support/temp_dir.h"
+#include "soundlibrary/library_settings.h"
+#include "ui/soundlibrary/library_fixture.h"
+#include "ui/soundlibrary/sound_library_dialog.h"
 
 namespace tactivo {
 namespace {
@@ -69,6 +73,43 @@ TEST_F(KeptSound, AFolderThatCannotTakeItIsReported) {
 TEST_F(KeptSound, ChoosingTheCachedFileItselfKeepsIt) {
     EXPECT_TRUE(Keep(PathText(wav)));
     EXPECT_EQ(ReadFileText(wav), "RIFF the bell");
+}
+
+using LibraryCommand = test::LibraryWindowFixture;
+
+TEST_F(LibraryCommand, ADownloadedSoundIsSavedWhereChosenAndLeavesTheCache) {
+    WriteSetting(kLibraryBaseUrlSetting, FileUrl());
+    WriteSetting(kLibraryScrambleByteSetting, test::kTestScramble);
+    const fs::path saved = root / "My Bell.wav";
+    QObject owner;
+    QString saveTitle;
+    test::WhenShown(
+        owner,
+        [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* library = dynamic_cast<SoundLibraryDialog*>(modal ? LDialog::FromWidget(modal) : nullptr);
+            return library && library->IsOpened() ? modal : nullptr;
+        },
+        [](QWidget& window) {
+            auto* library = dynamic_cast<SoundLibraryDialog*>(LDialog::FromWidget(&window));
+            ASSERT_EQ(library->SoundList()->currentItem()->text(0), QStringLiteral("Bell"));
+            library->SendCommand(soundlibrary::kDownload);
+        });
+    test::WhenShown(
+        owner, [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
+        [&](QWidget& window) {
+            auto& dialog = static_cast<QFileDialog&>(window);
+            saveTitle = dialog.windowTitle();
+            EXPECT_EQ(dialog.directory().absolutePath(), PathText(SharedDocumentsFolder()));
+            dialog.selectFile(PathText(saved));
+            static_cast<QDialog&>(dialog).accept();  // as the Save button does
+        });
+    RunSoundLibraryCommand(nullptr);
+    EXPECT_EQ(saveTitle, QStringLiteral("Select file path"));
+    EXPECT_EQ(ReadFileText(saved), test::kBellWav);
+    const SoundLibrary library = SoundLibrary::FromSettings();
+    EXPECT_FALSE(fs::exists(library.Layout().SoundWavFile(u"music/classic", u"Bell")));
+    EXPECT_TRUE(library.IsDownloaded(u"music/classic", u"Bell"));
 }
 
 }  // namespace
