@@ -374,7 +374,7 @@ void SoundLibraryDialog::Download() {
         Report(kDownloadErrorTitle, kDownloadErrorText);
         return;
     }
-    row->setText(5, Q(download.reDownloaded ? kReDownloadedText : kDownloadedText));
+    row->setText(kDownloadedColumn, Q(download.reDownloaded ? kReDownloadedText : kDownloadedText));
     resultPath_ = download.wav;
     SendCommand(kIdCancel);
 }

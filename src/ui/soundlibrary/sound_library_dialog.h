@@ -57,6 +57,7 @@ inline constexpr SoundListColumn kSoundListColumns[] = {
     {"Name", 33},     {"Length", 7},     {"Size (MB)", 7},
     {"Composer", 12}, {"Publisher", 12}, {"Downloaded", 12},
 };
+inline constexpr int kDownloadedColumn = 5;
 
 // A play position as the time display shows it: "h:mm:ss.t", rounded to the nearest tenth.
 QString FormatPlayTime(std::int32_t milliseconds);

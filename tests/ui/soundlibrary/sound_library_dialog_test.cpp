@@ -14,6 +14,8 @@
 #include "settings/setting.h"
 #include "support/loopback_server.h"
 #include "support/static_file_server.h"
+#include "ui/framework/help_topic.h"
+#include "ui/framework/url_opener.h"
 #include "ui/framework/virtual_keys.h"
 #include "ui/soundlibrary/level_meter.h"
 #include "ui/soundlibrary/library_fixture.h"
@@ -75,6 +77,18 @@ TEST_F(LibraryWindow, OpensOnTheStoredDefaultFolderAndSelectsItsFirstSound) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST_F(LibraryWindow, HelpOpensTheLibrarysTopic) {
+    Open();
+    std::vector<QUrl> opened;
+    const UrlOpener previous = SetUrlOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    dialog->SendCommand(kIdHelp);
+    SetUrlOpener(previous);
+    EXPECT_EQ(opened, std::vector<QUrl>{HelpTopicUrl(u"soundlibrary")});
+}
+
 TEST_F(LibraryWindow, ReopensWhereItWasClosed) {
     const struct {
         const char* folder;  // selected before closing
@@ -124,7 +138,7 @@ TEST_F(LibraryWindow, SelectingAFolderListsItsSoundsFetchingItsIndexOnce) {
     EXPECT_TRUE(ListColumn(0).isEmpty());
     WriteFileText(cache / "drums" / "Kick 1.vq", "cached");
     dialog->FolderTree()->setCurrentItem(drums);
-    EXPECT_EQ(Row(0).value(5), QStringLiteral("Downloaded"));
+    EXPECT_EQ(Row(0).value(kDownloadedColumn), QStringLiteral("Downloaded"));
     EXPECT_EQ(http.RequestsFor("/drums/index.csv"), 1);
 }
 
@@ -232,7 +246,7 @@ TEST_F(LibraryWindow, DownloadMarksTheRowAndHandsBackTheUnscrambledWav) {
         Open();
         SelectRow(0);
         dialog->DownloadButton()->click();
-        EXPECT_EQ(Row(0).value(5), QString::fromLatin1(c.marked));
+        EXPECT_EQ(Row(0).value(kDownloadedColumn), QString::fromLatin1(c.marked));
         ASSERT_FALSE(dialog->ResultPath().empty());
         EXPECT_EQ(ReadFileText(dialog->ResultPath()), test::kBellWav);
         EXPECT_TRUE(messages.isEmpty());
@@ -262,7 +276,7 @@ TEST_F(LibraryWindow, ASoundMissingOnTheServerIsADownloadErrorLeavingNoFile) {
     EXPECT_EQ(messages, QStringList{"Download Error: An error occurred while trying to download the file."});
     EXPECT_TRUE(dialog->ResultPath().empty());
     EXPECT_FALSE(fs::exists(cache / "music" / "classic" / "Chime.vq"));
-    EXPECT_EQ(Row(1).value(5), QString());
+    EXPECT_EQ(Row(1).value(kDownloadedColumn), QString());
     EXPECT_NE(dialog->Window(), nullptr);
 }
 
@@ -342,7 +356,7 @@ TEST_F(LibraryWindow, CancellingADownloadLeavesTheWindowOpenAndNoFile) {
     EXPECT_TRUE(dialog->ResultPath().empty());
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_FALSE(fs::exists(cache / "music" / "classic" / "Bell.vq"));
-    EXPECT_EQ(Row(0).value(5), QString());
+    EXPECT_EQ(Row(0).value(kDownloadedColumn), QString());
 }
 
 }  // namespace
