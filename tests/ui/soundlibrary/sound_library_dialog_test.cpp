@@ -142,6 +142,14 @@ TEST_F(LibraryWindow, SelectingAFolderListsItsSoundsFetchingItsIndexOnce) {
     EXPECT_EQ(http.RequestsFor("/drums/index.csv"), 1);
 }
 
+TEST_F(LibraryWindow, AStoredFolderThatIsGoneStillLetsTheFirstPickLoad) {
+    WriteSetting(kCurrentFolderSetting, u"gone");
+    Open();
+    EXPECT_EQ(dialog->FolderTree()->currentItem(), dialog->FolderTree()->topLevelItem(0));
+    dialog->FolderTree()->setCurrentItem(TreeItem(QStringLiteral("drums")));
+    EXPECT_EQ(ListColumn(0), QStringList{"Kick 1"});
+}
+
 TEST_F(LibraryWindow, ButtonsFollowHowManyRowsAreSelected) {
     Open();
     QTreeWidget* list = dialog->SoundList();
