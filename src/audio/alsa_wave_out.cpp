@@ -118,12 +118,15 @@ public:
 
     WaveOutResult Write(WaveHeader& header) override {
         if ((header.flags.load() & kHeaderPrepared) == 0) return kWaveUnprepared;
+        bool wasEmpty = false;
         {
             std::lock_guard lock(mutex_);
+            wasEmpty = queue_.empty();
             MarkHeaderQueued(header);
             queue_.push_back(&header);
         }
-        Wake();
+        // With headers still queued the writer comes back for this one by itself.
+        if (wasEmpty) Wake();
         return kWaveOk;
     }
 
@@ -334,6 +337,12 @@ bool IsListedPlaybackPcm(std::string_view pcmName) {
         if (pcmName == server) return true;
     }
     return false;
+}
+
+std::vector<int> AlsaCardNumbers() {
+    std::vector<int> cards;
+    for (int card = -1; snd_card_next(&card) == 0 && card >= 0;) cards.push_back(card);
+    return cards;
 }
 
 std::vector<AlsaPlaybackPcm> ListAlsaPlaybackPcms() {

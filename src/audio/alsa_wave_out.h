@@ -26,6 +26,10 @@ struct AlsaPlaybackPcm {
 // device of its own.
 std::vector<AlsaPlaybackPcm> ListAlsaPlaybackPcms();
 
+// The numbers of the sound cards present: cheap to read, unlike the device hints, so a list
+// can be kept until the cards change.
+std::vector<int> AlsaCardNumbers();
+
 // Whether a device hint's PCM name is one ListAlsaPlaybackPcms lists.
 bool IsListedPlaybackPcm(std::string_view pcmName);
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -45,7 +44,12 @@ public:
     // its due time. Returns false (and does nothing) on a loop with real time.
     bool Advance(std::uint32_t ms);
 
-    // Real time: runs until Quit, sleeping until the next timer or post.
+    // Runs callback on the loop's thread whenever fd is readable, from the next wait on, until
+    // Unwatch. One callback per descriptor; watching it again replaces the callback.
+    void Watch(int fd, std::function<void()> callback);
+    void Unwatch(int fd);
+
+    // Real time: runs until Quit, sleeping until the next timer, post or watched descriptor.
     void Run();
     // Runs until done() is true or timeoutMs of real time has passed; returns done().
     // On a manual clock only posts (from other threads) can make progress meanwhile.
@@ -66,16 +70,21 @@ private:
     // Milliseconds until the next timer is due, or -1 when none is pending.
     std::int64_t MsUntilNextTimer(std::int64_t nowMs) const;
     void WaitForWork(std::int64_t maxWaitMs);
+    void WakeIfSleeping(std::unique_lock<std::mutex>& lock);
 
     const Clock* clock_;
     ManualClock* manualClock_ = nullptr;
     std::uint32_t lastTickMs_;
     std::int64_t timelineMs_ = 0;
 
+    // Written by Post and Quit while the loop sleeps in poll.
+    int wakeFd_;
+    std::map<int, std::function<void()>> watched_;
+
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
     std::deque<std::function<void()>> posted_;
     bool quit_ = false;
+    bool sleeping_ = false;  // in poll, so a post must write wakeFd_
 
     std::map<TimerKey, Timer> timers_;
     std::uint64_t nextTimerOrder_ = 0;
