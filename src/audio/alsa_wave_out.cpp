@@ -3,6 +3,7 @@
 #include <alsa/asoundlib.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -339,10 +340,10 @@ bool IsListedPlaybackPcm(std::string_view pcmName) {
     return false;
 }
 
-std::vector<int> AlsaCardNumbers() {
-    std::vector<int> cards;
-    for (int card = -1; snd_card_next(&card) == 0 && card >= 0;) cards.push_back(card);
-    return cards;
+std::int64_t AlsaCardsStamp() {
+    struct stat folder {};
+    if (::stat("/dev/snd", &folder) != 0) return -1;
+    return static_cast<std::int64_t>(folder.st_mtim.tv_sec) * 1000000000 + folder.st_mtim.tv_nsec;
 }
 
 std::vector<AlsaPlaybackPcm> ListAlsaPlaybackPcms() {

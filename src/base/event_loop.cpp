@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 namespace tactivo {
@@ -50,9 +52,15 @@ void EventLoop::Unwatch(int fd) { watched_.erase(fd); }
 
 void EventLoop::StartTimer(std::uint32_t id, std::int32_t intervalMs,
                            std::function<void()> callback) {
+    StartTimerWithSlack(id, intervalMs, 0, std::move(callback));
+}
+
+void EventLoop::StartTimerWithSlack(std::uint32_t id, std::int32_t intervalMs, std::int32_t slackMs,
+                                    std::function<void()> callback) {
     KillTimer(id);
-    const TimerKey key{NowMs() + EffectiveTimerIntervalMs(intervalMs), nextTimerOrder_++};
-    timers_.emplace(key, Timer{id, std::move(callback)});
+    const std::int64_t due = NowMs() + EffectiveTimerIntervalMs(intervalMs);
+    const TimerKey key{due, nextTimerOrder_++};
+    timers_.emplace(key, Timer{id, std::move(callback), due - std::max(0, slackMs)});
 }
 
 void EventLoop::KillTimer(std::uint32_t id) {
@@ -78,23 +86,32 @@ bool EventLoop::RunOnePosted() {
     return true;
 }
 
-bool EventLoop::RunOneDueTimer(std::int64_t nowMs) {
-    if (timers_.empty() || timers_.begin()->first.first > nowMs) return false;
+bool EventLoop::RunOneDueTimer(std::int64_t nowMs, bool awake) {
+    auto timer = timers_.begin();
+    if (timer == timers_.end()) return false;
+    if (timer->first.first > nowMs) {
+        if (!awake) return false;
+        timer = std::find_if(timers_.begin(), timers_.end(),
+                             [nowMs](const auto& entry) { return entry.second.earliestMs <= nowMs; });
+        if (timer == timers_.end()) return false;
+    }
     // One-shot: gone before its callback runs, so the callback may start it again.
-    auto callback = std::move(timers_.begin()->second.callback);
-    timers_.erase(timers_.begin());
+    auto callback = std::move(timer->second.callback);
+    timers_.erase(timer);
     callback();
     return true;
 }
 
 int EventLoop::RunPending() {
     int ran = 0;
+    bool awake = std::exchange(wokeForWork_, false);
     for (;;) {
-        if (RunOnePosted() || RunOneDueTimer(NowMs())) {
-            ++ran;
-        } else {
+        if (RunOnePosted()) {
+            awake = true;
+        } else if (!RunOneDueTimer(NowMs(), awake)) {
             return ran;
         }
+        ++ran;
     }
 }
 
@@ -148,6 +165,7 @@ void EventLoop::WaitForWork(std::int64_t maxWaitMs) {
         if (watched == watched_.end()) continue;
         const std::function<void()> callback = watched->second;
         callback();
+        wokeForWork_ = true;
     }
 }
 

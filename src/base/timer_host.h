@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <utility>
 
 namespace tactivo {
 
@@ -26,22 +25,5 @@ public:
 constexpr std::int32_t EffectiveTimerIntervalMs(std::int32_t requestedMs) {
     return requestedMs < kMinTimerIntervalMs ? kMinTimerIntervalMs : requestedMs;
 }
-
-// Another host's timers with a coarser minimum: for a display that changes a few times a
-// second, where every wake-up of a shorter timer would be spent on nothing.
-class CoarseTimerHost : public TimerHost {
-public:
-    CoarseTimerHost(TimerHost& host, std::int32_t minIntervalMs) : host_(host), minIntervalMs_(minIntervalMs) {}
-
-    void StartTimer(std::uint32_t id, std::int32_t intervalMs, std::function<void()> callback) override {
-        host_.StartTimer(id, intervalMs < minIntervalMs_ ? minIntervalMs_ : intervalMs, std::move(callback));
-    }
-    void KillTimer(std::uint32_t id) override { host_.KillTimer(id); }
-    bool IsTimerPending(std::uint32_t id) const override { return host_.IsTimerPending(id); }
-
-private:
-    TimerHost& host_;
-    const std::int32_t minIntervalMs_;
-};
 
 }  // namespace tactivo
