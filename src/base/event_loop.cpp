@@ -4,11 +4,10 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <utility>
-#include <vector>
 
 namespace tactivo {
 
@@ -141,7 +140,8 @@ void EventLoop::WaitForWork(std::int64_t maxWaitMs) {
         if (quit_ || !posted_.empty()) return;
         sleeping_ = true;
     }
-    std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
+    std::vector<pollfd>& fds = pollFds_;
+    fds.assign(1, pollfd{wakeFd_, POLLIN, 0});
     for (const auto& [fd, callback] : watched_) fds.push_back({fd, POLLIN, 0});
     const int timeout = maxWaitMs < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(maxWaitMs, INT_MAX));
     const int ready = ::poll(fds.data(), fds.size(), timeout);

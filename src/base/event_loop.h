@@ -1,5 +1,7 @@
 #pragma once
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -7,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "base/clock.h"
 #include "base/timer_host.h"
@@ -87,6 +90,7 @@ private:
     // Written by Post and Quit while the loop sleeps in poll.
     int wakeFd_;
     std::map<int, std::function<void()>> watched_;
+    std::vector<pollfd> pollFds_;  // kept between waits
 
     mutable std::mutex mutex_;
     std::deque<std::function<void()>> posted_;
