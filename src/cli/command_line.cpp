@@ -27,12 +27,13 @@ enum Takes : unsigned {
     kSchemeChangeTakes = 1u << 5,
     kSchemeEditTakes = kSchemeSaveTakes | kSchemeChangeTakes,
     kRenameTakes = kPresetChangeTakes | kSchemeChangeTakes,
+    kLibraryTakes = 1u << 6,
 };
 
 enum class Option {
     kPreset, kTempo, kMeasure, kSubdiv, kSoundFile, kSoundLevel, kOutput, kFrames, kSeconds,
     kDevice, kNewName, kPresetTempo, kPresetMeasure, kPresetSubdiv, kSchemeAccent, kSchemeBeat,
-    kSchemeClick,
+    kSchemeClick, kBaseUrl,
 };
 
 struct OptionInfo {
@@ -46,7 +47,7 @@ constexpr OptionInfo kOptions[] = {
     {"--tempo", Option::kTempo, kRunTakes},
     {"--measure", Option::kMeasure, kRunTakes},
     {"--subdiv", Option::kSubdiv, kRunTakes},
-    {"--output", Option::kOutput, kRenderTakes},
+    {"--output", Option::kOutput, kRenderTakes | kLibraryTakes},
     {"--frames", Option::kFrames, kRenderTakes},
     {"--seconds", Option::kSeconds, kRunTakes},
     {"--device", Option::kDevice, kPlayTakes},
@@ -57,6 +58,7 @@ constexpr OptionInfo kOptions[] = {
     {"--accent", Option::kSchemeAccent, kSchemeEditTakes},
     {"--beat", Option::kSchemeBeat, kSchemeEditTakes},
     {"--click", Option::kSchemeClick, kSchemeEditTakes},
+    {"--base-url", Option::kBaseUrl, kLibraryTakes},
 };
 
 struct CommandInfo {
@@ -72,6 +74,7 @@ constexpr CommandInfo kCommands[] = {
     {"devices", Command::kDevices, 0},
     {"preset", Command::kPreset, 0},
     {"scheme", Command::kScheme, 0},
+    {"library", Command::kLibrary, kLibraryTakes},
 };
 
 struct ActionInfo {
@@ -189,6 +192,7 @@ private:
             haveSoundFile_ = true;
             return true;
         }
+        if (line.command == Command::kLibrary) return TakeLibraryArgument(arg);
         if (IsRecordCommand(line.command) && line.record.action == RecordAction::kNone) {
             for (const ActionInfo& info : kActions) {
                 if (info.name != arg) continue;
@@ -208,6 +212,30 @@ private:
         }
         Fail("unexpected argument " + Quoted(arg));
         return false;
+    }
+
+    // The action first, then its folder and name.
+    bool TakeLibraryArgument(const std::string& arg) {
+        using Action = LibraryRequest::Action;
+        LibraryRequest& library = result_.line.library;
+        if (library.action == Action::kNone) {
+            if (arg == "list") {
+                library.action = Action::kList;
+            } else if (arg == "get") {
+                library.action = Action::kGet;
+            } else {
+                Fail("unknown library action " + Quoted(arg) + " (list or get)");
+                return false;
+            }
+            return true;
+        }
+        const std::size_t most = library.action == Action::kList ? 1 : 2;
+        if (libraryArguments_ == most) {
+            Fail("unexpected argument " + Quoted(arg));
+            return false;
+        }
+        (libraryArguments_++ == 0 ? library.folder : library.name) = arg;
+        return true;
     }
 
     bool TakeOption(const std::string& arg) {
@@ -348,6 +376,10 @@ private:
                 if (value.empty()) return Malformed(info, "a device name", value);
                 line.deviceName = value;
                 return true;
+            case Option::kBaseUrl:
+                if (value.empty()) return Malformed(info, "an http:// or file:// address", value);
+                line.library.baseUrl = value;
+                return true;
         }
         return false;
     }
@@ -376,7 +408,29 @@ private:
                     Fail(CommandWords() + " needs a NAME");
                 }
                 break;
+            case Command::kLibrary:
+                CheckLibrary();
+                break;
             default:
+                break;
+        }
+    }
+
+    void CheckLibrary() {
+        const CommandLine& line = result_.line;
+        switch (line.library.action) {
+            case LibraryRequest::Action::kNone:
+                Fail("library needs an action: list or get");
+                break;
+            case LibraryRequest::Action::kList:
+                if (!line.outputPath.empty()) Fail("library list takes no --output");
+                break;
+            case LibraryRequest::Action::kGet:
+                if (libraryArguments_ < 2) {
+                    Fail("library get needs FOLDER and NAME");
+                } else if (line.outputPath.empty()) {
+                    Fail("library get needs --output FILE");
+                }
                 break;
         }
     }
@@ -388,6 +442,7 @@ private:
     bool haveSoundFile_ = false;
     bool haveRecordName_ = false;
     SoundSlot soundSlot_ = SoundSlot::kBeat;  // of the sound option being taken
+    std::size_t libraryArguments_ = 0;
 };
 
 constexpr std::string_view kProgramUsage =
@@ -400,6 +455,7 @@ constexpr std::string_view kProgramUsage =
     "  devices     list the output devices\n"
     "  preset      list, save, change, apply or delete presets\n"
     "  scheme      list, save, change, apply or delete sound schemes\n"
+    "  library     browse and download the sound library\n"
     "\n"
     "Run 'tactivo-cli COMMAND --help' for the options of a command.\n";
 
@@ -521,6 +577,21 @@ constexpr std::string_view kDevicesUsage =
     "\n"
     "Lists the output devices, the default first, in the form that --device takes.\n";
 
+constexpr std::string_view kLibraryUsage =
+    "Usage: tactivo-cli library list [FOLDER] [--base-url URL]\n"
+    "       tactivo-cli library get FOLDER NAME --output FILE [--base-url URL]\n"
+    "\n"
+    "Browses the sound library as the Sound Library window does, through the same cache.\n"
+    "  list [FOLDER]        the folders (as NAME/) and then the sounds of FOLDER (default: the\n"
+    "                       top of the library), one a line; a sound's line holds Name, Length,\n"
+    "                       Size (MB), Composer, Publisher and Downloaded, separated by tabs\n"
+    "  get FOLDER NAME      downloads a sound and writes it as a WAVE file\n"
+    "  --output FILE        where get writes the sound (replaced only once it is complete)\n"
+    "  --base-url URL       the library to use, http://... or file:///... (default: the\n"
+    "                       SoundLibrary\\BaseUrl setting, else the library installed with Tactivo)\n"
+    "FOLDER is a path such as music/classic. A connection failure exits with 1; an unknown\n"
+    "folder or sound exits with 2.\n";
+
 }  // namespace
 
 std::uint64_t Seconds::FramesAt(std::int32_t rateHz) const {
@@ -559,6 +630,7 @@ std::string UsageText(Command command) {
         case Command::kDevices: return std::string(kDevicesUsage);
         case Command::kPreset: return PresetUsage();
         case Command::kScheme: return SchemeUsage();
+        case Command::kLibrary: return std::string(kLibraryUsage);
         case Command::kNone: break;
     }
     return std::string(kProgramUsage);

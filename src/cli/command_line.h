@@ -11,7 +11,7 @@
 
 namespace tactivo::cli {
 
-enum class Command { kNone, kRender, kPlay, kSoundInfo, kDevices, kPreset, kScheme };
+enum class Command { kNone, kRender, kPlay, kSoundInfo, kDevices, kPreset, kScheme, kLibrary };
 
 // What "preset" and "scheme" do: the word after the command.
 enum class RecordAction { kNone, kList, kSave, kChange, kApply, kDelete };
@@ -63,6 +63,15 @@ struct RunOptions {
     const SoundOption& Sound(SoundSlot slot) const { return sounds[static_cast<std::size_t>(slot)]; }
 };
 
+// tactivo-cli library list [FOLDER] | get FOLDER NAME --output FILE, with --base-url URL.
+struct LibraryRequest {
+    enum class Action { kNone, kList, kGet };
+    Action action = Action::kNone;
+    std::string folder;  // "" for the top of the library
+    std::string name;    // get
+    std::optional<std::string> baseUrl;
+};
+
 // The action of "preset" or "scheme", with its NAME (OLD for change) and options.
 struct RecordCommand {
     RecordAction action = RecordAction::kNone;
@@ -86,6 +95,7 @@ struct CommandLine {
     std::optional<std::string> deviceName;  // play
     std::string soundFile;                  // sound-info
     RecordCommand record;                   // preset, scheme
+    LibraryRequest library;                 // library
 };
 
 // Either a command line or the one-line message that says what was wrong with it.

@@ -11,5 +11,6 @@ int RunSoundInfo(const CommandLine& line);
 int RunDevices(const CommandLine& line);
 int RunPreset(const CommandLine& line);
 int RunScheme(const CommandLine& line);
+int RunLibrary(const CommandLine& line);
 
 }  // namespace tactivo::cli

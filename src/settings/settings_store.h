@@ -41,6 +41,13 @@ bool DeleteSettingKey(std::u16string_view subkey);
 // Whether the value exists, whatever its length (the main window's "Height" test).
 bool SettingValueExists(std::u16string_view subkey, std::u16string_view valueName);
 
+// Any key of the per-user hive, named from the hive's root ("Software\Microsoft\StockData"):
+// the same behaviour as the product's settings, for values other programs share.
+bool ReadUserKeyText(std::string_view keyPath, std::u16string_view valueName,
+                     std::u16string_view defaultText, std::u16string& out);
+bool WriteUserKeyText(std::string_view keyPath, std::u16string_view valueName,
+                      std::u16string_view text);
+
 // Machine-wide product key: the same behaviour on the machine hive.
 
 bool ReadMachineText(std::u16string_view subkey, std::u16string_view valueName,

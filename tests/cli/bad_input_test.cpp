@@ -70,6 +70,16 @@ TEST(BadInputTest, EachProblemIsOneLineNamingTheValueAndExitTwoWithoutAFile) {
         {{"preset", "save", "x", "--name", "y"}, "--name"},
         {{"scheme", "save", "x", "--tempo", "90"}, "--tempo"},
         {{"scheme", "delete"}, "NAME"},
+        {{"library"}, "list or get"},
+        {{"library", "browse"}, "browse"},
+        {{"library", "list", "a", "b"}, "'b'"},
+        {{"library", "list", "--output", out}, "--output"},
+        {{"library", "get", "drums", "--output", out}, "FOLDER and NAME"},
+        {{"library", "get", "drums", "Kick"}, "--output"},
+        {{"library", "get", "drums", "Kick", "more", "--output", out}, "more"},
+        {{"library", "list", "--base-url", "https://127.0.0.1/lib"}, "https://127.0.0.1/lib"},
+        {{"library", "list", "--base-url", ""}, "--base-url"},
+        {{"library", "list", "--tempo", "90"}, "--tempo"},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -104,6 +114,8 @@ TEST(HelpTest, EachCommandExplainsItselfOnStandardOutput) {
         {{"preset", "--help"}, "Usage: tactivo-cli preset"},
         {{"preset", "save", "x", "--help"}, "Usage: tactivo-cli preset"},
         {{"scheme", "--help"}, "Usage: tactivo-cli scheme"},
+        {{"library", "--help"}, "Usage: tactivo-cli library"},
+        {{"library", "get", "--help"}, "Usage: tactivo-cli library"},
     };
     for (const auto& c : cases) {
         const test::CliResult run = test::RunCli(c.args);

@@ -127,6 +127,8 @@ private:
     void StartStatusRotation();
     void ShowNextStatusText();
     void OnMarkingSelected();
+    // "Load": the preset list over the window, then the preset picked there.
+    void LoadPreset();
     void ShowOffer(const CompanionOffer& offer);
     void SaveAsPreset();
 

@@ -87,7 +87,7 @@ TEST_F(FrontPanel, OpensWithTheDefaultsWhenNothingIsStored) {
 
 TEST_F(FrontPanel, CommandsWithoutTheirWindowsYetAreDisabled) {
     Open();
-    for (int command : {kLoad, kSounds, kOptions, kSoundLibrary})
+    for (int command : {kSoundLibrary})
         EXPECT_FALSE(CommandEnabled(command)) << command;
 }
 
