@@ -100,7 +100,12 @@ TEST(ManPages, NameEveryOptionAndCommandTheProgramsHelpListsAndNoOther) {
                     << "the man page does not describe the command " << command;
             }
         }
-        const std::set<std::string> helpOptions = LongOptions(allHelp);
+        // The test has just asked for --help, whether or not the usage mentions it.
+        const std::set<std::string> helpOptions = [&] {
+            std::set<std::string> options = LongOptions(allHelp);
+            options.insert("--help");
+            return options;
+        }();
         const std::set<std::string> pageOptions = LongOptions(page);
         EXPECT_TRUE(Missing(helpOptions, pageOptions).empty())
             << "--help lists, the man page lacks:" << Joined(Missing(helpOptions, pageOptions));
