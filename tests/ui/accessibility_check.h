@@ -19,20 +19,15 @@ inline std::string Describe(const QWidget& control) {
     return text;
 }
 
-// The controls of a shown window a screen reader announces: those the keyboard reaches and the
-// sliders and views, without the inner parts of composite controls.
+// The controls of a shown window a screen reader announces: every widget the keyboard reaches,
+// inner parts of composite controls included, and the sliders and views.
 inline std::vector<QWidget*> AnnouncedControls(QWidget& window) {
     std::vector<QWidget*> controls;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(&window) || qobject_cast<QLabel*>(widget)) continue;
         const bool reached = widget->focusPolicy() & Qt::TabFocus;
-        if (!reached && !qobject_cast<QAbstractSlider*>(widget) && !qobject_cast<QAbstractItemView*>(widget)) continue;
-        bool part = false;
-        for (QWidget* up = widget->parentWidget(); up && up != &window; up = up->parentWidget()) {
-            part = part || qobject_cast<QAbstractItemView*>(up) || up->inherits("QAbstractSpinBox") ||
-                   up->inherits("QComboBox");
-        }
-        if (!part) controls.push_back(widget);
+        if (reached || qobject_cast<QAbstractSlider*>(widget) || qobject_cast<QAbstractItemView*>(widget))
+            controls.push_back(widget);
     }
     return controls;
 }

@@ -19,14 +19,26 @@ bool IsControl(const QWidget& widget) {
     return qobject_cast<const QAbstractSlider*>(&widget) || qobject_cast<const QAbstractItemView*>(&widget);
 }
 
-// The widget a control's parts (the line edit of a spin box, a view's viewport) belong to.
-bool IsPartOfAControl(const QWidget& widget) {
-    for (const QWidget* up = widget.parentWidget(); up; up = up->parentWidget()) {
-        if (up->isWindow()) return false;
-        if (qobject_cast<const QAbstractItemView*>(up) || up->inherits("QAbstractSpinBox") ||
-            up->inherits("QComboBox")) return true;
+// Widgets that hold controls without being one control with them.
+bool IsContainer(const QWidget& widget) {
+    return widget.inherits("QTabWidget") || widget.inherits("QDialog") || widget.inherits("QGroupBox") ||
+           widget.inherits("QStackedWidget");
+}
+
+// The control a widget is a part of (the edit box of a level control, a list's header), if any.
+QWidget* OwnerControl(const QWidget& widget) {
+    for (QWidget* up = widget.parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        if (IsContainer(*up)) return nullptr;
+        if (IsControl(*up)) return up;
     }
-    return false;
+    return nullptr;
+}
+
+// Lists and tab sets fill their window or its middle and have no label: the window's title
+// names them.
+bool TakesTheWindowTitle(const QWidget& control) {
+    return qobject_cast<const QAbstractItemView*>(&control) || control.inherits("QTabWidget") ||
+           control.inherits("QTabBar");
 }
 
 QRect InWindow(const QWidget& widget) {
@@ -68,6 +80,23 @@ QString AncestorTip(const QWidget& control, const QWidget& root) {
     return {};
 }
 
+// The caption of the button just left of a control on its row, which names what the control
+// sets ("Set Accent Sound..." and the accent's level beside it).
+QString ButtonBeside(const QWidget& control) {
+    const QRect place = InWindow(control);
+    const QAbstractButton* nearest = nullptr;
+    int nearestGap = 0;
+    for (const QAbstractButton* button : control.parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+        if (button->text().isEmpty() || button->isHidden()) continue;
+        const QRect at = InWindow(*button);
+        const int middle = at.center().y();
+        if (middle < place.top() || middle > place.bottom() || at.right() > place.left()) continue;
+        const int gap = place.left() - at.right();
+        if (!nearest || gap < nearestGap) nearest = button, nearestGap = gap;
+    }
+    return nearest ? nearest->text() : QString();
+}
+
 QString OwnCaption(const QWidget& control) {
     if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) return button->text();
     return {};
@@ -96,9 +125,14 @@ QString NameFromCaption(const QString& caption) {
 void NameControls(QWidget& root) {
     const QList<QLabel*> labels = root.findChildren<QLabel*>();
     QList<QWidget*> controls;
+    QList<QWidget*> parts;
     QMap<QString, int> captionCount;  // buttons of one caption, such as three "Browse..."
     for (QWidget* widget : root.findChildren<QWidget*>()) {
-        if (widget->isWindow() || !IsControl(*widget) || IsPartOfAControl(*widget)) continue;
+        if (widget->isWindow() || !IsControl(*widget)) continue;
+        if (OwnerControl(*widget)) {
+            parts.push_back(widget);
+            continue;
+        }
         controls.push_back(widget);
         const QString caption = NameFromCaption(OwnCaption(*widget));
         if (!caption.isEmpty()) ++captionCount[caption];
@@ -117,10 +151,18 @@ void NameControls(QWidget& root) {
                 // Told apart by the row they serve: "Browse... (Accent Sound)".
                 name += QStringLiteral(" (%1)").arg(NameFromCaption(label->text()));
             }
+            if (name.isEmpty() && widget->parentWidget()) name = NameFromCaption(ButtonBeside(*widget));
             if (name.isEmpty()) name = tip;
+            if (name.isEmpty() && TakesTheWindowTitle(*widget)) name = widget->window()->windowTitle();
             if (!name.isEmpty()) widget->setAccessibleName(name);
         }
         if (widget->accessibleDescription().isEmpty() && !tip.isEmpty()) widget->setAccessibleDescription(tip);
+    }
+    // A part that takes the focus is announced as the control it belongs to.
+    for (QWidget* part : parts) {
+        const QWidget* owner = OwnerControl(*part);
+        if (part->accessibleName().isEmpty()) part->setAccessibleName(owner->accessibleName());
+        if (part->accessibleDescription().isEmpty()) part->setAccessibleDescription(owner->accessibleDescription());
     }
 }
 
