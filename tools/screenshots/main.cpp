@@ -93,11 +93,16 @@ private:
             QTimer::singleShot(kPollMs, [=, this] { Wait(what, waitedMs + kPollMs, shown, then); });
             return;
         }
+        // A window that passes on its way (the progress of loading a list) is not the one
+        // the step waits for: only one still up and in front after settling is.
+        QPointer<QWidget> guard(window);
         QTimer::singleShot(kSettleMs, [=, this] {
-            QPointer<QWidget> guard(window);
+            if (!guard || QApplication::activeModalWidget() != guard) {
+                Wait(what, waitedMs + kSettleMs, shown, then);
+                return;
+            }
             open_.push_back(guard);
-            if (!guard) return then();
-            shown(window);
+            shown(guard);
             then();
         });
     }
