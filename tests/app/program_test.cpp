@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "app/display_check.h"
 #include "app/instance_window.h"
 #include "base/event_loop.h"
 #include "engine/metronome_engine.h"
@@ -130,17 +131,34 @@ TEST(SecondStart, HandsOverToTheRunningCopyAndEndsWithZero) {
     EXPECT_TRUE(SettingValueExists(u"MainWindow", u"X"));
 }
 
-TEST(StartWithoutDisplay, SaysSoInOneLineAndNamesTheTerminalProgram) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
-    QProcess start;
-    start.setProcessEnvironment(env);
-    start.start(QStringLiteral(TACTIVO_BINARY_DIR "/tactivo"), {});
-    ASSERT_TRUE(start.waitForFinished(20000));
-    EXPECT_EQ(start.exitCode(), 1);
-    const QString said = QString::fromLocal8Bit(start.readAllStandardError()).trimmed();
-    EXPECT_FALSE(said.contains('\n')) << said.toStdString();
-    EXPECT_TRUE(said.contains("tactivo-cli play")) << said.toStdString();
+TEST(StartWithoutDisplay, SaysSoInOneLineNamingTheTerminalProgramBesideIt) {
+    const struct {
+        const char* what;
+        const char* display;  // null: no display in the environment at all
+    } cases[] = {{"no display set", nullptr}, {"a display that is not there", ":65000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
+        if (c.display) {
+            env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        }
+        QProcess start;
+        start.setProcessEnvironment(env);
+        start.start(QStringLiteral(TACTIVO_BINARY_DIR "/tactivo"), {});
+        ASSERT_TRUE(start.waitForFinished(20000));
+        // make run tells this status from any other end and plays in the terminal instead.
+        EXPECT_EQ(start.exitCode(), kNoDisplayExitCode);
+        const QString said = QString::fromLocal8Bit(start.readAllStandardError()).trimmed();
+        EXPECT_FALSE(said.contains('\n')) << said.toStdString();
+        EXPECT_TRUE(said.endsWith(QStringLiteral("run: " TACTIVO_BINARY_DIR "/tactivo-cli play"))) << said.toStdString();
+    }
+}
+
+TEST(StartWithoutDisplay, NamesThePlainCommandWhenNoTerminalProgramIsBeside) {
+    EXPECT_EQ(NoDisplayMessage("/nonexistent-folder"),
+              "tactivo: cannot open a display; to use Tactivo in a terminal, run: tactivo-cli play");
 }
 
 }  // namespace
