@@ -255,6 +255,12 @@ bool MetronomeEngine::Stop() {
 
 bool MetronomeEngine::IsPlaying() const { return player_.IsPlaying(); }
 
+std::uint32_t MetronomeEngine::GetPlaybackStartTime() const {
+    // The device learns its latency once it plays, so a display may see it grow at first.
+    if (IsPlaying()) outputLatencyMs_ = player_.OutputLatencyMs();
+    return playbackStartTimeMs_ + static_cast<std::uint32_t>(outputLatencyMs_);
+}
+
 void MetronomeEngine::RestartIfPlaying() {
     if (!IsPlaying()) return;
     Stop();
@@ -313,6 +319,7 @@ void MetronomeEngine::OverrideOutputDevice(std::optional<SoundOutConfig> config)
 void MetronomeEngine::OnPlayStarted(std::int32_t /*cookie*/) {
     Notify([](EngineListener& l) { l.OnPlaybackStarted(); });
     playbackStartTimeMs_ = attachedWindow_->NowMs();
+    outputLatencyMs_ = 0;
     StartEngineTimer(kTickTimer, kTickIntervalMs);
 }
 

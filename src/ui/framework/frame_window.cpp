@@ -261,7 +261,9 @@ void LFrameWindow::OnFrameDestroy() {
         return;
     }
     SetActivityCode(kActivityDestroying);
-    SavePlacement(QStringLiteral("MainWindow"));
+    // A window that closes before it was ever shown (the sounds were missing) was never
+    // placed: what is stored stays.
+    if (Window() && Window()->isVisible()) SavePlacement(QStringLiteral("MainWindow"));
     const double minutes =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - madeAt_).count() / 60.0;
     const int counted = ReadSettingInt(kSettingsSubkey, u"MinutesRunSinceLastInstall", 0);

@@ -207,7 +207,7 @@ void MainWindow::BuildControls() {
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), tempoBox_));
     tempoBox_->setMaxLength(5);
     BindCommand(*this, tempoBox_, kTempoBox);
-    tempoSpin_ = new UpDownControl(client);
+    tempoSpin_ = new UpDownControl(client, clock_);
     SetControlId(*tempoSpin_, kTempoSpin);
 
     playStop_ = new QPushButton(client);

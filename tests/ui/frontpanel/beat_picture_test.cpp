@@ -72,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PlayingCase{"RestingRight", 950, true, true, 0.0, kRightEnd},
                     PlayingCase{"QuarterWayBack", 1250, false, false, 3 * kPi / 4, {}},
                     PlayingCase{"RestingLeft", 1999, true, false, 0.0, kLeftEnd},
-                    PlayingCase{"ThirdBeatStartsLeft", 2000, false, true, 0.0, {}}),
+                    PlayingCase{"ThirdBeatStartsLeft", 2000, false, true, 0.0, {}},
+                    // The output's latency puts the first frame a little after the start.
+                    PlayingCase{"StartNotYetHeardWaitsOnTheAccent", static_cast<uint32_t>(-30),
+                                false, true, 0.0, {}}),
     [](const testing::TestParamInfo<PlayingCase>& info) { return std::string(info.param.name); });
 
 TEST(BeatPanelPicture, BallOnItsWayBackIsNearerTheRightEnd) {

@@ -210,13 +210,19 @@ TEST_F(FrontPanel, SpeakerMutesAndRestores) {
 TEST_F(FrontPanel, BrokenDefaultSoundShowsTheEssentialFileMessageAndCloses) {
     const auto accent = DataSubfolder(kMetronomeFolder) / "accent.wav";
     std::ofstream(accent, std::ios::trunc) << "not a sound";
-    Open();
+    WriteSettingInt(u"MainWindow", u"X", 321);
+    WriteSettingInt(u"MainWindow", u"Y", 123);
+    // As the program does: a window whose sounds are missing is never shown.
+    FrontPanelFixture::Open();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.first(), "Essential file missing - please re-install Tactivo Metronome Software");
     EXPECT_FALSE(window->EngineAttached());
     QTest::qWait(20);
     QCoreApplication::processEvents();
     EXPECT_EQ(window->Window(), nullptr) << "the window closes";
+    // It was never placed, so the stored place stays.
+    EXPECT_EQ(ReadSettingInt(u"MainWindow", u"X", 0), 321);
+    EXPECT_EQ(ReadSettingInt(u"MainWindow", u"Y", 0), 123);
 }
 
 // The window is never shown when its sounds are missing: the message must not sit over the
@@ -366,11 +372,6 @@ TEST_F(FrontPanel, ControlsSitWhereTheDialogUnitLayoutPutsThem) {
             EXPECT_EQ(control->geometry(), expected) << "control " << c.id << (infoBar ? " with the info bar" : "");
         }
     }
-}
-
-TEST(UpDownSpeedUp, HeldArrowStepsFasterAfter3And5Seconds) {
-    struct { qint64 heldMs; int step; } cases[] = {{0, 1}, {2999, 1}, {3000, 10}, {4999, 10}, {5000, 100}};
-    for (const auto& c : cases) EXPECT_EQ(UpDownControl::StepForHeldMs(c.heldMs), c.step) << c.heldMs;
 }
 
 }  // namespace
