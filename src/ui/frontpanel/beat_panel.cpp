@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "base/tick_count.h"
+
 namespace tactivo {
 namespace {
 
@@ -40,19 +42,20 @@ BeatPanel::BeatPanel(MomentSource moment, QWidget* parent)
 BeatPanel::~BeatPanel() = default;
 
 void BeatPanel::OnTick() {
-    const BeatPicture next = ComputeBeatPicture(moment_(), size());
+    const BeatMoment moment = moment_();
+    const BeatPicture next = ComputeBeatPicture(moment, size());
     if (!shown_) {
         update();
         return;
     }
     if (SameBeatPicture(next, *shown_)) return;
     const bool newBeat = next.arrival != shown_->arrival || next.evenBeat != shown_->evenBeat;
-    if (!newBeat && sinceFrame_.isValid() &&
-        sinceFrame_.elapsed() + kFrameSlackMs < FrameIntervalMs()) {
+    if (!newBeat && static_cast<int>(TicksBetween(frameMs_, moment.nowMs)) + kFrameSlackMs < FrameIntervalMs()) {
         return;
     }
     const QRect dirty = BeatPictureBounds(*shown_, size()) | BeatPictureBounds(next, size());
     shown_ = next;
+    frameMs_ = moment.nowMs;
     update(dirty);
 }
 
@@ -61,8 +64,11 @@ BeatPicture BeatPanel::ShownPicture() const {
 }
 
 void BeatPanel::Draw(QPainter& painter) {
-    if (!shown_) shown_ = ComputeBeatPicture(moment_(), size());
-    sinceFrame_.start();
+    if (!shown_) {
+        const BeatMoment moment = moment_();
+        shown_ = ComputeBeatPicture(moment, size());
+        frameMs_ = moment.nowMs;
+    }
     // The painter is clipped to what needs repainting: the background goes there only.
     painter.fillRect(rect(), Qt::black);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,7 +44,7 @@ private:
 
     MomentSource moment_;
     std::optional<BeatPicture> shown_;  // none: the next paint derives it afresh
-    QElapsedTimer sinceFrame_;
+    std::uint32_t frameMs_ = 0;         // the moment's tick count when shown_ was derived
     std::unique_ptr<BallSprites> balls_;  // for the screen's current scale
     bool logRepaints_;
 };

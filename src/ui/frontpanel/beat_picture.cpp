@@ -18,6 +18,8 @@ constexpr double kTailDegrees = 40.0;
 constexpr double kTailGradientReach = 0.7;
 
 const QColor kTail(0, 150, 0);
+// Device pixel rows of the tail filled at a time.
+constexpr double kTailStripPx = 12.0;
 // Room around a shape's outline for its antialiased edge.
 constexpr int kEdgePx = 2;
 
@@ -57,7 +59,17 @@ void PaintTail(QPainter& painter, const BeatPicture& picture, QPointF pivot) {
     fade.setSpread(QGradient::ReflectSpread);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fade);
-    painter.drawPath(TailBand(picture, pivot));
+    // Qt's raster engine hands a fill of many spans to its thread pool, which costs far more in
+    // wake-ups than the fill itself; a few rows at a time stay on this thread.
+    const QPainterPath band = TailBand(picture, pivot);
+    const QRectF bounds = band.boundingRect();
+    const double rows = kTailStripPx / painter.deviceTransform().m22();
+    for (double top = std::floor(bounds.top()); top < bounds.bottom(); top += rows) {
+        painter.save();
+        painter.setClipRect(QRectF(bounds.left() - 1, top, bounds.width() + 2, rows), Qt::IntersectClip);
+        painter.drawPath(band);
+        painter.restore();
+    }
 }
 
 QPointF Pivot(QSize panel) { return QPointF(panel.width() / 2, panel.height() - kBottomMargin); }

@@ -2,8 +2,12 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QRadialGradient>
 #include <cmath>
 #include <gtest/gtest.h>
+
+#include "ui/frontpanel/ball_sprites.h"
 
 namespace tactivo {
 namespace {
@@ -153,6 +157,43 @@ TEST(BeatPanelPicture, FastTempoShowsTheRedBallForTheLastHundredMilliseconds) {
     for (const auto& c : cases) {
         const BeatPicture picture = ComputeBeatPicture({280, true, kStart, kStart + c.inBeatMs}, kPanel);
         EXPECT_EQ(picture.arrival, c.arrival) << c.inBeatMs << " ms";
+    }
+}
+
+}  // namespace
+}  // namespace tactivo
+
+namespace tactivo {
+namespace {
+
+// The cached balls land on the pixels that filling the gradient there gives, at any offset.
+TEST(BallSpritesPicture, MatchTheGradientDrawnInPlace) {
+    const BallSprites sprites;
+    for (const QPointF centre : {QPointF(30, 30), QPointF(30.25, 29.5), QPointF(31.75, 30.75)}) {
+        QImage cached(64, 64, QImage::Format_RGB32);
+        cached.fill(Qt::black);
+        QImage drawn = cached;
+        {
+            QPainter painter(&cached);
+            sprites.Draw(painter, centre, BallSprites::Ball::kSwinging);
+        }
+        {
+            QPainter painter(&drawn);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QRadialGradient gradient(centre, kBallRadius);
+            gradient.setColorAt(0.0, QColor(0, 150, 0));
+            gradient.setColorAt(1.0, QColor(0, 200, 0));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(gradient);
+            painter.drawEllipse(centre, kBallRadius, kBallRadius);
+        }
+        int worst = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                worst = std::max(worst, std::abs(qGreen(cached.pixel(x, y)) - qGreen(drawn.pixel(x, y))));
+            }
+        }
+        EXPECT_LE(worst, 3) << centre.x() << "," << centre.y();
     }
 }
 
