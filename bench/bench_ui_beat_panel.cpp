@@ -24,16 +24,24 @@ QApplication& App() {
 constexpr uint32_t kStartMs = 100000;
 constexpr uint32_t kTickMs = 10;
 
-void BM_BeatPanelTickAt120Bpm(benchmark::State& state) {
-    App();
+// A shown panel playing at 120 bpm from kStartMs; nowMs is the moment's clock.
+struct PlayingPanel {
     uint32_t nowMs = kStartMs;
-    BeatPanel panel([&] { return BeatMoment{120, true, kStartMs, nowMs}; });
-    panel.resize(200, 110);
-    panel.show();
-    QApplication::processEvents();
+    BeatPanel panel{[this] { return BeatMoment{120, true, kStartMs, nowMs}; }};
+
+    PlayingPanel() {
+        App();
+        panel.resize(200, 110);
+        panel.show();
+        QApplication::processEvents();
+    }
+};
+
+void BM_BeatPanelTickAt120Bpm(benchmark::State& state) {
+    PlayingPanel playing;
     for (auto _ : state) {
-        nowMs += kTickMs;
-        panel.OnTick();
+        playing.nowMs += kTickMs;
+        playing.panel.OnTick();
         QApplication::processEvents();
     }
 }
@@ -41,15 +49,10 @@ BENCHMARK(BM_BeatPanelTickAt120Bpm);
 
 // The whole panel painted afresh, as on an expose.
 void BM_BeatPanelFullRepaint(benchmark::State& state) {
-    App();
-    uint32_t nowMs = kStartMs;
-    BeatPanel panel([&] { return BeatMoment{120, true, kStartMs, nowMs}; });
-    panel.resize(200, 110);
-    panel.show();
-    QApplication::processEvents();
+    PlayingPanel playing;
     for (auto _ : state) {
-        nowMs += kTickMs;
-        panel.repaint();
+        playing.nowMs += kTickMs;
+        playing.panel.repaint();
     }
 }
 BENCHMARK(BM_BeatPanelFullRepaint);

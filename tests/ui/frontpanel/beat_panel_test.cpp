@@ -31,21 +31,21 @@ struct RepaintedPanel : testing::Test, QObject {
         return false;
     }
 
+    void TickAt(uint32_t nowMs) {
+        moment.nowMs = nowMs;
+        panel.OnTick();
+        QApplication::processEvents();
+    }
+
     // Ticks every 10 ms, as the engine does, for `ms`.
     void TickFor(uint32_t ms) {
-        for (uint32_t t = 0; t < ms; t += 10) {
-            moment.nowMs += 10;
-            panel.OnTick();
-            QApplication::processEvents();
-        }
+        for (uint32_t t = 0; t < ms; t += 10) TickAt(moment.nowMs + 10);
     }
 };
 
 TEST_F(RepaintedPanel, StoppedPanelIsNotRepaintedByTicks) {
     moment.playing = false;
-    moment.nowMs += 60000;
-    panel.OnTick();
-    QApplication::processEvents();
+    TickAt(moment.nowMs + 60000);
     repaints.clear();
     TickFor(1000);
     EXPECT_TRUE(repaints.empty());
@@ -75,21 +75,15 @@ TEST_F(RepaintedPanel, NewBeatIsRepaintedOnItsFirstTick) {
     TickFor(490);
     ASSERT_TRUE(panel.ShownPicture().arrival);
     repaints.clear();
-    moment.nowMs = kStart + 500;
-    panel.OnTick();
-    QApplication::processEvents();
+    TickAt(kStart + 500);
     EXPECT_EQ(repaints.size(), 1u);
     EXPECT_FALSE(panel.ShownPicture().arrival);
     EXPECT_FALSE(panel.ShownPicture().evenBeat);
 
     // Arriving red is a change of colour: at once too, even 10 ms after a frame.
-    moment.nowMs = kStart + 890;
-    panel.OnTick();
-    QApplication::processEvents();
+    TickAt(kStart + 890);
     repaints.clear();
-    moment.nowMs = kStart + 901;
-    panel.OnTick();
-    QApplication::processEvents();
+    TickAt(kStart + 901);
     EXPECT_EQ(repaints.size(), 1u);
     EXPECT_TRUE(panel.ShownPicture().arrival);
 }
