@@ -255,6 +255,15 @@ bool MetronomeEngine::Stop() {
 
 bool MetronomeEngine::IsPlaying() const { return player_.IsPlaying(); }
 
+std::u16string MetronomeEngine::OutputDeviceName() const {
+    const SoundOutConfig& config = player_.Device().Config();
+    // A named device that has gone plays through the default one.
+    if (config.kind == kSoundOutMme && config.displayName.empty()) {
+        return std::u16string(kDefaultPlaybackDevice);
+    }
+    return config.deviceName;
+}
+
 std::uint32_t MetronomeEngine::GetPlaybackStartTime() const {
     // The device learns its latency once it plays, so a display may see it grow at first.
     if (IsPlaying()) outputLatencyMs_ = player_.OutputLatencyMs();

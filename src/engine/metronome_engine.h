@@ -93,6 +93,9 @@ public:
     bool Start();
     bool Stop();
     bool IsPlaying() const;
+    // The name of the output device that the last Start played or tried to play through, as
+    // the options list it ("Default Playback Device" for the default one).
+    std::u16string OutputDeviceName() const;
     void RestartIfPlaying();
 
     // Clamps to -127..127, then ApplyVolume.

@@ -248,6 +248,10 @@ void MainWindow::StartStatusRotation() {
 }
 
 void MainWindow::ShowNextStatusText() {
+    if (!outputProblem_.isEmpty()) {
+        SetStatusText(outputProblem_);
+        return;
+    }
     if (statusTexts_.isEmpty()) return;
     SetStatusText(statusTexts_.at(nextStatusText_));
     nextStatusText_ = (nextStatusText_ + 1) % statusTexts_.size();
@@ -268,6 +272,14 @@ void MainWindow::OnDestroy() {
     attached_ = false;
 }
 
+void MainWindow::StartPlaying() {
+    engine_.Start();
+    if (engine_.IsPlaying()) return;
+    outputProblem_ = QStringLiteral("Cannot open the sound output device \"%1\"; choose another under Options")
+                         .arg(Text(engine_.OutputDeviceName()));
+    SetStatusText(outputProblem_);
+}
+
 void MainWindow::UpdateControls() {
     const bool playing = engine_.IsPlaying();
     EnableCommand(kPlay, !playing);
@@ -285,10 +297,10 @@ void MainWindow::OnCommand(int id, int code) {
             if (engine_.IsPlaying()) {
                 engine_.Stop();
             } else {
-                engine_.Start();
+                StartPlaying();
             }
             break;
-        case kPlay: engine_.Start(); break;
+        case kPlay: StartPlaying(); break;
         case kStop: engine_.Stop(); break;
         case kTempoBox:
             if (code == kCodeEditChange) engine_.RequestTempo(tempoSpin_->Position());
@@ -394,7 +406,13 @@ void MainWindow::OnVolumeChanged(const std::int8_t& level) { volume_->SetLevel(l
 
 // The player may start late or stop on its own (a device that fails); the button and the
 // menu follow it then too, not only after commands.
-void MainWindow::OnPlaybackStarted() { UpdateControls(); }
+void MainWindow::OnPlaybackStarted() {
+    if (!outputProblem_.isEmpty()) {
+        outputProblem_.clear();
+        ShowNextStatusText();
+    }
+    UpdateControls();
+}
 void MainWindow::OnPlaybackStopped() { UpdateControls(); }
 
 void MainWindow::OnStartupDelayElapsed() {

@@ -122,6 +122,8 @@ private:
     void BuildControls();
     void StartStatusRotation();
     void ShowNextStatusText();
+    // Starts playback; a device that cannot be opened is named on the status line.
+    void StartPlaying();
     void OnMarkingSelected();
     void ShowOffer(const CompanionOffer& offer);
 
@@ -148,6 +150,7 @@ private:
 
     QStringList statusTexts_;
     int nextStatusText_ = 0;
+    QString outputProblem_;  // on the status line instead of the rotation until a start works
     bool attached_ = false;
     bool showingPlaying_ = false;
 };

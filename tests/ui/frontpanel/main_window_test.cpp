@@ -18,6 +18,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "audio/fake_wave_out.h"
 #include "engine/metronome_engine.h"
 #include "settings/data_folder.h"
 #include "settings/settings_store.h"
@@ -250,6 +251,31 @@ TEST_F(FrontPanel, EssentialFileMessageOpensInTheMiddleOfTheScreen) {
     const QRect screen = window->Window()->screen()->availableGeometry();
     EXPECT_NEAR(shownAt.center().x(), screen.center().x(), 2);
     EXPECT_NEAR(shownAt.center().y(), screen.center().y(), 2);
+}
+
+TEST_F(FrontPanel, DeviceThatCannotOpenIsNamedOnTheStatusLineAndPlayStaysStopped) {
+    FakeWaveOutLayer layer({"USB Headset"});
+    ScopedWaveOutLayer scoped(layer);
+    Open();
+    WriteSettingText(u"Settings", u"SoundOutDevice", u"[MME] USB Headset");
+    layer.SetAcceptedModes(false, false);
+    const QString problem =
+        QStringLiteral("Cannot open the sound output device \"USB Headset\"; choose another under Options");
+
+    window->SendCommand(kPlayStop);
+    EXPECT_FALSE(engine->IsPlaying());
+    EXPECT_FALSE(window->IsShowingPlaying());
+    EXPECT_EQ(window->StatusText(), problem);
+    window->SendCommand(kPlay);
+    EXPECT_EQ(window->StatusText(), problem);
+
+    // Once a start works the line goes back to its own texts.
+    layer.SetAcceptedModes(true, true);
+    window->SendCommand(kPlayStop);
+    LetThePlayerReport();
+    EXPECT_TRUE(engine->IsPlaying());
+    EXPECT_TRUE(window->StatusTexts().contains(window->StatusText())) << window->StatusText().toStdString();
+    window->SendCommand(kPlayStop);
 }
 
 TEST_F(FrontPanel, SpinButtonStepsTheTempo) {
