@@ -11,6 +11,7 @@
 #include "cli/engine_session.h"
 #include "cli/terminal.h"
 #include "engine/rhythm_tables.h"
+#include "engine/tap_tempo.h"
 #include "settings/text_encoding.h"
 
 namespace tactivo::cli {
@@ -65,6 +66,13 @@ private:
                     engine.Start();
                 }
                 return true;
+            case 't':
+            case 'T':
+                if (const std::optional<std::int32_t> bpm = taps_.Tap(session_.window().NowMs())) {
+                    requestedBpm_ = ClampTempo(*bpm);
+                    engine.RequestTempo(*requestedBpm_);
+                }
+                return true;
             case 'q':
             case 'Q':
                 return false;
@@ -85,6 +93,7 @@ private:
     EngineSession& session_;
     KeyReader& keys_;
     std::optional<std::int32_t> requestedBpm_;
+    TapTempo taps_;
 };
 
 }  // namespace

@@ -99,6 +99,7 @@ QComboBox* MakeList(QWidget* parent, int id) {
 MainWindow::MainWindow(MetronomeEngine& engine, TimerHost& timers, const Clock& clock)
     : engine_(engine), timers_(timers), clock_(clock),
       accelerators_{{vk::kSpace, kPlayStop},
+                    {vk::Letter('t'), kTapTempo},
                     {vk::kF9, kPlay},
                     {vk::kF4, kStop},
                     {kKeyCtrl | vk::Letter('s'), kSave},
@@ -176,6 +177,7 @@ void MainWindow::BuildMenus() {
         Submenu(QStringLiteral("&Tools")),
         MenuItem(kPlay, QStringLiteral("Play")),
         MenuItem(kStop, QStringLiteral("Stop")),
+        MenuItem(kTapTempo, QStringLiteral("Tap Tempo")),
         MenuItem(kSounds, QStringLiteral("Select sounds...")),
         MenuItem(kSoundLibrary, QStringLiteral("Download Samples from Orvalle Sound Library...")),
         SubmenuEnd(),
@@ -301,6 +303,10 @@ void MainWindow::OnCommand(int id, int code) {
             }
             break;
         case kPlay: StartPlaying(); break;
+        case kTapTempo:
+            // Through the box, as a typed tempo: the engine applies it 200 ms after the last tap.
+            if (const auto bpm = tapTempo_.Tap(clock_.NowMs())) tempoSpin_->SetPosition(*bpm);
+            break;
         case kStop: engine_.Stop(); break;
         case kTempoBox:
             if (code == kCodeEditChange) engine_.RequestTempo(tempoSpin_->Position());

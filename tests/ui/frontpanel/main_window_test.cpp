@@ -111,6 +111,24 @@ TEST_F(FrontPanel, SpaceInTheTempoBoxTogglesPlaybackWithoutTypingASpace) {
     EXPECT_EQ(window->TempoBox()->text(), "92");
 }
 
+TEST_F(FrontPanel, TappingTAt500MsSetsTheTempoTo120AsATypedTempoWould) {
+    Open();
+    window->MeasureList()->setFocus();
+    for (int tap = 0; tap < 4; ++tap) {
+        if (tap > 0) clock.Advance(500);
+        QTest::keyClick(window->MeasureList(), Qt::Key_T);
+    }
+    EXPECT_EQ(window->TempoBox()->text(), "120");
+    EXPECT_EQ(engine->GetTempo(), 92) << "applied 200 ms after the last tap, as typing is";
+    loop.Advance(200);
+    EXPECT_EQ(engine->GetTempo(), 120);
+
+    // A pause starts afresh: one tap alone changes nothing.
+    clock.Advance(2000);
+    QTest::keyClick(window->TempoBox(), Qt::Key_T);
+    EXPECT_EQ(window->TempoBox()->text(), "120");
+}
+
 TEST_F(FrontPanel, FunctionKeysPlayAndStop) {
     Open();
     QTest::keyClick(window->MeasureList(), Qt::Key_F9);
