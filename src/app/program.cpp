@@ -19,6 +19,7 @@
 #include "ui/framework/info_bar.h"
 #include "ui/framework/key_router.h"
 #include "ui/framework/modal_windows.h"
+#include "ui/framework/program_style.h"
 #include "ui/frontpanel/main_window.h"
 #include "ui/maker/splash_window.h"
 #include "ui/qt_event_host.h"
@@ -80,6 +81,7 @@ void PlaceMainWindow(MainWindow& window, bool minimised) {
 }
 
 int RunProgram(const ProgramOptions& options, StartupLock& startupLock) {
+    UseProgramStyle();
     KeyRouter::Install();
     QPointer<LSplashWindow> splash;
     if (!options.reminder) {
