@@ -21,6 +21,7 @@
 #include "ui/framework/modal_windows.h"
 #include "ui/framework/program_style.h"
 #include "ui/frontpanel/main_window.h"
+#include "ui/maker/maker_frame_product.h"
 #include "ui/maker/splash_window.h"
 #include "ui/qt_event_host.h"
 
@@ -89,6 +90,7 @@ int RunProgram(const ProgramOptions& options, StartupLock& startupLock) {
         splash->ShowCentred();
     }
 
+    SetFrameProduct(MakerFrameProduct());
     QtEventHost& host = ProgramEventHost();
     MetronomeEngine::SetInstanceUiQueue(host);
     MainWindow mainWindow(MetronomeEngine::Instance(), host, SystemClock());

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "audio/output_device.h"
+#include "base/text_encoding.h"
 #include "cli/beat_display.h"
 #include "cli/cli_status.h"
 #include "cli/commands.h"
@@ -12,7 +13,6 @@
 #include "cli/terminal.h"
 #include "engine/rhythm_tables.h"
 #include "engine/tap_tempo.h"
-#include "settings/text_encoding.h"
 
 namespace tactivo::cli {
 namespace {

@@ -8,12 +8,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
+
+#include "audio/wave_format.h"
+#include "base/unique_fd.h"
 
 namespace tactivo::cli {
 namespace {
 
 constexpr std::uint32_t kHeaderBytesAfterSize = 36;  // "WAVE", the fmt chunk, the data chunk head
-constexpr std::uint16_t kPcmFormat = 1;
 constexpr std::uint16_t kBitsPerSample = 16;
 
 constexpr std::size_t kHeaderBytes = 44;
@@ -39,18 +42,8 @@ private:
     std::size_t at_ = 0;
 };
 
-bool WriteAll(int fd, const void* data, std::size_t bytes) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    while (bytes > 0) {
-        const ssize_t n = ::write(fd, p, bytes);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        bytes -= static_cast<std::size_t>(n);
-    }
-    return true;
+bool WriteBytes(int fd, const unsigned char* bytes, std::size_t count) {
+    return WriteAll(fd, std::string_view(reinterpret_cast<const char*>(bytes), count));
 }
 
 }  // namespace
@@ -75,12 +68,12 @@ bool WaveWriter::Open(const std::string& path, std::int32_t rateHz, int channels
     // A hidden name in the target's own folder, so that the final rename cannot cross devices.
     const std::filesystem::path target(path);
     const std::string base = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid());
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    for (int attempt = 0; attempt < 100 && !fd_; ++attempt) {
         tempPath_ = (target.parent_path() / (base + "-" + std::to_string(attempt))).string();
-        fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno != EEXIST) break;
+        fd_ = UniqueFd(::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!fd_ && errno != EEXIST) break;
     }
-    if (fd_ < 0) {
+    if (!fd_) {
         tempPath_.clear();
         return Fail("cannot write '" + path + "'");
     }
@@ -93,7 +86,7 @@ bool WaveWriter::Open(const std::string& path, std::int32_t rateHz, int channels
     header.Tag("WAVE");
     header.Tag("fmt ");
     header.U32(16);
-    header.U16(kPcmFormat);
+    header.U16(kWaveFormatPcm);
     header.U16(static_cast<std::uint16_t>(channels));
     header.U32(static_cast<std::uint32_t>(rateHz));
     header.U32(static_cast<std::uint32_t>(rateHz) * blockAlign);
@@ -102,12 +95,12 @@ bool WaveWriter::Open(const std::string& path, std::int32_t rateHz, int channels
     header.Tag("data");
     header.U32(dataBytes);
     bytesLeft_ = dataBytes;
-    if (!WriteAll(fd_, header.data(), kHeaderBytes)) return Fail("cannot write '" + path + "'");
+    if (!WriteBytes(fd_.Get(), header.data(), kHeaderBytes)) return Fail("cannot write '" + path + "'");
     return true;
 }
 
 bool WaveWriter::Write(const std::int16_t* samples, std::size_t count) {
-    if (fd_ < 0) return false;
+    if (!fd_) return false;
     if (count * 2 > bytesLeft_) return Refuse("more samples than announced for '" + path_ + "'");
     unsigned char bytes[2 * 4096];
     while (count > 0) {
@@ -117,7 +110,7 @@ bool WaveWriter::Write(const std::int16_t* samples, std::size_t count) {
             bytes[2 * i] = static_cast<unsigned char>(v & 0xFF);
             bytes[2 * i + 1] = static_cast<unsigned char>(v >> 8);
         }
-        if (!WriteAll(fd_, bytes, chunk * 2)) return Fail("cannot write '" + path_ + "'");
+        if (!WriteBytes(fd_.Get(), bytes, chunk * 2)) return Fail("cannot write '" + path_ + "'");
         samples += chunk;
         count -= chunk;
         bytesLeft_ -= chunk * 2;
@@ -126,12 +119,10 @@ bool WaveWriter::Write(const std::int16_t* samples, std::size_t count) {
 }
 
 bool WaveWriter::Commit() {
-    if (fd_ < 0) return false;
+    if (!fd_) return false;
     if (bytesLeft_ != 0) return Refuse("fewer samples than announced for '" + path_ + "'");
-    if (::fsync(fd_) != 0) return Fail("cannot write '" + path_ + "'");
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) return Fail("cannot write '" + path_ + "'");
+    if (::fsync(fd_.Get()) != 0) return Fail("cannot write '" + path_ + "'");
+    if (::close(fd_.Release()) != 0) return Fail("cannot write '" + path_ + "'");
     if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) return Fail("cannot write '" + path_ + "'");
     tempPath_.clear();
     return true;
@@ -151,10 +142,7 @@ bool WaveWriter::Refuse(const std::string& what) {
 }
 
 void WaveWriter::Discard() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    fd_.Reset();
     if (!tempPath_.empty()) {
         ::unlink(tempPath_.c_str());
         tempPath_.clear();

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/unique_fd.h"
+
 namespace tactivo::cli {
 
 // Writes a 16-bit PCM RIFF/WAVE file whose frame count is known up front.
@@ -35,7 +37,7 @@ private:
 
     std::string path_;
     std::string tempPath_;
-    int fd_ = -1;
+    UniqueFd fd_;
     std::uint64_t bytesLeft_ = 0;
     std::string error_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace tactivo {
@@ -11,6 +12,9 @@ namespace tactivo {
 // Where the program's own copies are, best first: the build tree's when this program runs from
 // its build tree, then the installation next to the program, then the configured installation.
 std::vector<std::filesystem::path> DefaultSoundSources();
+
+// The same places for any folder of the program's shared data ("metronome", "library").
+std::vector<std::filesystem::path> ProgramShareFolders(const std::string& folder);
 
 // Copies each "*.wav" that target lacks from the first source that has it.
 // A file is copied under a temporary name and moved into place, so no copy is ever seen half

@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "settings/unique_fd.h"
+#include "base/unique_fd.h"
 #include "settings/xdg_folders.h"
 
 namespace tactivo {

@@ -26,6 +26,7 @@
 #include "ui/framework/info_bar.h"
 #include "ui/framework/toolbar.h"
 #include "ui/maker/companion_programs.h"
+#include "ui/maker/maker_frame_product.h"
 #include "ui/frontpanel/front_panel_fixture.h"
 
 namespace tactivo {
@@ -104,7 +105,8 @@ TEST_F(ProgramWindow, ShowRequestRestoresAMinimisedWindow) {
 // Two real processes: the second start hands over to the first and ends at once with 0.
 QAction* MenuAction(QWidget& menus, const QString& text) {
     for (QAction* action : menus.findChildren<QAction*>()) {
-        if (action->text() == text) return action;
+        // The shortcut follows a tab.
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == text) return action;
     }
     return nullptr;
 }
@@ -137,6 +139,8 @@ const ModalWindowCase kModalWindows[] = {
     {"SuiteDialogFromTheToolbar", [](MainWindow& w) { w.Toolbar()->ButtonFor(cmd::kSuite)->click(); }},
     {"NotInstalledMessageFromTheLaunchMenu",
      [](MainWindow& w) { TriggerMenuItem(w, "Sonaro Audio Editor"); }},
+    {"PresetDialogFromSave", [](MainWindow& w) { TriggerMenuItem(w, "Save"); }},
+    {"PresetListFromLoad", [](MainWindow& w) { TriggerMenuItem(w, "Load"); }},
 };
 
 class QuietCloseWithModalWindow : public ProgramWindow,
@@ -147,6 +151,7 @@ class QuietCloseWithModalWindow : public ProgramWindow,
 // window going only after that loop has returned to the handler that opened it.
 TEST_P(QuietCloseWithModalWindow, EndsTheProgramNormally) {
     const ProcessStarter previous = SetProcessStarter([](const QString&, const QStringList&) { return false; });
+    SetFrameProduct(MakerFrameProduct());  // the about box and the suite, as the program has them
     Open();
     PlaceMainWindow(*window, false);
     QPointer<QDialog> mainDialog = window->Window();
@@ -164,6 +169,7 @@ TEST_P(QuietCloseWithModalWindow, EndsTheProgramNormally) {
     const int code = QApplication::exec();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     SetProcessStarter(previous);
+    SetFrameProduct({});
 
     EXPECT_TRUE(modalWasOpen);
     EXPECT_EQ(code, 0);
