@@ -20,6 +20,8 @@ constexpr const char* kRepaintLogVariable = "TACTIVO_LOG_BEAT_REPAINTS";
 constexpr double kFallbackRefreshHz = 60.0;
 // A tick comes about every 10 ms; a frame due within this much is drawn on this tick.
 constexpr int kFrameSlackMs = 2;
+// A turn of the picture further off than this is left to a later tick.
+constexpr uint32_t kTurnTimerReachMs = 15;
 
 void LogRepaint(const BeatPicture& picture) {
     timespec now{};
@@ -37,12 +39,16 @@ BeatPanel::BeatPanel(MomentSource moment, QWidget* parent)
       logRepaints_(std::getenv(kRepaintLogVariable) != nullptr) {
     // Every pixel is ours: nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    turnTimer_.setSingleShot(true);
+    turnTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&turnTimer_, &QTimer::timeout, this, &BeatPanel::OnTick);
 }
 
 BeatPanel::~BeatPanel() = default;
 
 void BeatPanel::OnTick() {
     const BeatMoment moment = moment_();
+    ScheduleTurn(moment);
     const BeatPicture next = ComputeBeatPicture(moment, size());
     if (!shown_) {
         update();
@@ -77,6 +83,15 @@ void BeatPanel::Draw(QPainter& painter) {
 }
 
 void BeatPanel::OnSize() { shown_.reset(); }
+
+void BeatPanel::ScheduleTurn(const BeatMoment& moment) {
+    const std::optional<uint32_t> untilMs = MsUntilNextTurn(moment);
+    if (untilMs && *untilMs <= kTurnTimerReachMs) {
+        turnTimer_.start(static_cast<int>(*untilMs));
+    } else {
+        turnTimer_.stop();
+    }
+}
 
 const BallSprites& BeatPanel::Balls() {
     const qreal scale = devicePixelRatioF();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,7 +20,8 @@ namespace tactivo {
 // A tick repaints only what changed: nothing while the ball rests (stopped, or red at the end
 // of its swing), at most one frame per screen refresh while it moves, and only the band that
 // the old and the new picture cover. The picture changing its beat or its colour repaints at
-// once, whatever the frame rate, so the eye sees the beat when the ear hears it.
+// once, whatever the frame rate, so the eye sees the beat when the ear hears it; a turn that
+// falls between two ticks gets a timer of its own, so it is not a tick late either.
 class BeatPanel : public LPaintedControl, public EngineListener {
 public:
     static constexpr int kControlId = 1009;
@@ -40,12 +42,14 @@ protected:
 
 private:
     const BallSprites& Balls();
+    void ScheduleTurn(const BeatMoment& moment);
     int FrameIntervalMs() const;
 
     MomentSource moment_;
     std::optional<BeatPicture> shown_;  // none: the next paint derives it afresh
     std::uint32_t frameMs_ = 0;         // the moment's tick count when shown_ was derived
     std::unique_ptr<BallSprites> balls_;  // for the screen's current scale
+    QTimer turnTimer_;
     bool logRepaints_;
 };
 

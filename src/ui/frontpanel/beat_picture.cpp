@@ -109,6 +109,24 @@ BeatPicture ComputeBeatPicture(const BeatMoment& moment, QSize panel) {
     return picture;
 }
 
+std::optional<uint32_t> MsUntilNextTurn(const BeatMoment& moment) {
+    if (!moment.playing) return std::nullopt;
+    if (TicksSince(moment.startMs, moment.nowMs) == 0 && moment.nowMs != moment.startMs) {
+        return moment.startMs - moment.nowMs;  // the first beat is still to be heard
+    }
+    const int tempo = moment.tempo > 0 ? moment.tempo : 1;
+    const double periodMs = 60000.0 / tempo;
+    const double elapsedMs = TicksSince(moment.startMs, moment.nowMs);
+    const double n = std::floor(elapsedMs / periodMs);
+    const double inBeatMs = elapsedMs - n * periodMs;
+    const double arrivalAfterMs = periodMs - kArrivalMs;
+    // The red ball shows from the first tick past arrivalAfterMs, the next beat from the first
+    // tick at or past its start.
+    const double untilMs = inBeatMs <= arrivalAfterMs ? std::floor(arrivalAfterMs - inBeatMs) + 1
+                                                      : std::ceil(periodMs - inBeatMs);
+    return static_cast<uint32_t>(std::max(1.0, untilMs));
+}
+
 bool SameBeatPicture(const BeatPicture& a, const BeatPicture& b) {
     if (a.arrival != b.arrival || a.endPoint != b.endPoint) return false;
     // At rest nothing moves; on the way, a ball within a tenth of a pixel has not moved.

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <cstdint>
+#include <optional>
 
 class QPainter;
 
@@ -38,6 +39,10 @@ inline constexpr int kBottomMargin = 10;    // pixels from the bottom edge to th
 inline constexpr uint32_t kArrivalMs = 100; // the red ball shows for the last 100 ms of a beat
 
 BeatPicture ComputeBeatPicture(const BeatMoment& moment, QSize panel);
+
+// Milliseconds from the moment to the next turn of the picture: the red ball appearing, a new
+// beat setting off, or the first beat once the start is heard. Nothing while stopped.
+std::optional<uint32_t> MsUntilNextTurn(const BeatMoment& moment);
 
 // Whether two pictures show the same pixels (near enough that a repaint would change nothing).
 bool SameBeatPicture(const BeatPicture& a, const BeatPicture& b);

@@ -88,5 +88,16 @@ TEST_F(RepaintedPanel, NewBeatIsRepaintedOnItsFirstTick) {
     EXPECT_TRUE(panel.ShownPicture().arrival);
 }
 
+// The engine ticks about every 10 ms; a beat that falls between two ticks is shown when it falls.
+TEST_F(RepaintedPanel, BeatBetweenTwoTicksIsShownWhenItFalls) {
+    TickAt(kStart + 495);
+    ASSERT_TRUE(panel.ShownPicture().arrival);
+    repaints.clear();
+    moment.nowMs = kStart + 500;  // no tick comes before the next is due, 10 ms on
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !repaints.empty(); }, 1000));
+    EXPECT_FALSE(panel.ShownPicture().arrival);
+    EXPECT_EQ(repaints.size(), 1u);
+}
+
 }  // namespace
 }  // namespace tactivo

@@ -199,3 +199,22 @@ TEST(BallSpritesPicture, MatchTheGradientDrawnInPlace) {
 
 }  // namespace
 }  // namespace tactivo
+
+namespace tactivo {
+namespace {
+
+TEST(BeatPanelTurns, NextTurnIsTheRedBallOrTheNextBeat) {
+    // 120 bpm: beats of 500 ms, the red ball from past 400 ms.
+    struct { uint32_t sinceStartMs; uint32_t untilMs; } cases[] = {
+        {0, 401}, {395, 6}, {400, 1}, {401, 99}, {499, 1}, {500, 401}, {1990, 10}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(MsUntilNextTurn({120, true, kStart, kStart + c.sinceStartMs}), c.untilMs) << c.sinceStartMs;
+    }
+    // 92 bpm: a beat of 652.17 ms; the second starts at the first tick from 653 ms.
+    EXPECT_EQ(MsUntilNextTurn({92, true, kStart, kStart + 640}), 13u);
+    EXPECT_EQ(MsUntilNextTurn({60, true, kStart, kStart - 30}), 30u) << "the start is still to be heard";
+    EXPECT_EQ(MsUntilNextTurn({60, false, kStart, kStart + 30}), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tactivo
