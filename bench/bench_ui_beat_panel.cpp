@@ -26,11 +26,11 @@ constexpr uint32_t kTickMs = 10;
 
 // A shown panel playing at 120 bpm from kStartMs; nowMs is the moment's clock.
 struct PlayingPanel {
+    QApplication& app = App();  // before any widget
     uint32_t nowMs = kStartMs;
     BeatPanel panel{[this] { return BeatMoment{120, true, kStartMs, nowMs}; }};
 
     PlayingPanel() {
-        App();
         panel.resize(200, 110);
         panel.show();
         QApplication::processEvents();
