@@ -28,6 +28,7 @@
 #include "ui/frontpanel/volume_control.h"
 #include "ui/frontpanel/volume_level.h"
 #include "ui/maker/companion_programs.h"
+#include "ui/options/options_sheet.h"
 #include "ui/presets/preset_dialog.h"
 #include "ui/presets/preset_list_window.h"
 
@@ -42,7 +43,7 @@ const QString kErrorCaption = QStringLiteral("Error");
 constexpr int kCatalogueCommand = 9012;
 
 // Commands whose windows are not part of the program yet: shown, but disabled.
-constexpr int kCommandsWithoutWindow[] = {kSounds, kOptions, kSoundLibrary};
+constexpr int kCommandsWithoutWindow[] = {kSoundLibrary};
 
 constexpr int kLabelGap = 82;        // pixels between a label's end and the column's end
 constexpr int kFieldWidth = 72;      // pixels, the boxes right of the labels
@@ -330,6 +331,8 @@ void MainWindow::OnCommand(int id, int code) {
         case kLaunchPractisio:
         case kLaunchNotavo:
         case kLaunchTunerra: StartCompanionProgram(id, {}, Window()); break;
+        case kOptions: ShowOptionsSheet(Window(), OptionsSheet::kGeneralPage, engine_); break;
+        case kSounds: ShowOptionsSheet(Window(), OptionsSheet::kSoundPage, engine_); break;
         default: break;  // the preset, sound and options windows come with their own code
     }
 }

@@ -88,7 +88,7 @@ TEST_F(FrontPanel, OpensWithTheDefaultsWhenNothingIsStored) {
 
 TEST_F(FrontPanel, CommandsWithoutTheirWindowsYetAreDisabled) {
     Open();
-    for (int command : {kSounds, kOptions, kSoundLibrary})
+    for (int command : {kSoundLibrary})
         EXPECT_FALSE(CommandEnabled(command)) << command;
 }
 
