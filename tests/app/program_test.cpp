@@ -141,6 +141,8 @@ const ModalWindowCase kModalWindows[] = {
      [](MainWindow& w) { TriggerMenuItem(w, "Sonaro Audio Editor"); }},
     {"PresetDialogFromSave", [](MainWindow& w) { TriggerMenuItem(w, "Save"); }},
     {"PresetListFromLoad", [](MainWindow& w) { TriggerMenuItem(w, "Load"); }},
+    {"OptionsSheetFromTheFileMenu", [](MainWindow& w) { TriggerMenuItem(w, "Options..."); }},
+    {"SoundPageFromTheToolsMenu", [](MainWindow& w) { TriggerMenuItem(w, "Select sounds..."); }},
 };
 
 class QuietCloseWithModalWindow : public ProgramWindow,
