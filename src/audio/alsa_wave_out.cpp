@@ -3,6 +3,7 @@
 #include <alsa/asoundlib.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -122,12 +123,15 @@ public:
 
     WaveOutResult Write(WaveHeader& header) override {
         if ((header.flags.load() & kHeaderPrepared) == 0) return kWaveUnprepared;
+        bool wasEmpty = false;
         {
             std::lock_guard lock(mutex_);
+            wasEmpty = queue_.empty();
             MarkHeaderQueued(header);
             queue_.push_back(&header);
         }
-        Wake();
+        // With headers still queued the writer comes back for this one by itself.
+        if (wasEmpty) Wake();
         return kWaveOk;
     }
 
@@ -379,6 +383,12 @@ bool IsListedPlaybackPcm(std::string_view pcmName) {
         if (pcmName == server) return true;
     }
     return false;
+}
+
+std::int64_t AlsaCardsStamp() {
+    struct stat folder {};
+    if (::stat("/dev/snd", &folder) != 0) return -1;
+    return static_cast<std::int64_t>(folder.st_mtim.tv_sec) * 1000000000 + folder.st_mtim.tv_nsec;
 }
 
 std::vector<AlsaPlaybackPcm> ListAlsaPlaybackPcms() {

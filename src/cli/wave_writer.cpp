@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -102,6 +103,14 @@ bool WaveWriter::Open(const std::string& path, std::int32_t rateHz, int channels
 bool WaveWriter::Write(const std::int16_t* samples, std::size_t count) {
     if (!fd_) return false;
     if (count * 2 > bytesLeft_) return Refuse("more samples than announced for '" + path_ + "'");
+    if constexpr (std::endian::native == std::endian::little) {
+        // The file's byte order already: straight from the caller's buffer.
+        if (!WriteBytes(fd_.Get(), reinterpret_cast<const unsigned char*>(samples), count * 2)) {
+            return Fail("cannot write '" + path_ + "'");
+        }
+        bytesLeft_ -= count * 2;
+        return true;
+    }
     unsigned char bytes[2 * 4096];
     while (count > 0) {
         const std::size_t chunk = count < 4096 ? count : 4096;

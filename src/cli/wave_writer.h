@@ -24,7 +24,8 @@ public:
 
     // False with a reason in error(): frames too many for RIFF, or the folder not writable.
     bool Open(const std::string& path, std::int32_t rateHz, int channels, std::uint64_t frames);
-    // count samples (frames x channels), interleaved.
+    // count samples (frames x channels), interleaved; one write to the file per call where the
+    // machine is little-endian, so large blocks cost fewest system calls.
     bool Write(const std::int16_t* samples, std::size_t count);
     bool Commit();
 
