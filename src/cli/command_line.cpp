@@ -498,7 +498,7 @@ constexpr std::string_view kPlayUsage =
     "Usage: tactivo-cli play [OPTIONS] [--device NAME] [--seconds S]\n"
     "\n"
     "Plays the click track. Keys (when standard input is a terminal): + and - change the tempo,\n"
-    "space stops and starts, q quits. Ctrl+C also quits.\n"
+    "t tapped in time sets it from the taps, space stops and starts, q quits. Ctrl+C also quits.\n"
     "  --device NAME        an output device as 'tactivo-cli devices' lists it\n"
     "                       (default: the device chosen in Tactivo)\n"
     "  --seconds S          stop after S seconds\n"

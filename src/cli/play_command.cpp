@@ -12,6 +12,7 @@
 #include "cli/engine_session.h"
 #include "cli/terminal.h"
 #include "engine/rhythm_tables.h"
+#include "engine/tap_tempo.h"
 
 namespace tactivo::cli {
 namespace {
@@ -78,6 +79,13 @@ private:
                     engine.Start();
                 }
                 return true;
+            case 't':
+            case 'T':
+                if (const std::optional<std::int32_t> bpm = taps_.Tap(session_.window().NowMs())) {
+                    requestedBpm_ = ClampTempo(*bpm);
+                    engine.RequestTempo(*requestedBpm_);
+                }
+                return true;
             case 'q':
             case 'Q':
                 return false;
@@ -99,6 +107,7 @@ private:
     KeyReader& keys_;
     StopSignals& signals_;
     std::optional<std::int32_t> requestedBpm_;
+    TapTempo taps_;
 };
 
 }  // namespace

@@ -237,6 +237,21 @@ bool MetronomeEngine::Stop() {
 
 bool MetronomeEngine::IsPlaying() const { return player_.IsPlaying(); }
 
+std::u16string MetronomeEngine::OutputDeviceName() const {
+    const SoundOutConfig& config = player_.Device().Config();
+    // A named device that has gone plays through the default one.
+    if (config.kind == kSoundOutMme && config.displayName.empty()) {
+        return std::u16string(kDefaultPlaybackDevice);
+    }
+    return config.deviceName;
+}
+
+std::uint32_t MetronomeEngine::GetPlaybackStartTime() const {
+    // The device learns its latency once it plays, so a display may see it grow at first.
+    if (IsPlaying()) outputLatencyMs_ = player_.OutputLatencyMs();
+    return playbackStartTimeMs_ + static_cast<std::uint32_t>(outputLatencyMs_);
+}
+
 void MetronomeEngine::RestartIfPlaying() {
     if (!IsPlaying()) return;
     Stop();
@@ -295,6 +310,7 @@ void MetronomeEngine::OverrideOutputDevice(std::optional<SoundOutConfig> config)
 void MetronomeEngine::OnPlayStarted(std::int32_t /*cookie*/) {
     Notify([](EngineListener& l) { l.OnPlaybackStarted(); });
     playbackStartTimeMs_ = attachedWindow_->NowMs();
+    outputLatencyMs_ = 0;
     StartEngineTimer(kTickTimer, kTickIntervalMs);
 }
 

@@ -94,6 +94,9 @@ public:
     bool Start();
     bool Stop();
     bool IsPlaying() const;
+    // The name of the output device that the last Start played or tried to play through, as
+    // the options list it ("Default Playback Device" for the default one).
+    std::u16string OutputDeviceName() const;
     void RestartIfPlaying();
 
     // Clamps to -127..127, then ApplyVolume.
@@ -101,8 +104,9 @@ public:
     // Sets the device volume, stores the level and notifies.
     bool ApplyVolume(const std::int8_t& level);
 
-    // Tick count (ms) at which the current playback started.
-    std::uint32_t GetPlaybackStartTime() const { return playbackStartTimeMs_; }
+    // Tick count (ms) at which the first frame of the current playback is heard: the moment the
+    // player said it started, plus the output latency its device reports.
+    std::uint32_t GetPlaybackStartTime() const;
 
     // Delivered by the attached window's timer host.
     void OnTimer(std::uint32_t id);
@@ -149,7 +153,9 @@ private:
     PlaceholderWindow placeholderWindow_;
     EngineWindow* attachedWindow_ = &placeholderWindow_;
     std::int32_t pendingTempo_ = 0;
-    std::uint32_t playbackStartTimeMs_ = 0;
+    std::uint32_t playbackStartTimeMs_ = 0;  // when the player said it started
+    // The device's latency as last read while playing; it is gone with the device.
+    mutable std::int32_t outputLatencyMs_ = 0;
     std::optional<SoundOutConfig> outputOverride_;
     // The level last applied, for a device configured after it (the stored Volume stays the
     // record of the master level).
