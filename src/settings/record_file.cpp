@@ -174,13 +174,14 @@ bool RecordFile::Write() {
 
 // Values another copy wrote since loading survive unless edited here.
 void RecordFile::MergeFromDisk(std::string_view content) {
-    for (auto& [key, value] : ParseRecordContent(content)) {
+    // A named pair, not a structured binding: clang before 16 cannot capture one in a lambda.
+    for (RecordPair& pair : ParseRecordContent(content)) {
         auto it = std::find_if(entries_.begin(), entries_.end(),
-                               [&](const Entry& e) { return e.key == key; });
+                               [&](const Entry& e) { return e.key == pair.first; });
         if (it == entries_.end()) {
-            entries_.push_back(Entry{std::move(key), std::move(value), false});
+            entries_.push_back(Entry{std::move(pair.first), std::move(pair.second), false});
         } else if (!it->edited) {
-            it->value = std::move(value);
+            it->value = std::move(pair.second);
         }
     }
 }
