@@ -19,8 +19,10 @@ inline constexpr std::int32_t kSharedFileBudgetMs = 10000;
 std::vector<std::int32_t> SharingRetryWaitsMs(std::int32_t budgetMs);
 
 enum class SharedOpen {
-    kLoad,  // an existing file, read only, shared lock
-    kSave,  // read and write, created when missing, exclusive lock
+    kLoad,     // an existing file, read only, shared lock
+    kSave,     // read and write, created when missing, exclusive lock
+    kReplace,  // an existing file, read and write, exclusive lock: held while the file is
+               // replaced by a new one under its name, which a waiting copy then opens afresh
 };
 
 // The open, locked file; an invalid one after a failure other than a sharing conflict, or when

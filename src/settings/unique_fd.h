@@ -23,6 +23,8 @@ public:
     }
 
     int Get() const { return fd_; }
+    // Gives up ownership: the caller closes it (and sees what close says).
+    int Release() { return std::exchange(fd_, -1); }
     explicit operator bool() const { return fd_ >= 0; }
     void Reset();
 
