@@ -4,6 +4,8 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/levelled_sound.h"
+
 namespace tactivo::cli {
 namespace {
 
@@ -58,6 +60,11 @@ constexpr CommandInfo kCommands[] = {
 };
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// "-36..+12"
+std::string LevelRangeText() {
+    return std::to_string(kMinSoundLevelDb) + "..+" + std::to_string(kMaxSoundLevelDb);
+}
 
 bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
 
@@ -187,6 +194,12 @@ private:
     bool TakeLevel(SoundSlot slot, const OptionInfo& info, const std::string& value) {
         std::int32_t db = 0;
         if (!ParseInteger(value, db)) return Malformed(info, "a whole number of decibels", value);
+        // Outside the options page's range a level would wrap around in its 8 bits.
+        if (db < kMinSoundLevelDb || db > kMaxSoundLevelDb) {
+            Fail(Quoted(info.name) + " " + Quoted(value) + " is out of range (" + LevelRangeText() +
+                 " dB)");
+            return false;
+        }
         result_.line.run.Sound(slot).levelDb = db;
         return true;
     }
@@ -292,18 +305,20 @@ constexpr std::string_view kProgramUsage =
     "\n"
     "Run 'tactivo-cli COMMAND --help' for the options of a command.\n";
 
-constexpr std::string_view kRunOptionsUsage =
-    "Rhythm and sound options (each for this run only; nothing is stored):\n"
-    "  --tempo BPM          beats per minute, kept within 10..280\n"
-    "  --measure NAME       None, 2, 3, 4, 5, 5(3+2), 5(2+3), 6, 7, 7(4+3), 7(3+4) or 8\n"
-    "  --subdiv NAME        clicks per beat: None, 2, 3, 4, 5, 6, 7 or 8\n"
-    "  --accent FILE        sound file for the accent\n"
-    "  --beat FILE          sound file for the beat\n"
-    "  --click FILE         sound file for the subdivision click\n"
-    "  --accent-level DB    level of the accent in whole decibels\n"
-    "  --beat-level DB      level of the beat in whole decibels\n"
-    "  --click-level DB     level of the click in whole decibels\n"
-    "Without an option the stored tempo, measure, subdivision, sounds and levels apply.\n";
+std::string RunOptionsUsage() {
+    const std::string levels = ", " + LevelRangeText() + "\n";
+    return "Rhythm and sound options (each for this run only; nothing is stored):\n"
+           "  --tempo BPM          beats per minute, kept within 10..280\n"
+           "  --measure NAME       None, 2, 3, 4, 5, 5(3+2), 5(2+3), 6, 7, 7(4+3), 7(3+4) or 8\n"
+           "  --subdiv NAME        clicks per beat: None, 2, 3, 4, 5, 6, 7 or 8\n"
+           "  --accent FILE        sound file for the accent\n"
+           "  --beat FILE          sound file for the beat\n"
+           "  --click FILE         sound file for the subdivision click\n"
+           "  --accent-level DB    level of the accent in whole decibels" + levels +
+           "  --beat-level DB      level of the beat in whole decibels" + levels +
+           "  --click-level DB     level of the click in whole decibels" + levels +
+           "Without an option the stored tempo, measure, subdivision, sounds and levels apply.\n";
+}
 
 constexpr std::string_view kRenderUsage =
     "Usage: tactivo-cli render --output FILE (--frames N | --seconds S) [OPTIONS]\n"
@@ -365,8 +380,8 @@ const char* CommandName(Command command) {
 
 std::string UsageText(Command command) {
     switch (command) {
-        case Command::kRender: return std::string(kRenderUsage) + std::string(kRunOptionsUsage);
-        case Command::kPlay: return std::string(kPlayUsage) + std::string(kRunOptionsUsage);
+        case Command::kRender: return std::string(kRenderUsage) + RunOptionsUsage();
+        case Command::kPlay: return std::string(kPlayUsage) + RunOptionsUsage();
         case Command::kSoundInfo: return std::string(kSoundInfoUsage);
         case Command::kDevices: return std::string(kDevicesUsage);
         case Command::kNone: break;

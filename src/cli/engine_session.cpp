@@ -26,7 +26,8 @@ std::string NameList(std::int32_t count, std::u16string_view (*nameOf)(std::int3
 }
 
 // The file that stopped the engine from loading its sounds: the first, in loading order, that
-// does not open. Broken user choices are forgotten while loading, so it is a default sound.
+// does not open. Broken user choices give way to the defaults while loading, so it is a default
+// sound.
 std::u16string UnloadableSoundPath(const MetronomeEngine& engine) {
     for (SoundSlot slot : {SoundSlot::kAccent, SoundSlot::kBeat, SoundSlot::kClick}) {
         if (!OpenSoundFile(engine.SoundPath(slot))->IsUsable()) return engine.SoundPath(slot);

@@ -8,6 +8,10 @@
 
 namespace tactivo {
 
+// The sound levels the options page offers, in whole decibels.
+inline constexpr std::int32_t kMinSoundLevelDb = -36;
+inline constexpr std::int32_t kMaxSoundLevelDb = 12;
+
 // A stored sound level keeps only its low 8 bits, read as signed: 250 is -6 dB.
 constexpr std::int8_t SoundLevelFromStored(std::int32_t stored) {
     return static_cast<std::int8_t>(static_cast<std::uint8_t>(stored & 0xFF));

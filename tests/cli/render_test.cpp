@@ -106,8 +106,10 @@ TEST_F(RenderTest, WritesExactlyTheClickTrackTheDeviceWouldGet) {
     } cases[] = {
         {"frames", {"--frames", "20000"}, 20000, 1.0},
         {"seconds rounded down", {"--seconds", "1.2345"}, 9876, 1.0},
-        {"beat level 250 taken as -6 dB", {"--frames", "9000", "--beat-level", "250"}, 9000,
+        {"beat level -6 dB", {"--frames", "9000", "--beat-level", "-6"}, 9000,
          std::pow(10.0, -6 * 0.05)},
+        {"beat level at the bottom of the range", {"--frames", "9000", "--beat-level", "-36"}, 9000,
+         std::pow(10.0, -36 * 0.05)},
         {"no frames", {"--frames", "0"}, 0, 1.0},
     };
     for (const auto& c : cases) {
@@ -123,9 +125,10 @@ TEST_F(RenderTest, WritesExactlyTheClickTrackTheDeviceWouldGet) {
 }
 
 TEST_F(RenderTest, SoundsRaisedPastFullScaleAreLimitedNeverWrapped) {
-    const double loud = std::pow(10.0, 20 * 0.05);
+    // The top of the range takes every sound past full scale.
+    const double loud = std::pow(10.0, 12 * 0.05);
     const test::CliResult run = test::RunCli(
-        Args({"--frames", "16000", "--accent-level", "20", "--beat-level", "20", "--click-level", "20"}));
+        Args({"--frames", "16000", "--accent-level", "+12", "--beat-level", "12", "--click-level", "12"}));
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::int16_t> out = test::ReadWave16Samples(dir / "out.wav");
     const std::vector<std::int32_t> raised = Track(16000, loud, loud, loud);
@@ -148,6 +151,24 @@ TEST_F(RenderTest, ChangesNoStoredSetting) {
         EXPECT_FALSE(SettingValueExists(u"Settings", value));
     }
     EXPECT_FALSE(SettingValueExists(u"Sound", u"AccentVolume"));
+}
+
+TEST_F(RenderTest, KeepsStoredSoundChoicesThatCannotOpenNow) {
+    // The desktop program's choices, on a drive that is not mounted at the moment.
+    const std::filesystem::path options = DataSubfolder(kMiscFolder) / "Options.dat";
+    const std::string stored = "Accent=%2Fmedia%2Fusb%2Faccent.wav&Beat=%2Fmedia%2Fusb%2Fbeat.wav";
+    test::WriteFileText(options, stored);
+    const std::vector<std::string> runs[] = {
+        {"render", "--output", (dir / "out.wav").string(), "--frames", "100"},
+        Args({"--frames", "100"}),  // the run's own sounds in their place
+        {"play", "--seconds", "0.1", "--device", "Silent Output"},
+    };
+    for (const auto& args : runs) {
+        const test::CliResult run = test::RunCli(args);
+        EXPECT_EQ(run.status, 0) << args[0] << ": " << run.err;
+        EXPECT_EQ(test::ReadFileText(options), stored) << args[0];
+    }
+    std::filesystem::remove(options);
 }
 
 TEST(RenderInterruptTest, ASignalMidwayLeavesNeitherTheFileNorItsTemporary) {
