@@ -324,7 +324,8 @@ constexpr std::string_view kRenderUsage =
     "Usage: tactivo-cli render --output FILE (--frames N | --seconds S) [OPTIONS]\n"
     "\n"
     "Writes the click track as the sound output receives it, as 16-bit PCM WAVE.\n"
-    "  --output FILE        the WAVE file to write (replaced only once it is complete)\n"
+    "  --output FILE        the WAVE file to write (replaced only once it is complete);\n"
+    "                       - for standard output\n"
     "  --frames N           length in frames\n"
     "  --seconds S          length in seconds (S x sample rate, rounded down)\n"
     "\n";

@@ -13,6 +13,14 @@
 
 namespace tactivo::cli {
 
+namespace {
+
+std::string OutputName(const CommandLine& line) {
+    return line.outputPath == WaveWriter::kStandardOutput ? "standard output" : line.outputPath;
+}
+
+}  // namespace
+
 int RunRender(const CommandLine& line) {
     EngineSession session;
     if (const int status = session.Begin(line.run); status != kExitOk) return status;
@@ -47,7 +55,10 @@ int RunRender(const CommandLine& line) {
     std::vector<std::int16_t> pcm(samples.size());
     for (std::uint64_t done = 0; done < frames;) {
         if (StopSignalReceived()) {
-            return Report(kExitInterrupted, "interrupted; nothing was written to " + line.outputPath);
+            if (writer.WritesDirectly()) {
+                return Report(kExitInterrupted, "interrupted; " + OutputName(line) + " got part of the track");
+            }
+            return Report(kExitInterrupted, "interrupted; nothing was written to " + OutputName(line));
         }
         const auto n = static_cast<std::int32_t>(std::min<std::uint64_t>(kMaxReadFrames, frames - done));
         output->Read(samples.data(), n);

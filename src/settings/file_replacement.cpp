@@ -44,8 +44,8 @@ bool WriteAllThrough(int fd, std::string_view data) {
     return true;
 }
 
-// The file a path finally names: symlinks followed, relative ones from the link's folder. A link
-// whose target does not exist yet names that target.
+}  // namespace
+
 fs::path FinalTarget(const fs::path& path) {
     fs::path target = path;
     for (int hop = 0; hop < kMaxSymlinkHops; ++hop) {
@@ -58,18 +58,24 @@ fs::path FinalTarget(const fs::path& path) {
     return target;
 }
 
+UniqueFd CreateTemporaryFile(const fs::path& folder, fs::path& temporary) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = folder / (".tactivo-" + std::to_string(::getpid()) + "-" +
+                              std::to_string(counter++) + ".tmp");
+        UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd || errno != EEXIST) return fd;
+    }
+    return UniqueFd();
+}
+
+namespace {
+
 // Writes content to a new temporary file in folder; its path on success, empty (errno set) on
 // failure, with nothing left behind.
 fs::path WriteTemporary(const fs::path& folder, std::string_view content, const mode_t* mode) {
-    static std::atomic<unsigned> counter{0};
     fs::path temporary;
-    UniqueFd fd;
-    for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
-        temporary = folder / (".tactivo-" + std::to_string(::getpid()) + "-" +
-                              std::to_string(counter++) + ".tmp");
-        fd = UniqueFd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (!fd && errno != EEXIST) return {};
-    }
+    UniqueFd fd = CreateTemporaryFile(folder, temporary);
     if (!fd) return {};
     const bool written = (mode == nullptr || ::fchmod(fd.Get(), *mode) == 0) &&
                          WriteAllThrough(fd.Get(), content) && ::fsync(fd.Get()) == 0;

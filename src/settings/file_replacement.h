@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "settings/unique_fd.h"
+
 namespace tactivo {
 
 // Settings files change by whole-file replacement: the new content goes to a temporary file in
@@ -20,6 +22,12 @@ bool ReplaceFileContent(const std::filesystem::path& path, std::string_view cont
 
 // Puts a complete new file at path, never replacing one that is there (errno EEXIST then).
 bool PlaceNewFile(const std::filesystem::path& path, std::string_view content);
+
+// The pieces, for a writer that streams its file: the file a path finally names (symlinks
+// followed, relative ones from the link's folder; a dangling link names its target), and a new
+// temporary file in a folder, opened for writing, with its path in temporary.
+std::filesystem::path FinalTarget(const std::filesystem::path& path);
+UniqueFd CreateTemporaryFile(const std::filesystem::path& folder, std::filesystem::path& temporary);
 
 // The write(2) that both go through. Tests put in one that fails part-way, as a full disk would;
 // returns the one it replaced.

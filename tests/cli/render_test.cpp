@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -169,6 +170,86 @@ TEST_F(RenderTest, KeepsStoredSoundChoicesThatCannotOpenNow) {
         EXPECT_EQ(test::ReadFileText(options), stored) << args[0];
     }
     std::filesystem::remove(options);
+}
+
+TEST_F(RenderTest, ReplacesRegularFilesKeepingTheirModeAndFollowsSymlinks) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(test::RunCli(Args({"--frames", "3000"})).status, 0);
+    const std::string wave = test::ReadFileText(dir / "out.wav");
+    test::TempDir outputs;
+    const fs::path elsewhere = outputs / "elsewhere";
+    fs::create_directory(elsewhere);
+
+    const struct {
+        const char* what;
+        std::string output;  // the name given
+        std::string written;  // the file that must then hold the WAVE
+        void (*prepare)(const fs::path& output, const fs::path& written);
+        fs::perms mode;
+    } cases[] = {
+        {"new file", "new.wav", "new.wav", nullptr, fs::perms::none},
+        {"existing private file", "private.wav", "private.wav",
+         [](const fs::path& output, const fs::path&) {
+             test::WriteFileText(output, "old");
+             fs::permissions(output, fs::perms::owner_read | fs::perms::owner_write);
+         },
+         fs::perms::owner_read | fs::perms::owner_write},
+        {"symlink to a file in another folder", "link.wav", "elsewhere/target.wav",
+         [](const fs::path& output, const fs::path& written) {
+             test::WriteFileText(written, "old");
+             fs::create_symlink(written, output);
+         },
+         fs::perms::none},
+        {"name of 249 bytes", std::string(245, 'n') + ".wav", std::string(245, 'n') + ".wav", nullptr,
+         fs::perms::none},
+        {"name of 255 bytes", std::string(251, 'n') + ".wav", std::string(251, 'n') + ".wav", nullptr,
+         fs::perms::none},
+    };
+    for (const auto& c : cases) {
+        const fs::path output = outputs / c.output;
+        const fs::path written = outputs / c.written;
+        if (c.prepare) c.prepare(output, written);
+        std::vector<std::string> args = Args({"--frames", "3000"});
+        args[2] = output.string();
+        const test::CliResult run = test::RunCli(args);
+        ASSERT_EQ(run.status, 0) << c.what << ": " << run.err;
+        EXPECT_EQ(test::ReadFileText(written), wave) << c.what;
+        EXPECT_EQ(fs::is_symlink(output), output != written) << c.what;
+        if (c.mode != fs::perms::none) {
+            EXPECT_EQ(fs::status(written).permissions(), c.mode) << c.what;
+        }
+    }
+    // Nothing but what the cases made: no temporary file anywhere.
+    std::size_t entries = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(outputs.path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+        ++entries;
+    }
+    EXPECT_EQ(entries, std::size(cases) + 2);  // the folder "elsewhere" and the link's target
+}
+
+TEST_F(RenderTest, WritesStandardOutputAndWhatIsNoRegularFileDirectly) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(test::RunCli(Args({"--frames", "3000"})).status, 0);
+    const std::string wave = test::ReadFileText(dir / "out.wav");
+
+    std::vector<std::string> toStdout = Args({"--frames", "3000"});
+    toStdout[2] = "-";
+    const test::CliResult piped = test::RunCli(toStdout);
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, wave);
+
+    // A FIFO stays a FIFO: the WAVE goes through it to whoever reads.
+    const fs::path fifo = dir / "fifo.wav";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::string> toFifo = Args({"--frames", "3000"});
+    toFifo[2] = fifo.string();
+    test::CliProcess render(toFifo);
+    const std::string received = test::ReadFileText(fifo);
+    const test::CliResult run = render.Wait();
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(received, wave);
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST(RenderInterruptTest, ASignalMidwayLeavesNeitherTheFileNorItsTemporary) {
