@@ -4,6 +4,7 @@
 #include "cli/cli_status.h"
 #include "engine/levelled_sound.h"
 #include "engine/rhythm_tables.h"
+#include "settings/data_folder.h"
 #include "settings/text_encoding.h"
 
 namespace tactivo::cli {
@@ -46,8 +47,13 @@ EngineSession::~EngineSession() {
 int EngineSession::Begin(const RunOptions& options) {
     attached_ = true;
     if (!engine_.Attach(window_)) {
-        return Report(kExitFailed, "essential file missing - cannot open the default sound '" +
-                                       Utf8FromUtf16(UnloadableSoundPath(engine_)) + "'");
+        // A default sound that could not be put in place says why: a full disk is no reason to
+        // re-install.
+        const std::string trouble = DefaultSoundsTrouble();
+        return Report(kExitFailed, "essential file missing - " +
+                                       (trouble.empty() ? "cannot open the default sound '" +
+                                                              Utf8FromUtf16(UnloadableSoundPath(engine_)) + "'"
+                                                        : trouble));
     }
     if (options.measureName) {
         std::vector<std::u16string_view> names;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace tactivo {
@@ -12,10 +13,11 @@ namespace tactivo {
 // its build tree, then the installation next to the program, then the configured installation.
 std::vector<std::filesystem::path> DefaultSoundSources();
 
-// Copies each "*.wav" that target lacks from the first source that has it.
+// Copies each "*.wav" that target lacks from the first source that has it, and returns the
+// first failure as one sentence naming the file and its cause (empty when none failed).
 // A file is copied under a temporary name and moved into place, so no copy is ever seen half
-// written and a file already there is never replaced.
-void CopyMissingDefaultSounds(const std::vector<std::filesystem::path>& sources,
-                              const std::filesystem::path& target);
+// written, a failed one leaves nothing behind and a file already there is never replaced.
+std::string CopyMissingDefaultSounds(const std::vector<std::filesystem::path>& sources,
+                                     const std::filesystem::path& target);
 
 }  // namespace tactivo

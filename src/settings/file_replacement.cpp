@@ -88,12 +88,6 @@ fs::path WriteTemporary(const fs::path& folder, std::string_view content, const 
     return temporary;
 }
 
-// The rename reaches the disk with the folder's own entry.
-void SyncFolder(const fs::path& folder) {
-    UniqueFd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd) ::fsync(fd.Get());
-}
-
 }  // namespace
 
 bool ReplaceFileContent(const fs::path& path, std::string_view content) {
@@ -109,7 +103,6 @@ bool ReplaceFileContent(const fs::path& path, std::string_view content) {
         ::unlink(temporary.c_str());
         return false;
     }
-    SyncFolder(target.parent_path());
     return true;
 }
 
@@ -121,7 +114,6 @@ bool PlaceNewFile(const fs::path& path, std::string_view content) {
         ::unlink(temporary.c_str());
         return false;
     }
-    SyncFolder(path.parent_path());
     return true;
 }
 

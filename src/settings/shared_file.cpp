@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <string>
@@ -18,20 +19,27 @@ namespace {
 
 enum class Attempt { kDone, kConflict, kFailed };
 
+// How often a waiting copy looks again during one of the waits.
+constexpr std::int32_t kSharingPollMs = 10;
+
 // Tries until done or failed, waiting out sharing conflicts within the budget. errno holds the
 // last failure.
 template <typename AttemptFn>
 bool RetryWhileShared(std::int32_t budgetMs, AttemptFn attempt) {
     const std::vector<std::int32_t> waits = SharingRetryWaitsMs(budgetMs);
-    for (std::size_t k = 0;; ++k) {
-        const Attempt result = attempt();
-        if (result == Attempt::kDone) return true;
-        if (result == Attempt::kFailed || k == waits.size()) {
-            if (result == Attempt::kConflict) errno = EWOULDBLOCK;
-            return false;
+    Attempt result = attempt();
+    for (std::size_t k = 0; result == Attempt::kConflict && k < waits.size(); ++k) {
+        // A lock let go during a wait is taken at once: with several copies saving in turn, one
+        // that only looked at the end of each doubling wait would rarely find it free.
+        for (std::int32_t waited = 0; result == Attempt::kConflict && waited < waits[k];
+             waited += kSharingPollMs) {
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::min(kSharingPollMs, waits[k] - waited)));
+            result = attempt();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(waits[k]));
     }
+    if (result == Attempt::kConflict) errno = EWOULDBLOCK;
+    return result == Attempt::kDone;
 }
 
 // Takes the lock without blocking; a refusal is a conflict.

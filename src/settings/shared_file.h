@@ -15,7 +15,8 @@ namespace tactivo {
 inline constexpr std::int32_t kSharedFileBudgetMs = 10000;
 
 // The waits between attempts for a budget: starting at (budget + 127) / 128 ms and doubling, for
-// as long as each is less than what is left of the budget.
+// as long as each is less than what is left of the budget. During each wait the lock is looked
+// at again every 10 ms, so that a copy letting go is followed at once.
 std::vector<std::int32_t> SharingRetryWaitsMs(std::int32_t budgetMs);
 
 enum class SharedOpen {

@@ -25,13 +25,14 @@ struct CliResult {
 };
 
 // Runs the built tactivo-cli with stdin from /dev/null and its output in files, so a test can
-// also watch the output while it runs. The child inherits the test's private folders.
+// also watch the output while it runs; or its standard output into a file of the test's
+// choosing (such as /dev/full). The child inherits the test's private folders.
 class CliProcess {
 public:
-    explicit CliProcess(const std::vector<std::string>& args) {
+    explicit CliProcess(const std::vector<std::string>& args, const std::string& stdoutPath = "") {
         // Everything the child needs is made before the fork: it may only exec after it.
         const std::string program = TACTIVO_BINARY_DIR "/tactivo-cli";
-        const std::string out = outPath();
+        const std::string out = stdoutPath.empty() ? outPath() : stdoutPath;
         const std::string err = errPath();
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

@@ -11,6 +11,7 @@
 
 #include "cli/cli_runner.h"
 #include "settings/data_folder.h"
+#include "settings/scoped_folders.h"
 #include "settings/settings_store.h"
 #include "support/temp_dir.h"
 #include "support/wave_fixture.h"
@@ -288,6 +289,42 @@ TEST(RenderDefaultsTest, StartsFromTheStoredRhythmAndTheDefaultSounds) {
         for (std::size_t i = start + 22050; i < start + 44100; ++i) ASSERT_EQ(samples[i], 0) << i;
     }
     DeleteSettingValue(u"Settings", u"Tempo");
+}
+
+TEST(RenderDefaultsTest, SettingsFilesThatAreNoRegularFilesAreSkippedWithoutBlocking) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    test::ScopedEnv config("TACTIVO_CONFIG_DIR", (dir / "config").string());
+    test::ScopedEnv data("TACTIVO_DATA_DIR", (dir / "data").string());
+    fs::create_directories(dir / "config");
+    fs::create_directories(dir / "data" / "Misc");
+    // Nobody ever writes into these: opening one to read would wait forever.
+    ASSERT_EQ(::mkfifo((dir / "config" / "user.reg").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "data" / "Misc" / "Options.dat").c_str(), 0600), 0);
+    const auto out = dir / "out.wav";
+    const test::CliResult run = test::RunCli({"render", "--output", out.string(), "--frames", "100"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(out));
+    for (const char* file : {"user.reg", "Options.dat"}) {
+        EXPECT_NE(run.err.find(file), std::string::npos) << run.err;
+    }
+}
+
+TEST(RenderDefaultsTest, ADefaultSoundThatCannotBePutInPlaceSaysWhy) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    test::ScopedEnv data("TACTIVO_DATA_DIR", (dir / "data").string());
+    fs::create_directories(dir / "data");
+    // A file where the sound folder belongs, as unwritable as a folder gets for root.
+    test::WriteFileText(dir / "data" / "metronome", "");
+    const auto out = dir / "out.wav";
+    const test::CliResult run = test::RunCli({"render", "--output", out.string(), "--frames", "10"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("essential file missing"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cannot create the folder '" + (dir / "data" / "metronome").string()),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("Not a directory"), std::string::npos) << run.err;
 }
 
 TEST(RenderDefaultsTest, DefaultSoundThatCannotOpenIsNamedAndExitsOne) {
