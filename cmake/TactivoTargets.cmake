@@ -1,17 +1,20 @@
-# tactivo_core_library(NAME [DEPENDS...]): a static library of every .cpp in src/NAME,
-# linked against the core libraries it builds on. Folders without sources make no target.
+# tactivo_core_library(NAME [DEPENDS...]): a static library of every .cpp in src/NAME, linked
+# against the core libraries it builds on, which must be declared before it. List a folder here
+# once it has sources. Each library joins TACTIVO_CORE_PARTS, which tactivo_core links.
 function(tactivo_core_library name)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${name}/*.cpp")
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "tactivo_core_library(${name}): src/${name} has no sources")
   endif()
   add_library(tactivo_${name} STATIC ${sources})
   target_include_directories(tactivo_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   foreach(dep ${ARGN})
-    if(TARGET tactivo_${dep})
-      target_link_libraries(tactivo_${name} PUBLIC tactivo_${dep})
+    if(NOT TARGET tactivo_${dep})
+      message(FATAL_ERROR "tactivo_core_library(${name}): no core library '${dep}' declared before it")
     endif()
+    target_link_libraries(tactivo_${name} PUBLIC tactivo_${dep})
   endforeach()
+  set(TACTIVO_CORE_PARTS ${TACTIVO_CORE_PARTS} ${name} PARENT_SCOPE)
 endfunction()
 
 # tactivo_test(DIR LIBS...): one GoogleTest program for every .cpp in tests/DIR, registered with CTest.
@@ -27,20 +30,19 @@ endfunction()
 function(tactivo_test_with support dir)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "tests/${dir} has no tests")
   endif()
   string(REPLACE "/" "_" name "${dir}")
-  set(libs)
   foreach(lib ${ARGN})
-    if(TARGET ${lib})
-      list(APPEND libs ${lib})
+    if(NOT TARGET ${lib})
+      message(FATAL_ERROR "tests/${dir}: no library target '${lib}'")
     endif()
   endforeach()
   add_executable(test_${name} ${sources})
   if(support STREQUAL "tactivo_test_support_qt")
     set_target_properties(test_${name} PROPERTIES AUTOMOC ON)
   endif()
-  target_link_libraries(test_${name} PRIVATE ${libs} ${support} GTest::gtest GTest::gmock)
+  target_link_libraries(test_${name} PRIVATE ${ARGN} ${support} GTest::gtest GTest::gmock)
   target_include_directories(test_${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_compile_definitions(test_${name} PRIVATE
     TACTIVO_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"

@@ -3,16 +3,11 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network Test)
 
 file(GLOB_RECURSE TACTIVO_UI_SOURCES CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/src/ui/*.cpp" "${CMAKE_SOURCE_DIR}/src/ui/*.h"
-  "${CMAKE_SOURCE_DIR}/src/library/*.cpp" "${CMAKE_SOURCE_DIR}/src/library/*.h"
-  "${CMAKE_SOURCE_DIR}/src/options/*.cpp" "${CMAKE_SOURCE_DIR}/src/options/*.h"
-  "${CMAKE_SOURCE_DIR}/src/soundlibrary/*.cpp" "${CMAKE_SOURCE_DIR}/src/soundlibrary/*.h"
   "${CMAKE_SOURCE_DIR}/src/ui/*.qrc")
-if(TACTIVO_UI_SOURCES)
-  add_library(tactivo_ui STATIC ${TACTIVO_UI_SOURCES})
-  set_target_properties(tactivo_ui PROPERTIES AUTOMOC ON AUTORCC ON)
-  target_include_directories(tactivo_ui PUBLIC "${CMAKE_SOURCE_DIR}/src")
-  target_link_libraries(tactivo_ui PUBLIC tactivo_core Qt6::Widgets Qt6::Network)
-endif()
+add_library(tactivo_ui STATIC ${TACTIVO_UI_SOURCES})
+set_target_properties(tactivo_ui PROPERTIES AUTOMOC ON AUTORCC ON)
+target_include_directories(tactivo_ui PUBLIC "${CMAKE_SOURCE_DIR}/src")
+target_link_libraries(tactivo_ui PUBLIC tactivo_core Qt6::Widgets Qt6::Network)
 
 # The program's start-up pieces form tactivo_app so that tests can link them; main() alone makes
 # the tactivo program.
@@ -20,18 +15,14 @@ file(GLOB TACTIVO_APP_SOURCES CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/src/app/*.cpp" "${CMAKE_SOURCE_DIR}/src/app/*.h" "${CMAKE_SOURCE_DIR}/src/app/*.qrc")
 set(TACTIVO_APP_MAIN "${CMAKE_SOURCE_DIR}/src/app/main.cpp")
 list(REMOVE_ITEM TACTIVO_APP_SOURCES "${TACTIVO_APP_MAIN}")
-if(TACTIVO_APP_SOURCES)
-  add_library(tactivo_app STATIC ${TACTIVO_APP_SOURCES})
-  set_target_properties(tactivo_app PROPERTIES AUTOMOC ON AUTORCC ON)
-  target_include_directories(tactivo_app PUBLIC "${CMAKE_SOURCE_DIR}/src")
-  target_link_libraries(tactivo_app PUBLIC tactivo_ui)
-endif()
-if(EXISTS "${TACTIVO_APP_MAIN}")
-  add_executable(tactivo "${TACTIVO_APP_MAIN}")
-  target_link_libraries(tactivo PRIVATE tactivo_app)
-  install(TARGETS tactivo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES "${CMAKE_SOURCE_DIR}/data/tactivo.desktop"
-          DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" OPTIONAL)
-  install(FILES "${CMAKE_SOURCE_DIR}/data/tactivo.svg"
-          DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps" OPTIONAL)
-endif()
+add_library(tactivo_app STATIC ${TACTIVO_APP_SOURCES})
+set_target_properties(tactivo_app PROPERTIES AUTOMOC ON AUTORCC ON)
+target_include_directories(tactivo_app PUBLIC "${CMAKE_SOURCE_DIR}/src")
+target_link_libraries(tactivo_app PUBLIC tactivo_ui)
+add_executable(tactivo "${TACTIVO_APP_MAIN}")
+target_link_libraries(tactivo PRIVATE tactivo_app)
+install(TARGETS tactivo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES "${CMAKE_SOURCE_DIR}/data/tactivo.desktop"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" OPTIONAL)
+install(FILES "${CMAKE_SOURCE_DIR}/data/tactivo.svg"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps" OPTIONAL)

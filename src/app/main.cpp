@@ -10,6 +10,7 @@
 #include "app/instance_window.h"
 #include "app/program.h"
 #include "app/startup_lock.h"
+#include "settings/setting.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -20,7 +21,7 @@ using namespace tactivo;
 void ForgetInstallerChecks() {
     for (std::u16string_view value : {u"VersionCheckAfterCrash", u"OSCheck", u"OSCheckWinRelease",
                                       u"NewerVersion"})
-        DeleteSettingValue(u"Settings", value);
+        DeleteSettingValue(kSettingsSubkey, value);
 }
 
 int EndStart(const StartPlan& plan, int argc, char** argv) {

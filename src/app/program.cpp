@@ -19,6 +19,7 @@
 #include "ui/framework/info_bar.h"
 #include "ui/framework/key_router.h"
 #include "ui/frontpanel/main_window.h"
+#include "ui/maker/maker_frame_product.h"
 #include "ui/maker/splash_window.h"
 #include "ui/qt_event_host.h"
 
@@ -77,6 +78,7 @@ int RunProgram(const ProgramOptions& options, StartupLock& startupLock) {
         splash->ShowCentred();
     }
 
+    SetFrameProduct(MakerFrameProduct());
     QtEventHost& host = ProgramEventHost();
     MetronomeEngine::SetInstanceUiQueue(host);
     MainWindow mainWindow(MetronomeEngine::Instance(), host, SystemClock());

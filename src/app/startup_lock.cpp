@@ -27,11 +27,11 @@ StartupLock::~StartupLock() { Release(); }
 
 bool StartupLock::Acquire(std::chrono::milliseconds budget) {
     if (IsHeld()) return true;
-    const int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    UniqueFd fd(open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!fd) return false;
     for (;;) {
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            fd_ = fd;
+        if (flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) {
+            fd_ = std::move(fd);
             return true;
         }
         const bool busy = errno == EWOULDBLOCK || errno == EINTR;
@@ -39,15 +39,13 @@ bool StartupLock::Acquire(std::chrono::milliseconds budget) {
         sleep_(kRetryStep);
         budget -= kRetryStep;
     }
-    close(fd);
     return false;
 }
 
 void StartupLock::Release() {
     if (!IsHeld()) return;
-    flock(fd_, LOCK_UN);
-    close(fd_);
-    fd_ = -1;
+    flock(fd_.Get(), LOCK_UN);
+    fd_.Reset();
 }
 
 }  // namespace tactivo

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "base/unique_fd.h"
+
 namespace tactivo {
 
 // Serialises the start-up of the program's copies, so that two starts at once cannot both miss
@@ -31,13 +33,13 @@ public:
     // Waits for the lock, retrying every 50 ms while the budget lasts. True once held.
     bool Acquire(std::chrono::milliseconds budget = kBudget);
     void Release();
-    bool IsHeld() const { return fd_ >= 0; }
+    bool IsHeld() const { return static_cast<bool>(fd_); }
     const std::string& path() const { return path_; }
 
 private:
     std::string path_;
     Sleep sleep_;
-    int fd_ = -1;
+    UniqueFd fd_;  // open and locked while held
 };
 
 }  // namespace tactivo

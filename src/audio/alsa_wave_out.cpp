@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/unique_fd.h"
+
 namespace tactivo {
 
 namespace {
@@ -60,7 +62,7 @@ WaveOutResult Configure(snd_pcm_t* pcm, const WaveFormat& format, WaveOpenMode m
         snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16_LE) < 0 ||
         snd_pcm_hw_params_set_channels(pcm, hw, format.channels) < 0 ||
         snd_pcm_hw_params_set_rate_resample(pcm, hw, convert ? 1 : 0) < 0 ||
-        snd_pcm_hw_params_set_rate(pcm, hw, format.samplesPerSec, 0) < 0) {
+        snd_pcm_hw_params_set_rate(pcm, hw, format.sampleRate, 0) < 0) {
         return kWaveBadFormat;
     }
     unsigned bufferUs = kAlsaBufferUs;
@@ -90,15 +92,15 @@ WaveOutResult Configure(snd_pcm_t* pcm, const WaveFormat& format, WaveOpenMode m
 class AlsaWaveOutStream : public WaveOutStream {
 public:
     AlsaWaveOutStream(snd_pcm_t* pcm, const WaveFormat& format, const PcmParameters& parameters,
-                      LEvent& doneEvent, std::shared_ptr<const WaveVolume> volume, int wakeFd)
+                      LEvent& doneEvent, std::shared_ptr<const WaveVolume> volume, UniqueFd wakeFd)
         : pcm_(pcm),
           channels_(format.channels),
-          rate_(format.samplesPerSec),
+          rate_(format.sampleRate),
           periodFrames_(parameters.periodFrames),
           bufferFrames_(parameters.bufferFrames),
           doneEvent_(doneEvent),
           volume_(std::move(volume)),
-          wakeFd_(wakeFd),
+          wakeFd_(std::move(wakeFd)),
           chunk_(periodFrames_ * channels_),
           writer_([this] { WriterLoop(); }) {}
 
@@ -112,7 +114,6 @@ public:
         writer_.join();
         snd_pcm_drop(pcm_);
         snd_pcm_close(pcm_);
-        close(wakeFd_);
     }
 
     WaveOutResult Write(WaveHeader& header) override {
@@ -150,7 +151,7 @@ private:
 
     void Wake() {
         const std::uint64_t one = 1;
-        [[maybe_unused]] ssize_t ignored = ::write(wakeFd_, &one, sizeof one);
+        [[maybe_unused]] ssize_t ignored = ::write(wakeFd_.Get(), &one, sizeof one);
     }
 
     // Copies the next piece of the front header into the chunk; false when nothing is queued.
@@ -216,14 +217,14 @@ private:
     void WaitForDevice(int timeoutMs, bool forRoom) {
         const int pcmCount = forRoom ? std::max(0, snd_pcm_poll_descriptors_count(pcm_)) : 0;
         std::vector<pollfd> fds(1 + static_cast<std::size_t>(pcmCount));
-        fds[0] = {wakeFd_, POLLIN, 0};
+        fds[0] = {wakeFd_.Get(), POLLIN, 0};
         const int pcmFds = pcmCount == 0 ? 0
                                          : snd_pcm_poll_descriptors(pcm_, fds.data() + 1,
                                                                     static_cast<unsigned>(pcmCount));
         poll(fds.data(), 1 + static_cast<nfds_t>(std::max(0, pcmFds)), timeoutMs);
         if ((fds[0].revents & POLLIN) != 0) {
             std::uint64_t count = 0;
-            [[maybe_unused]] ssize_t ignored = ::read(wakeFd_, &count, sizeof count);
+            [[maybe_unused]] ssize_t ignored = ::read(wakeFd_.Get(), &count, sizeof count);
         }
     }
 
@@ -299,7 +300,7 @@ private:
     const std::size_t bufferFrames_;
     LEvent& doneEvent_;
     const std::shared_ptr<const WaveVolume> volume_;
-    const int wakeFd_;
+    const UniqueFd wakeFd_;
 
     std::mutex mutex_;
     std::deque<WaveHeader*> queue_;   // not yet wholly copied to ALSA
@@ -370,13 +371,13 @@ WaveOutResult OpenAlsaWaveOut(const std::string& pcmName, const WaveFormat& form
     if (snd_pcm_open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, flags) < 0) return kWaveBadDevice;
     PcmParameters parameters;
     const WaveOutResult configured = Configure(pcm, format, mode, parameters);
-    const int wakeFd = configured == kWaveOk ? eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC) : -1;
-    if (configured != kWaveOk || wakeFd < 0) {
+    UniqueFd wakeFd(configured == kWaveOk ? eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC) : -1);
+    if (configured != kWaveOk || !wakeFd) {
         snd_pcm_close(pcm);
         return configured != kWaveOk ? configured : kWaveNoMemory;
     }
     stream = std::make_unique<AlsaWaveOutStream>(pcm, format, parameters, doneEvent,
-                                                 std::move(volume), wakeFd);
+                                                 std::move(volume), std::move(wakeFd));
     return kWaveOk;
 }
 

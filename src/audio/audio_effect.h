@@ -19,15 +19,13 @@ public:
 
     // out becomes the processed source over in (which may be in itself).
     virtual void Apply(SourceRef& out, const SourceRef& in) = 0;
-    // At most kMaxEffectNameLength characters.
+    // At most kMaxTextChars characters.
     virtual std::u16string Name() const;
 
     // What the parameter means is up to each effect.
     std::int32_t Parameter() const { return parameter_; }
     void SetParameter(std::int32_t parameter) { parameter_ = parameter; }
     std::uint8_t Flags() const { return flags_; }
-
-    static constexpr std::size_t kMaxEffectNameLength = 259;
 
 private:
     std::uint8_t flags_ = 0;  // no effect of ours sets any

@@ -7,40 +7,25 @@
 #include <cerrno>
 #include <utility>
 
-#include "settings/text_encoding.h"
+#include "base/text_encoding.h"
 
 namespace tactivo {
 
-FileHandle::~FileHandle() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-FileHandle::FileHandle(FileHandle&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), offset_(other.offset_) {}
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-        offset_ = other.offset_;
-    }
-    return *this;
-}
-
 FileHandle FileHandle::OpenForReading(const std::u16string& path) {
-    std::string utf8;
-    if (path.empty() || !Utf16ToUtf8(path, utf8)) return FileHandle();
-    // Non-blocking only for the open itself, so a FIFO cannot hang the caller.
-    int fd = ::open(utf8.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return FileHandle();
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    // A NUL would cut the name short at the file system; a surrogate that stands for no byte
+    // names no file.
+    std::string bytes;
+    if (path.empty() || path.find(u'\0') != std::u16string::npos || !BytesFromUtf16(path, bytes)) {
         return FileHandle();
     }
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return FileHandle(fd);
+    // Non-blocking only for the open itself, so a FIFO cannot hang the caller.
+    UniqueFd fd(::open(bytes.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd) return FileHandle();
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return FileHandle();
+    int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    return FileHandle(std::move(fd));
 }
 
 std::size_t FileHandle::Read(void* buffer, std::size_t bytes) {
@@ -50,11 +35,11 @@ std::size_t FileHandle::Read(void* buffer, std::size_t bytes) {
 }
 
 std::size_t FileHandle::ReadAt(std::int64_t offset, void* buffer, std::size_t bytes) const {
-    if (fd_ < 0 || offset < 0) return 0;
+    if (!fd_ || offset < 0) return 0;
     auto* out = static_cast<char*>(buffer);
     std::size_t done = 0;
     while (done < bytes) {
-        ssize_t n = ::pread(fd_, out + done, bytes - done, static_cast<off_t>(offset + done));
+        ssize_t n = ::pread(fd_.Get(), out + done, bytes - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
@@ -64,16 +49,8 @@ std::size_t FileHandle::ReadAt(std::int64_t offset, void* buffer, std::size_t by
 
 std::int64_t FileHandle::Size() const {
     struct stat info {};
-    if (fd_ < 0 || ::fstat(fd_, &info) != 0) return 0;
+    if (!fd_ || ::fstat(fd_.Get(), &info) != 0) return 0;
     return static_cast<std::int64_t>(info.st_size);
-}
-
-bool Utf16ToUtf8(const std::u16string& text, std::string& utf8) {
-    utf8.clear();
-    // A NUL would cut the path short at the file system; a lone surrogate has no UTF-8 form.
-    if (text.find(u'\0') != std::u16string::npos || !IsWellFormedUtf16(text)) return false;
-    utf8 = Utf8FromUtf16(text);
-    return true;
 }
 
 }  // namespace tactivo

@@ -4,23 +4,23 @@
 #include <cstdint>
 #include <string>
 
+#include "base/unique_fd.h"
+
 namespace tactivo {
 
-// A file opened read-only from a UTF-16 path (reaching the file system as UTF-8). The handle
+// A file opened read-only from a UTF-16 path (reaching the file system as the bytes that
+// BytesFromUtf16 gives back). The handle
 // keeps its own byte offset; reads never allocate. Moving hands the open file over.
 class FileHandle {
 public:
     FileHandle() = default;
-    ~FileHandle();
-    FileHandle(FileHandle&& other) noexcept;
-    FileHandle& operator=(FileHandle&& other) noexcept;
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
+    FileHandle(FileHandle&& other) noexcept = default;
+    FileHandle& operator=(FileHandle&& other) noexcept = default;
 
     // An existing regular file only; a closed handle when that fails.
     static FileHandle OpenForReading(const std::u16string& path);
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return static_cast<bool>(fd_); }
 
     // Reads up to `bytes` at the offset and moves past what was read; returns that count
     // (short at the end of the file, 0 on an error).
@@ -35,13 +35,10 @@ public:
     std::int64_t Size() const;
 
 private:
-    explicit FileHandle(int fd) : fd_(fd) {}
+    explicit FileHandle(UniqueFd fd) : fd_(std::move(fd)) {}
 
-    int fd_ = -1;
+    UniqueFd fd_;
     std::int64_t offset_ = 0;  // bytes from the start of the file
 };
-
-// UTF-16 to UTF-8; false for a lone surrogate or a NUL, which no file name can hold.
-bool Utf16ToUtf8(const std::u16string& text, std::string& utf8);
 
 }  // namespace tactivo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/little_endian.h"
+
 namespace tactivo {
 
 namespace {
@@ -50,7 +52,7 @@ protected:
         ChannelState state[kMaxChannels];
         for (int c = 0; c < channels; ++c) {
             const std::uint8_t* header = block + c * kChannelHeaderBytes;
-            state[c].predictor = static_cast<std::int16_t>(header[0] | header[1] << 8);
+            state[c].predictor = LeInt16(header);
             state[c].stepIndex = std::min<int>(header[2], kMaxStepIndex);
             out[c] = static_cast<std::int16_t>(state[c].predictor);
         }
@@ -88,7 +90,7 @@ std::unique_ptr<Codec> MakeImaAdpcmCodec(const WaveFormat& format) {
     std::int32_t blockFrames = (blockBytes - header) / (channels * kWordBytes) * 8 + 1;
     // The record may give fewer samples a block than the block holds (never more).
     if (format.extra.size() >= 2) {
-        int declared = format.extra[0] | format.extra[1] << 8;
+        int declared = Le16(format.extra.data());
         if (declared >= 1 && declared < blockFrames) blockFrames = declared;
     }
     return std::make_unique<ImaAdpcmCodec>(static_cast<std::size_t>(blockBytes), blockFrames, channels);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/little_endian.h"
+
 namespace tactivo {
 
 namespace {
@@ -26,8 +28,6 @@ struct ChannelState {
     int sample1;  // the newer of the two previous samples
     int sample2;
 };
-
-std::int16_t Le16(const std::uint8_t* p) { return static_cast<std::int16_t>(p[0] | p[1] << 8); }
 
 std::int16_t DecodeNibble(ChannelState& state, int nibble) {
     const int signedNibble = nibble >= 8 ? nibble - 16 : nibble;
@@ -59,9 +59,9 @@ protected:
             const std::size_t predictor = block[c];
             if (predictor >= coefficients_.size()) return -1;
             state[c].coefficients = coefficients_[predictor];
-            state[c].delta = Le16(block + channels + 2 * c);
-            state[c].sample1 = Le16(block + 3 * channels + 2 * c);
-            state[c].sample2 = Le16(block + 5 * channels + 2 * c);
+            state[c].delta = LeInt16(block + channels + 2 * c);
+            state[c].sample1 = LeInt16(block + 3 * channels + 2 * c);
+            state[c].sample2 = LeInt16(block + 5 * channels + 2 * c);
             // The older sample comes out first.
             out[c] = static_cast<std::int16_t>(state[c].sample2);
             out[channels + c] = static_cast<std::int16_t>(state[c].sample1);
@@ -100,12 +100,12 @@ std::unique_ptr<Codec> MakeMsAdpcmCodec(const WaveFormat& format) {
         return nullptr;
     }
     // Extra bytes: samples a block (u16), coefficient count (u16), then the pairs (2 x int16).
-    const int declaredFrames = extra[0] | extra[1] << 8;
-    const std::size_t count = extra[2] | extra[3] << 8;
+    const int declaredFrames = Le16(&extra[0]);
+    const std::size_t count = Le16(&extra[2]);
     if (count == 0 || extra.size() < 4 + 4 * count) return nullptr;
     std::vector<Coefficients> coefficients(count);
     for (std::size_t i = 0; i < count; ++i) {
-        coefficients[i] = {Le16(&extra[4 + 4 * i]), Le16(&extra[6 + 4 * i])};
+        coefficients[i] = {LeInt16(&extra[4 + 4 * i]), LeInt16(&extra[6 + 4 * i])};
     }
     std::int32_t blockFrames = 2 + (blockBytes - header) * 2 / channels;
     if (declaredFrames >= 2 && declaredFrames < blockFrames) blockFrames = declaredFrames;

@@ -2,186 +2,22 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <cstdlib>
 #include <new>
 #include <thread>
 
-#include "settings/settings_store.h"
-#include "settings/text_encoding.h"
+#include "audio/output_format.h"
 
 namespace tactivo {
 
 namespace {
-
-constexpr std::u16string_view kDirectSoundTag = u"[DirectSound]";
-constexpr std::u16string_view kAsioTag = u"[ASIO]";
-constexpr std::u16string_view kMmePrefix = u"[MME] ";
-
-// Master levels at or below this give the lowest volume that is not mute.
-constexpr int kVolumeFloorLevel = -48;
-constexpr std::int32_t kVolumeStep = 1424;
-constexpr std::int32_t kFullChannelVolume = 65535;
-
-constexpr std::int32_t kMinBufferFrames = 20;
-constexpr std::int32_t kMaxBufferFrames = 8192;
-constexpr std::int32_t kBuffersPerSecond = 10;
-
-// The level meter's reference: an internal sample of 131072 reads as 0 dB.
-constexpr double kLevelReference = 131072.0;
-constexpr int kLevelFloor = -127;
-constexpr int kLevelCeiling = 127;
 
 // CloseDevice waits this long in all for buffers the platform still holds.
 constexpr int kUnprepareBudgetMs = 1000;
 constexpr int kUnprepareRetryMs = 50;
 constexpr std::int32_t kReapWaitMs = 1000;
 
-std::atomic<std::int32_t> g_deviceCount{0};
-
-std::int32_t RefreshDeviceCount() {
-    const std::int32_t count = CurrentWaveOutLayer().RefreshDevices();
-    g_deviceCount.store(count);
-    return count;
-}
-
-bool IsSpaceOrControl(char16_t c) { return c <= 32; }
-
-char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
-
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char16_t x, char16_t y) { return AsciiLower(x) == AsciiLower(y); });
-}
-
-std::u16string NameOfSetting(std::u16string_view value) {
-    if (value.empty() || value.front() != u'[') return std::u16string(value);
-    const std::size_t close = value.find(u']');
-    if (close == std::u16string_view::npos) return std::u16string(value);
-    std::u16string_view rest = value.substr(close + 1);
-    while (!rest.empty() && IsSpaceOrControl(rest.front())) rest.remove_prefix(1);
-    return std::u16string(rest);
-}
-
-SoundOutKind KindOfSetting(std::u16string_view value) {
-    std::size_t length = 0;
-    while (length < value.size() && length < kDeviceNameMaxChars && !IsSpaceOrControl(value[length])) {
-        ++length;
-    }
-    const std::u16string_view word = value.substr(0, length);
-    if (EqualsIgnoringAsciiCase(word, kDirectSoundTag)) return kSoundOutDirectSound;
-    if (EqualsIgnoringAsciiCase(word, kAsioTag)) return kSoundOutAsio;
-    return kSoundOutMme;  // "[MME]" and anything unknown
-}
-
-std::u16string Limited(std::u16string_view text) {
-    return std::u16string(CutUtf16(text, kDeviceNameMaxChars));
-}
-
 }  // namespace
-
-SoundOutConfig::SoundOutConfig() { RefreshDeviceCount(); }
-
-SoundOutConfig ReadSoundOutConfig() {
-    std::u16string value;
-    ReadSettingText(kSoundOutSettingsKey, kSoundOutDeviceValue, u"", value);
-    return BuildSoundOutConfig(NameOfSetting(value), KindOfSetting(value));
-}
-
-SoundOutConfig BuildSoundOutConfig(std::u16string_view name, SoundOutKind kind) {
-    SoundOutConfig config;
-    const std::int32_t count = RefreshDeviceCount();
-    config.kind = kind;
-    config.deviceName = Limited(name);
-    if (kind != kSoundOutMme) {
-        // Named by the setting only: a number that no device answers to, so opening fails.
-        config.deviceNumber = count + 1;
-        return config;
-    }
-    if (name.empty() || name == kDefaultPlaybackDevice) {
-        config.deviceName = kDefaultPlaybackDevice;
-        config.displayName = SoundOutSettingText(kDefaultPlaybackDevice);
-        return config;
-    }
-    WaveOutLayer& layer = CurrentWaveOutLayer();
-    for (std::int32_t device = 0; device < count; ++device) {
-        const std::u16string product = Utf16FromUtf8(layer.DeviceName(device));
-        if (!product.empty() && product == config.deviceName) {
-            config.deviceNumber = device + 1;
-            config.displayName = SoundOutSettingText(config.deviceName);
-            return config;
-        }
-    }
-    return config;  // no longer present: the default device, and no display name
-}
-
-std::vector<std::u16string> SoundOutDeviceList() {
-    const std::int32_t count = RefreshDeviceCount();
-    WaveOutLayer& layer = CurrentWaveOutLayer();
-    std::vector<std::u16string> entries{std::u16string(kDefaultPlaybackDevice)};
-    for (std::int32_t device = 0; device < count; ++device) {
-        entries.push_back(Limited(Utf16FromUtf8(layer.DeviceName(device))));
-    }
-    return entries;
-}
-
-std::u16string SoundOutSettingText(std::u16string_view deviceName) {
-    return Limited(std::u16string(kMmePrefix) + std::u16string(deviceName));
-}
-
-std::int32_t SoundOutDeviceCount() { return g_deviceCount.load(); }
-
-std::uint16_t DeviceVolumeForLevel(std::int8_t level) {
-    if (level <= kVolumeFloorLevel) return 1;
-    return static_cast<std::uint16_t>(
-        std::min((level - kVolumeFloorLevel) * kVolumeStep, kFullChannelVolume));
-}
-
-std::int16_t InternalTo16Bit(Sample sample) {
-    // Unsigned addition wraps instead of overflowing; the shift is arithmetic.
-    const auto rounded = static_cast<std::int32_t>(static_cast<std::uint32_t>(sample) + 8u);
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(rounded >> 4));
-}
-
-std::int8_t LevelForPeak(std::int32_t peak) {
-    if (peak <= 0) return static_cast<std::int8_t>(kLevelFloor);
-    const long level = std::lround(20.0 * std::log10(peak / kLevelReference));
-    return static_cast<std::int8_t>(std::clamp<long>(level, kLevelFloor, kLevelCeiling));
-}
-
-std::uint32_t ChannelMaskFor(std::uint8_t channels) {
-    switch (channels) {
-        case 0: case 1: case 2: return 0;
-        case 3: return 0x103;
-        case 4: return 0x107;
-        case 5: return 0x10F;
-        case 6: return 0x60F;
-        case 7: return 0x70F;
-        case 8: return 0x63F;
-        default: return 0x80000000u;
-    }
-}
-
-WaveFormat OutputWaveFormat(std::int32_t sampleRate, std::uint8_t channels) {
-    if (channels == 0) channels = 1;
-    WaveFormat format;
-    format.formatTag = channels <= 2 ? kWaveFormatPcm : kWaveFormatExtensible;
-    format.channels = channels;
-    format.samplesPerSec = static_cast<std::uint32_t>(sampleRate);
-    format.bitsPerSample = 16;
-    format.blockAlign = static_cast<std::uint16_t>(channels * 2);
-    format.avgBytesPerSec = format.blockAlign * format.samplesPerSec;
-    if (channels > 2) {
-        format.validBitsPerSample = 16;
-        format.channelMask = ChannelMaskFor(channels);
-        format.subFormat = kWaveFormatPcm;
-    }
-    return format;
-}
-
-std::int32_t BufferFramesFor(std::int32_t sampleRate) {
-    return std::clamp(sampleRate / kBuffersPerSecond, kMinBufferFrames, kMaxBufferFrames);
-}
 
 WaveOutDevice::WaveOutDevice() = default;
 
@@ -228,7 +64,6 @@ bool WaveOutDevice::OpenDevice(SourceRef source, LThread* owner) {
         slot.header.bufferLength = bytesPerBuffer;
         slot.header.user = 0;
         slot.header.flags.store(0);
-        slot.header.loops = 0;
         slot.levels = LevelRecord{};
         slot.free.store(true);
         stream_->Prepare(slot.header);
@@ -263,7 +98,7 @@ void WaveOutDevice::WriteBuffer(std::int32_t frames) {
 
     slot.header.bufferLength = static_cast<std::uint32_t>(samples * sizeof(std::int16_t));
     slot.header.user = source_->GetPosition();
-    slot.header.flags.fetch_and(~(kHeaderDone | kHeaderBeginLoop | kHeaderEndLoop));
+    slot.header.flags.fetch_and(~kHeaderDone);
     stream_->Prepare(slot.header);
     slot.free.store(false);
     if (stream_->Write(slot.header) != kWaveOk) {
@@ -286,7 +121,7 @@ bool WaveOutDevice::ReapBuffer() {
                 std::lock_guard lock(levelsMutex_);
                 currentLevels_ = slot.levels;
             }
-            slot.header.flags.fetch_and(~(kHeaderDone | kHeaderBeginLoop | kHeaderEndLoop));
+            slot.header.flags.fetch_and(~kHeaderDone);
             slot.free.store(true);
             doneIndex_ = (doneIndex_ + 1) % kSlotCount;
             return true;

@@ -15,7 +15,7 @@ using SteadyClock = std::chrono::steady_clock;  // CLOCK_MONOTONIC
 class SilentWaveOutStream : public WaveOutStream {
 public:
     SilentWaveOutStream(const WaveFormat& format, LEvent& doneEvent)
-        : bytesPerSecond_(static_cast<double>(format.samplesPerSec) * format.blockAlign),
+        : bytesPerSecond_(static_cast<double>(format.sampleRate) * format.blockAlign),
           doneEvent_(doneEvent),
           playedUntil_(SteadyClock::now()),
           thread_([this] { Play(); }) {}

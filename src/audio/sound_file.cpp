@@ -9,6 +9,7 @@
 #include "audio/mp3_source.h"
 #include "audio/wave_file_source.h"
 #include "audio/wave_format.h"
+#include "base/little_endian.h"
 
 namespace tactivo {
 
@@ -21,8 +22,6 @@ constexpr std::uint16_t kMinExtensibleExtraBytes = 22;
 constexpr std::size_t kSubFormatOffset = 24;  // of the GUID within the format record
 constexpr std::uint16_t kMaxChannels = 255;
 constexpr std::uint32_t kMaxSampleRate = 196000;
-// Encodings turned away without trying a decoder.
-constexpr std::uint16_t kRefusedFormats[] = {34, 69, 624};
 
 // The standard sub-format GUIDs: the format code in the first four bytes, then a fixed tail.
 constexpr std::uint8_t kSubFormatTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
@@ -30,11 +29,6 @@ constexpr std::uint8_t kSubFormatTail[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
 constexpr std::uint16_t kSubFormats[] = {kWaveFormatPcm, kWaveFormatIeeeFloat, kWaveFormatALaw,
                                          kWaveFormatMuLaw, kWaveFormatMsAdpcm};
 
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint32_t Le32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-           std::uint32_t{p[3]} << 24;
-}
 bool IsId(const std::uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
 
 struct ChunkHeader {
@@ -114,7 +108,7 @@ bool ReadFormat(FileHandle& file, std::uint32_t size, WaveFormat& format) {
 SourceRef Failed(SourceStatus status) { return MakeSource<LSilentSource>(status); }
 
 bool IsRefused(std::uint16_t code) {
-    for (std::uint16_t refused : kRefusedFormats) {
+    for (std::uint16_t refused : kRefusedWaveFormats) {
         if (code == refused) return true;
     }
     return false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "audio/frame_math.h"
-#include "audio/peak_limiter_effect.h"
+#include "audio/playback_chain.h"
 
 namespace tactivo {
 
@@ -12,8 +12,6 @@ namespace {
 constexpr char kFeederThreadName[] = "LSoundPlayer<T>";
 constexpr char kDoneHandlerThreadName[] = "LSoundPlayerDoneHandlerThread<T>";
 
-// What the device converts to 16 bits without wrapping; anything louder goes through a limiter.
-constexpr std::int32_t kLimiterThreshold = kFullScale16Internal;
 // Pause between buffers, so the feeder never spins; it ends early on a stop request.
 constexpr std::int32_t kFeedPauseMs = 5;
 // Longest single wait for a free slot, also bounded by the stop event.
@@ -25,8 +23,6 @@ constexpr std::int32_t kBehindCompletions = WaveOutDevice::kSlotCount / 2;
 
 void SoundPlayerEvents::OnPlayStarted(std::int32_t) {}
 void SoundPlayerEvents::OnPlayStopped(std::int32_t) {}
-void SoundPlayerEvents::OnReserved2(std::int32_t) {}
-void SoundPlayerEvents::OnReserved3(std::int32_t) {}
 void SoundPlayerEvents::OnPlayPosition(std::int32_t, std::int32_t) {}
 void SoundPlayerEvents::OnPlayLevels(const LevelRecord&, std::int32_t) {}
 
@@ -73,12 +69,7 @@ bool LSoundPlayer::Start(const SourceRef& source) {
     if (!source->IsUsable()) {
         return false;
     }
-    source_ = source;
-    if (source_->Peak() > kLimiterThreshold) {
-        SourceRef limited;
-        LPeakLimiterEffect(kLimiterThreshold).Apply(limited, source_);
-        source_ = limited;
-    }
+    source_ = PlaybackChain(source);
     if (deviceKind_.load() != kSoundOutMme || !device_.OpenDevice(source_, this)) {
         source_.Reset();
         return false;
@@ -133,26 +124,22 @@ bool LSoundPlayer::FeedStep(LSoundPlayerDoneHandlerThread& doneHandler) {
         PostNotification();
         return false;
     }
-    std::unique_lock lock(lock_);
     const std::int64_t left =
         static_cast<std::int64_t>(source_->GetLength()) - source_->GetPosition();
     const auto available = static_cast<std::int32_t>(std::min<std::int64_t>(left, kMaxReadFrames));
     if (available >= 1) {
         if (IsStopRequested()) {
-            lock.unlock();
             WaitForStop(kFeedPauseMs);
             return true;
         }
         if (!device_.IsSlotFree(device_.WriteIndex())) {
             completions_.store(0);
             RaiseDoneHandler(doneHandler);
-            lock.unlock();
             WaitForEvent(bufferFreed_, kWaitStepMs);
             bufferFreed_.Reset();
             return true;
         }
         device_.WriteBuffer(available);
-        lock.unlock();
         WaitForStop(kFeedPauseMs);
         return true;
     }
@@ -169,7 +156,6 @@ bool LSoundPlayer::FeedStep(LSoundPlayerDoneHandlerThread& doneHandler) {
     PostNotification();
     WaitForEvent(bufferFreed_, kWaitStepMs);
     bufferFreed_.Reset();
-    lock.unlock();
     WaitForStop(kFeedPauseMs);
     return true;
 }

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 #include "audio/output_device.h"
 #include "audio/sound_source.h"
@@ -22,9 +21,6 @@ public:
     virtual void OnPlayStarted(std::int32_t cookie);
     // Stop ended a playback that had an open device.
     virtual void OnPlayStopped(std::int32_t cookie);
-    // Two slots the player never calls; kept so listeners line up with the other players.
-    virtual void OnReserved2(std::int32_t cookie);
-    virtual void OnReserved3(std::int32_t cookie);
     // A buffer completed, or the source finished: the played time so far.
     virtual void OnPlayPosition(std::int32_t milliseconds, std::int32_t cookie);
     // After OnPlayPosition for a completed buffer: that buffer's peak levels.
@@ -118,7 +114,6 @@ private:
     std::atomic<bool> finished_{false};
     std::atomic<bool> progress_{false};
     std::atomic<bool> refused_{false};
-    std::mutex lock_;  // the feeder's, for each step of its loop
 };
 
 }  // namespace tactivo

@@ -7,6 +7,7 @@
 
 #include "audio/frame_math.h"
 #include "audio/wave_format.h"
+#include "base/little_endian.h"
 
 namespace tactivo {
 
@@ -23,11 +24,6 @@ Sample TruncateToSample(double value) {
     if (value >= 2147483647.0) return std::numeric_limits<Sample>::max();
     if (value <= -2147483648.0) return std::numeric_limits<Sample>::min();
     return static_cast<Sample>(value);
-}
-
-std::uint32_t Le32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-           std::uint32_t{p[3]} << 24;
 }
 
 }  // namespace
@@ -104,7 +100,7 @@ void LWaveFileSource::Convert(const std::uint8_t* in, std::int32_t samples, Samp
             break;
         case WaveEncoding::kSigned16:
             for (std::int32_t i = 0; i < samples; ++i, in += 2) {
-                auto s = static_cast<std::int16_t>(in[0] | in[1] << 8);
+                auto s = LeInt16(in);
                 out[i] = Sample{s} * 16;
             }
             break;

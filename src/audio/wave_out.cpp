@@ -34,11 +34,11 @@ void ApplyWaveVolume(std::int16_t* samples, std::size_t frames, unsigned channel
 }
 
 bool IsPlayable16BitFormat(const WaveFormat& format) {
-    const bool pcm = format.formatTag == kWaveFormatPcm ||
-                     (format.formatTag == kWaveFormatExtensible &&
+    const bool pcm = format.formatCode == kWaveFormatPcm ||
+                     (format.formatCode == kWaveFormatExtensible &&
                       format.subFormat == kWaveFormatPcm);
     return pcm && format.bitsPerSample == 16 && format.channels >= 1 &&
-           format.samplesPerSec > 0 && format.blockAlign == format.channels * 2;
+           format.sampleRate > 0 && format.blockAlign == format.channels * 2;
 }
 
 void MarkHeaderQueued(WaveHeader& header) {

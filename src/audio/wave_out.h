@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/wave_format.h"
 #include "base/event.h"
 
 namespace tactivo {
@@ -31,27 +32,9 @@ enum WaveOutResult : std::int32_t {
     kWaveUnprepared = 6,      // the header was not prepared
 };
 
-inline constexpr std::uint16_t kWaveFormatPcm = 1;
-inline constexpr std::uint16_t kWaveFormatExtensible = 0xFFFE;
-
-// The WAVE format record, extensible fields included (used when formatTag is extensible).
-struct WaveFormat {
-    std::uint16_t formatTag = kWaveFormatPcm;
-    std::uint16_t channels = 0;
-    std::uint32_t samplesPerSec = 0;
-    std::uint32_t avgBytesPerSec = 0;
-    std::uint16_t blockAlign = 0;
-    std::uint16_t bitsPerSample = 0;
-    std::uint16_t validBitsPerSample = 0;
-    std::uint32_t channelMask = 0;
-    std::uint16_t subFormat = kWaveFormatPcm;  // first word of the sub-format GUID
-};
-
 enum WaveHeaderFlags : std::uint32_t {
     kHeaderDone = 0x01,
     kHeaderPrepared = 0x02,
-    kHeaderBeginLoop = 0x04,
-    kHeaderEndLoop = 0x08,
     kHeaderInQueue = 0x10,
 };
 
@@ -62,7 +45,6 @@ struct WaveHeader {
     std::uint32_t bufferLength = 0;  // bytes to play
     std::int32_t user = 0;           // the owner's word, untouched by the layer
     std::atomic<std::uint32_t> flags{0};
-    std::uint32_t loops = 0;
 };
 
 enum class WaveOpenMode : std::uint8_t {

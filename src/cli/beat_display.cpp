@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "base/text_encoding.h"
 #include "base/tick_count.h"
 #include "engine/rhythm_tables.h"
-#include "settings/text_encoding.h"
 
 namespace tactivo::cli {
 namespace {

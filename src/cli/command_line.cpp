@@ -1,10 +1,14 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <string_view>
 
+#include "base/text_encoding.h"
 #include "engine/levelled_sound.h"
+#include "engine/rhythm_tables.h"
+#include "engine/usable_sound.h"
 
 namespace tactivo::cli {
 namespace {
@@ -17,11 +21,20 @@ enum Takes : unsigned {
     kRenderTakes = 1u << 0,
     kPlayTakes = 1u << 1,
     kRunTakes = kRenderTakes | kPlayTakes,
+    kPresetSaveTakes = 1u << 2,
+    kPresetChangeTakes = 1u << 3,
+    kPresetEditTakes = kPresetSaveTakes | kPresetChangeTakes,
+    kSchemeSaveTakes = 1u << 4,
+    kSchemeChangeTakes = 1u << 5,
+    kSchemeEditTakes = kSchemeSaveTakes | kSchemeChangeTakes,
+    kRenameTakes = kPresetChangeTakes | kSchemeChangeTakes,
+    kLibraryTakes = 1u << 6,
 };
 
 enum class Option {
-    kTempo, kMeasure, kSubdiv, kAccent, kBeat, kClick, kAccentLevel, kBeatLevel, kClickLevel,
-    kOutput, kFrames, kSeconds, kDevice,
+    kPreset, kTempo, kMeasure, kSubdiv, kSoundFile, kSoundLevel, kOutput, kFrames, kSeconds,
+    kDevice, kNewName, kPresetTempo, kPresetMeasure, kPresetSubdiv, kSchemeAccent, kSchemeBeat,
+    kSchemeClick, kBaseUrl,
 };
 
 struct OptionInfo {
@@ -31,19 +44,22 @@ struct OptionInfo {
 };
 
 constexpr OptionInfo kOptions[] = {
+    {"--preset", Option::kPreset, kRunTakes},
     {"--tempo", Option::kTempo, kRunTakes},
     {"--measure", Option::kMeasure, kRunTakes},
     {"--subdiv", Option::kSubdiv, kRunTakes},
-    {"--accent", Option::kAccent, kRunTakes},
-    {"--beat", Option::kBeat, kRunTakes},
-    {"--click", Option::kClick, kRunTakes},
-    {"--accent-level", Option::kAccentLevel, kRunTakes},
-    {"--beat-level", Option::kBeatLevel, kRunTakes},
-    {"--click-level", Option::kClickLevel, kRunTakes},
-    {"--output", Option::kOutput, kRenderTakes},
+    {"--output", Option::kOutput, kRenderTakes | kLibraryTakes},
     {"--frames", Option::kFrames, kRenderTakes},
     {"--seconds", Option::kSeconds, kRunTakes},
     {"--device", Option::kDevice, kPlayTakes},
+    {"--name", Option::kNewName, kRenameTakes},
+    {"--tempo", Option::kPresetTempo, kPresetEditTakes},
+    {"--measure", Option::kPresetMeasure, kPresetEditTakes},
+    {"--subdiv", Option::kPresetSubdiv, kPresetEditTakes},
+    {"--accent", Option::kSchemeAccent, kSchemeEditTakes},
+    {"--beat", Option::kSchemeBeat, kSchemeEditTakes},
+    {"--click", Option::kSchemeClick, kSchemeEditTakes},
+    {"--base-url", Option::kBaseUrl, kLibraryTakes},
 };
 
 struct CommandInfo {
@@ -57,7 +73,29 @@ constexpr CommandInfo kCommands[] = {
     {"play", Command::kPlay, kPlayTakes},
     {"sound-info", Command::kSoundInfo, 0},
     {"devices", Command::kDevices, 0},
+    {"preset", Command::kPreset, 0},
+    {"scheme", Command::kScheme, 0},
+    {"library", Command::kLibrary, kLibraryTakes},
 };
+
+struct ActionInfo {
+    std::string_view name;
+    RecordAction action;
+    unsigned presetTakes;
+    unsigned schemeTakes;
+};
+
+constexpr ActionInfo kActions[] = {
+    {"list", RecordAction::kList, 0, 0},
+    {"save", RecordAction::kSave, kPresetSaveTakes, kSchemeSaveTakes},
+    {"change", RecordAction::kChange, kPresetChangeTakes, kSchemeChangeTakes},
+    {"apply", RecordAction::kApply, 0, 0},
+    {"delete", RecordAction::kDelete, 0, 0},
+};
+
+bool IsRecordCommand(Command command) {
+    return command == Command::kPreset || command == Command::kScheme;
+}
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -154,13 +192,56 @@ private:
     }
 
     bool TakePositional(const std::string& arg) {
-        if (result_.line.command == Command::kSoundInfo && !haveSoundFile_) {
-            result_.line.soundFile = arg;
+        CommandLine& line = result_.line;
+        if (line.command == Command::kSoundInfo && !haveSoundFile_) {
+            line.soundFile = arg;
             haveSoundFile_ = true;
+            return true;
+        }
+        if (line.command == Command::kLibrary) return TakeLibraryArgument(arg);
+        if (IsRecordCommand(line.command) && line.record.action == RecordAction::kNone) {
+            for (const ActionInfo& info : kActions) {
+                if (info.name != arg) continue;
+                line.record.action = info.action;
+                takes_ = line.command == Command::kPreset ? info.presetTakes : info.schemeTakes;
+                return true;
+            }
+            Fail("unknown " + std::string(CommandName(line.command)) + " action " + Quoted(arg) +
+                 " (one of list, save, change, apply, delete)");
+            return false;
+        }
+        if (IsRecordCommand(line.command) && line.record.action != RecordAction::kList &&
+            !haveRecordName_) {
+            line.record.name = arg;
+            haveRecordName_ = true;
             return true;
         }
         Fail("unexpected argument " + Quoted(arg));
         return false;
+    }
+
+    // The action first, then its folder and name.
+    bool TakeLibraryArgument(const std::string& arg) {
+        using Action = LibraryRequest::Action;
+        LibraryRequest& library = result_.line.library;
+        if (library.action == Action::kNone) {
+            if (arg == "list") {
+                library.action = Action::kList;
+            } else if (arg == "get") {
+                library.action = Action::kGet;
+            } else {
+                Fail("unknown library action " + Quoted(arg) + " (list or get)");
+                return false;
+            }
+            return true;
+        }
+        const std::size_t most = library.action == Action::kList ? 1 : 2;
+        if (libraryArguments_ == most) {
+            Fail("unexpected argument " + Quoted(arg));
+            return false;
+        }
+        (libraryArguments_++ == 0 ? library.folder : library.name) = arg;
+        return true;
     }
 
     bool TakeOption(const std::string& arg) {
@@ -170,8 +251,18 @@ private:
         for (const OptionInfo& candidate : kOptions) {
             if (candidate.name == name && (candidate.takes & takes_)) info = &candidate;
         }
+        OptionInfo soundInfo{};
+        for (const SoundOptionNames& sound : kSoundOptions) {
+            if (!(kRunTakes & takes_)) break;
+            if (name == sound.fileOption || name == sound.levelOption) {
+                soundInfo = {name, name == sound.fileOption ? Option::kSoundFile : Option::kSoundLevel,
+                             kRunTakes};
+                info = &soundInfo;
+                soundSlot_ = sound.slot;
+            }
+        }
         if (!info) {
-            Fail("unknown option " + Quoted(name) + " for " + CommandName(result_.line.command));
+            Fail("unknown option " + Quoted(name) + " for " + CommandWords());
             return false;
         }
         std::string value;
@@ -210,9 +301,47 @@ private:
         return true;
     }
 
+    // "play", "preset save", ...
+    std::string CommandWords() const {
+        std::string words = CommandName(result_.line.command);
+        for (const ActionInfo& action : kActions) {
+            if (action.action == result_.line.record.action) words += " " + std::string(action.name);
+        }
+        return words;
+    }
+
     bool TakeValue(const OptionInfo& info, const std::string& value) {
         CommandLine& line = result_.line;
         switch (info.option) {
+            case Option::kPreset:
+                if (value.empty()) return Malformed(info, "a preset name", value);
+                // The preset sets the whole rhythm: what came before it gives way.
+                line.run.presetName = value;
+                line.run.tempoBpm.reset();
+                line.run.measureName.reset();
+                line.run.subdivisionName.reset();
+                return true;
+            case Option::kNewName:
+                line.record.newName = value;
+                return true;
+            case Option::kPresetTempo:
+                line.record.tempoText = value;
+                return true;
+            case Option::kPresetMeasure:
+                line.record.measureName = value;
+                return true;
+            case Option::kPresetSubdiv:
+                line.record.subdivisionName = value;
+                return true;
+            case Option::kSchemeAccent:
+                line.record.accentFile = value;
+                return true;
+            case Option::kSchemeBeat:
+                line.record.beatFile = value;
+                return true;
+            case Option::kSchemeClick:
+                line.record.clickFile = value;
+                return true;
             case Option::kTempo: {
                 std::int32_t bpm = 0;
                 if (!ParseInteger(value, bpm)) {
@@ -227,12 +356,8 @@ private:
             case Option::kSubdiv:
                 line.run.subdivisionName = value;
                 return true;
-            case Option::kAccent: return TakeFile(SoundSlot::kAccent, info, value);
-            case Option::kBeat: return TakeFile(SoundSlot::kBeat, info, value);
-            case Option::kClick: return TakeFile(SoundSlot::kClick, info, value);
-            case Option::kAccentLevel: return TakeLevel(SoundSlot::kAccent, info, value);
-            case Option::kBeatLevel: return TakeLevel(SoundSlot::kBeat, info, value);
-            case Option::kClickLevel: return TakeLevel(SoundSlot::kClick, info, value);
+            case Option::kSoundFile: return TakeFile(soundSlot_, info, value);
+            case Option::kSoundLevel: return TakeLevel(soundSlot_, info, value);
             case Option::kOutput:
                 if (value.empty()) return Malformed(info, "a file name", value);
                 line.outputPath = value;
@@ -263,6 +388,10 @@ private:
                 if (value.empty()) return Malformed(info, "a device name", value);
                 line.deviceName = value;
                 return true;
+            case Option::kBaseUrl:
+                if (value.empty()) return Malformed(info, "an http:// or file:// address", value);
+                line.library.baseUrl = value;
+                return true;
         }
         return false;
     }
@@ -282,7 +411,38 @@ private:
             case Command::kSoundInfo:
                 if (!haveSoundFile_) Fail("sound-info needs a FILE");
                 break;
+            case Command::kPreset:
+            case Command::kScheme:
+                if (line.record.action == RecordAction::kNone) {
+                    Fail(std::string(CommandName(line.command)) +
+                         " needs an action: list, save, change, apply or delete");
+                } else if (line.record.action != RecordAction::kList && !haveRecordName_) {
+                    Fail(CommandWords() + " needs a NAME");
+                }
+                break;
+            case Command::kLibrary:
+                CheckLibrary();
+                break;
             default:
+                break;
+        }
+    }
+
+    void CheckLibrary() {
+        const CommandLine& line = result_.line;
+        switch (line.library.action) {
+            case LibraryRequest::Action::kNone:
+                Fail("library needs an action: list or get");
+                break;
+            case LibraryRequest::Action::kList:
+                if (!line.outputPath.empty()) Fail("library list takes no --output");
+                break;
+            case LibraryRequest::Action::kGet:
+                if (libraryArguments_ < 2) {
+                    Fail("library get needs FOLDER and NAME");
+                } else if (line.outputPath.empty()) {
+                    Fail("library get needs --output FILE");
+                }
                 break;
         }
     }
@@ -292,6 +452,9 @@ private:
     unsigned takes_ = 0;
     std::size_t next_ = 0;
     bool haveSoundFile_ = false;
+    bool haveRecordName_ = false;
+    SoundSlot soundSlot_ = SoundSlot::kBeat;  // of the sound option being taken
+    std::size_t libraryArguments_ = 0;
 };
 
 constexpr std::string_view kProgramUsage =
@@ -302,22 +465,36 @@ constexpr std::string_view kProgramUsage =
     "  play        play the click track with a beat display in the terminal\n"
     "  sound-info  show what Tactivo makes of a sound file\n"
     "  devices     list the output devices\n"
+    "  preset      list, save, change, apply or delete presets\n"
+    "  scheme      list, save, change, apply or delete sound schemes\n"
+    "  library     browse and download the sound library\n"
     "\n"
     "Run 'tactivo-cli COMMAND --help' for the options of a command.\n";
 
+// "  --tempo BPM          " and the help, in the columns of the usage texts.
+std::string OptionLine(std::string_view option, std::string_view help) {
+    constexpr std::size_t kHelpColumn = 23;
+    std::string line = "  " + std::string(option);
+    line.resize(std::max(kHelpColumn, line.size() + 1), ' ');
+    return line + std::string(help) + "\n";
+}
+
 std::string RunOptionsUsage() {
-    const std::string levels = ", " + LevelRangeText() + "\n";
-    return "Rhythm and sound options (each for this run only; nothing is stored):\n"
-           "  --tempo BPM          beats per minute, kept within 10..280\n"
-           "  --measure NAME       None, 2, 3, 4, 5, 5(3+2), 5(2+3), 6, 7, 7(4+3), 7(3+4) or 8\n"
-           "  --subdiv NAME        clicks per beat: None, 2, 3, 4, 5, 6, 7 or 8\n"
-           "  --accent FILE        sound file for the accent\n"
-           "  --beat FILE          sound file for the beat\n"
-           "  --click FILE         sound file for the subdivision click\n"
-           "  --accent-level DB    level of the accent in whole decibels" + levels +
-           "  --beat-level DB      level of the beat in whole decibels" + levels +
-           "  --click-level DB     level of the click in whole decibels" + levels +
-           "Without an option the stored tempo, measure, subdivision, sounds and levels apply.\n";
+    std::string text = "Rhythm and sound options (each for this run only; nothing is stored):\n";
+    text += OptionLine("--preset NAME", "the tempo, measure and subdivision of a stored preset;");
+    text += OptionLine("", "the rhythm options given after it win over it");
+    text += OptionLine("--tempo BPM", "beats per minute, kept within " + std::to_string(kMinTempo) +
+                                          ".." + std::to_string(kMaxTempo));
+    text += OptionLine("--measure NAME", NameList(kMeasureCount, MeasureName, " or "));
+    text += OptionLine("--subdiv NAME", "clicks per beat: " + NameList(kSubdivisionCount, SubdivisionName, " or "));
+    for (const SoundOptionNames& sound : kSoundOptions) {
+        text += OptionLine(std::string(sound.fileOption) + " FILE", sound.fileHelp);
+    }
+    for (const SoundOptionNames& sound : kSoundOptions) {
+        text += OptionLine(std::string(sound.levelOption) + " DB",
+                           std::string(sound.levelHelp) + " in whole decibels, " + LevelRangeText());
+    }
+    return text + "Without an option the stored tempo, measure, subdivision, sounds and levels apply.\n";
 }
 
 constexpr std::string_view kRenderUsage =
@@ -340,26 +517,95 @@ constexpr std::string_view kPlayUsage =
     "  --seconds S          stop after S seconds\n"
     "\n";
 
-constexpr std::string_view kSoundInfoUsage =
-    "Usage: tactivo-cli sound-info FILE\n"
-    "\n"
-    "Prints status, rate, channels, peak, length (frames), milliseconds and usable (1 when the\n"
-    "file can serve as a metronome sound: it opens and lasts more than 0 and less than 250 ms).\n";
+std::string SoundInfoUsage() {
+    return "Usage: tactivo-cli sound-info FILE\n"
+           "\n"
+           "Prints status, rate, channels, peak, length (frames), milliseconds and usable (1 when the\n"
+           "file can serve as a metronome sound: it opens and lasts more than 0 and less than " +
+           std::to_string(kUsableSoundLimitMs) + " ms).\n";
+}
+
+// The lines shared by the preset and scheme usage texts.
+std::string RecordActionsUsage(std::string_view kind, std::string_view listed, std::string_view leftOut) {
+    std::string text;
+    text += OptionLine("list", "one line per " + std::string(kind) + " in name order, split by tabs:");
+    text += OptionLine("", std::string(listed) + " and record name");
+    text += OptionLine("save", "stores a new " + std::string(kind) + " and prints its record name;");
+    text += OptionLine("", std::string(leftOut));
+    text += OptionLine("change", "changes a stored " + std::string(kind) + " and prints its record name;");
+    text += OptionLine("", "what is left out stays as it is");
+    return text;
+}
+
+constexpr std::string_view kRefusalUsage =
+    "A refused entry prints Tactivo's message and exits with 2; nothing is written then.\n";
+
+std::string PresetUsage() {
+    std::string text =
+        "Usage: tactivo-cli preset list\n"
+        "       tactivo-cli preset save NAME [--tempo BPM] [--measure NAME] [--subdiv NAME]\n"
+        "       tactivo-cli preset change OLD [--name NEW] [--tempo BPM] [--measure NAME] [--subdiv NAME]\n"
+        "       tactivo-cli preset apply NAME\n"
+        "       tactivo-cli preset delete NAME\n"
+        "\n"
+        "The presets Tactivo keeps, found by name in any capitals of A-Z.\n";
+    text += RecordActionsUsage("preset", "name, tempo, measure, subdivision",
+                               "what is left out is taken from the current settings");
+    text += OptionLine("apply", "makes the preset's rhythm the current settings (the next play");
+    text += OptionLine("", "uses it)");
+    text += OptionLine("delete", "deletes the preset");
+    text += OptionLine("--name NEW", "the preset's new name");
+    text += OptionLine("--tempo BPM", "beats per minute, " + std::to_string(kMinTempo) + ".." +
+                                          std::to_string(kMaxTempo));
+    text += OptionLine("--measure NAME", NameList(kMeasureCount, MeasureName, " or "));
+    text += OptionLine("--subdiv NAME", "clicks per beat: " + NameList(kSubdivisionCount, SubdivisionName, " or "));
+    return text + std::string(kRefusalUsage);
+}
+
+std::string SchemeUsage() {
+    std::string text =
+        "Usage: tactivo-cli scheme list\n"
+        "       tactivo-cli scheme save NAME [--accent FILE] [--beat FILE] [--click FILE]\n"
+        "       tactivo-cli scheme change OLD [--name NEW] [--accent FILE] [--beat FILE] [--click FILE]\n"
+        "       tactivo-cli scheme apply NAME\n"
+        "       tactivo-cli scheme delete NAME\n"
+        "\n"
+        "The sound schemes Tactivo keeps, found by name in any capitals of A-Z.\n";
+    text += RecordActionsUsage("scheme", "name, accent, beat and click file",
+                               "a sound left out is the default sound");
+    text += OptionLine("apply", "makes the scheme's three sounds the current sounds, default");
+    text += OptionLine("", "ones included (the next play uses them)");
+    text += OptionLine("delete", "deletes the scheme");
+    text += OptionLine("--name NEW", "the scheme's new name");
+    text += OptionLine("--accent FILE", "the accent sound; an empty FILE ('') is the default sound");
+    text += OptionLine("--beat FILE", "the beat sound");
+    text += OptionLine("--click FILE", "the subdivision click sound");
+    text += "A sound file must be a WAVE file longer than 0 and shorter than " +
+            std::to_string(kUsableSoundLimitMs) + " ms.\n";
+    return text + std::string(kRefusalUsage);
+}
 
 constexpr std::string_view kDevicesUsage =
     "Usage: tactivo-cli devices\n"
     "\n"
     "Lists the output devices, the default first, in the form that --device takes.\n";
 
+constexpr std::string_view kLibraryUsage =
+    "Usage: tactivo-cli library list [FOLDER] [--base-url URL]\n"
+    "       tactivo-cli library get FOLDER NAME --output FILE [--base-url URL]\n"
+    "\n"
+    "Browses the sound library as the Sound Library window does, through the same cache.\n"
+    "  list [FOLDER]        the folders (as NAME/) and then the sounds of FOLDER (default: the\n"
+    "                       top of the library), one a line; a sound's line holds Name, Length,\n"
+    "                       Size (MB), Composer, Publisher and Downloaded, separated by tabs\n"
+    "  get FOLDER NAME      downloads a sound and writes it as a WAVE file\n"
+    "  --output FILE        where get writes the sound (replaced only once it is complete)\n"
+    "  --base-url URL       the library to use, http://... or file:///... (default: the\n"
+    "                       SoundLibrary\\BaseUrl setting, else the library installed with Tactivo)\n"
+    "FOLDER is a path such as music/classic. A connection failure exits with 1; an unknown\n"
+    "folder or sound exits with 2.\n";
+
 }  // namespace
-
-SoundOption& RunOptions::Sound(SoundSlot slot) {
-    return slot == SoundSlot::kAccent ? accent : slot == SoundSlot::kBeat ? beat : click;
-}
-
-const SoundOption& RunOptions::Sound(SoundSlot slot) const {
-    return const_cast<RunOptions*>(this)->Sound(slot);
-}
 
 std::uint64_t Seconds::FramesAt(std::int32_t rateHz) const {
     if (rateHz <= 0) return 0;
@@ -372,6 +618,16 @@ std::uint64_t Seconds::FramesAt(std::int32_t rateHz) const {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) { return Parser(args).Run(); }
 
+std::string NameList(std::int32_t count, std::u16string_view (*nameOf)(std::int32_t),
+                     std::string_view lastSeparator) {
+    std::string list;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (i > 0) list += i + 1 == count ? lastSeparator : ", ";
+        list += Utf8FromUtf16(nameOf(i));
+    }
+    return list;
+}
+
 const char* CommandName(Command command) {
     for (const CommandInfo& info : kCommands) {
         if (info.command == command) return info.name.data();
@@ -383,8 +639,11 @@ std::string UsageText(Command command) {
     switch (command) {
         case Command::kRender: return std::string(kRenderUsage) + RunOptionsUsage();
         case Command::kPlay: return std::string(kPlayUsage) + RunOptionsUsage();
-        case Command::kSoundInfo: return std::string(kSoundInfoUsage);
+        case Command::kSoundInfo: return SoundInfoUsage();
         case Command::kDevices: return std::string(kDevicesUsage);
+        case Command::kPreset: return PresetUsage();
+        case Command::kScheme: return SchemeUsage();
+        case Command::kLibrary: return std::string(kLibraryUsage);
         case Command::kNone: break;
     }
     return std::string(kProgramUsage);

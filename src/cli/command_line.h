@@ -1,15 +1,20 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/rhythm_state.h"
 
 namespace tactivo::cli {
 
-enum class Command { kNone, kRender, kPlay, kSoundInfo, kDevices };
+enum class Command { kNone, kRender, kPlay, kSoundInfo, kDevices, kPreset, kScheme, kLibrary };
+
+// What "preset" and "scheme" do: the word after the command.
+enum class RecordAction { kNone, kList, kSave, kChange, kApply, kDelete };
 
 // A non-negative decimal number of seconds, kept exact so that S x rate rounds down truly.
 struct Seconds {
@@ -29,17 +34,55 @@ struct SoundOption {
     std::optional<std::int32_t> levelDb;  // within kMinSoundLevelDb..kMaxSoundLevelDb
 };
 
+// The options of each sound, in the order the engine loads the sounds.
+struct SoundOptionNames {
+    SoundSlot slot;
+    std::string_view fileOption;
+    std::string_view levelOption;
+    std::string_view fileHelp;
+    std::string_view levelHelp;
+};
+
+inline constexpr SoundOptionNames kSoundOptions[] = {
+    {SoundSlot::kAccent, "--accent", "--accent-level", "sound file for the accent", "level of the accent"},
+    {SoundSlot::kBeat, "--beat", "--beat-level", "sound file for the beat", "level of the beat"},
+    {SoundSlot::kClick, "--click", "--click-level", "sound file for the subdivision click",
+     "level of the click"},
+};
+
 // Rhythm and sound options, each applied on top of the attached engine for this run only.
 struct RunOptions {
+    // --preset NAME: the preset's rhythm first; rhythm options given before it are replaced.
+    std::optional<std::string> presetName;
     std::optional<std::int32_t> tempoBpm;
     std::optional<std::string> measureName;
     std::optional<std::string> subdivisionName;
-    SoundOption accent;
-    SoundOption beat;
-    SoundOption click;
+    std::array<SoundOption, 3> sounds;  // by SoundSlot
 
-    SoundOption& Sound(SoundSlot slot);
-    const SoundOption& Sound(SoundSlot slot) const;
+    SoundOption& Sound(SoundSlot slot) { return sounds[static_cast<std::size_t>(slot)]; }
+    const SoundOption& Sound(SoundSlot slot) const { return sounds[static_cast<std::size_t>(slot)]; }
+};
+
+// tactivo-cli library list [FOLDER] | get FOLDER NAME --output FILE, with --base-url URL.
+struct LibraryRequest {
+    enum class Action { kNone, kList, kGet };
+    Action action = Action::kNone;
+    std::string folder;  // "" for the top of the library
+    std::string name;    // get
+    std::optional<std::string> baseUrl;
+};
+
+// The action of "preset" or "scheme", with its NAME (OLD for change) and options.
+struct RecordCommand {
+    RecordAction action = RecordAction::kNone;
+    std::string name;
+    std::optional<std::string> newName;          // change --name
+    std::optional<std::string> tempoText;        // preset --tempo, as typed
+    std::optional<std::string> measureName;      // preset --measure
+    std::optional<std::string> subdivisionName;  // preset --subdiv
+    std::optional<std::string> accentFile;       // scheme --accent; empty: the default sound
+    std::optional<std::string> beatFile;         // scheme --beat
+    std::optional<std::string> clickFile;        // scheme --click
 };
 
 struct CommandLine {
@@ -51,6 +94,8 @@ struct CommandLine {
     std::optional<Seconds> seconds;         // render, play
     std::optional<std::string> deviceName;  // play
     std::string soundFile;                  // sound-info
+    RecordCommand record;                   // preset, scheme
+    LibraryRequest library;                 // library
 };
 
 // Either a command line or the one-line message that says what was wrong with it.
@@ -64,6 +109,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args);
 
 // Text of --help, for a command or (kNone) for the program.
 std::string UsageText(Command command);
+
+// Every name of a table, for a person: "None, 2, 3" and the last after lastSeparator (", " or
+// " or ").
+std::string NameList(std::int32_t count, std::u16string_view (*nameOf)(std::int32_t),
+                     std::string_view lastSeparator);
 
 // "render", "play", ...: the word the user types.
 const char* CommandName(Command command);

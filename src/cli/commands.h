@@ -9,5 +9,8 @@ int RunRender(const CommandLine& line);
 int RunPlay(const CommandLine& line);
 int RunSoundInfo(const CommandLine& line);
 int RunDevices(const CommandLine& line);
+int RunPreset(const CommandLine& line);
+int RunScheme(const CommandLine& line);
+int RunLibrary(const CommandLine& line);
 
 }  // namespace tactivo::cli

@@ -1,9 +1,9 @@
 #include <cstdio>
 
 #include "audio/output_device.h"
+#include "base/text_encoding.h"
 #include "cli/cli_status.h"
 #include "cli/commands.h"
-#include "settings/text_encoding.h"
 
 namespace tactivo::cli {
 

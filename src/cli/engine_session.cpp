@@ -1,37 +1,23 @@
 #include "cli/engine_session.h"
 
 #include "audio/sound_file.h"
+#include "base/text_encoding.h"
 #include "cli/cli_status.h"
+#include "cli/rhythm_names.h"
+#include "cli/stored_records.h"
+#include "engine/engine_settings.h"
 #include "engine/levelled_sound.h"
-#include "engine/rhythm_tables.h"
 #include "settings/data_folder.h"
-#include "settings/text_encoding.h"
 
 namespace tactivo::cli {
 namespace {
-
-// The index of the name in a table of names, or -1.
-template <class Names>
-std::int32_t FindName(const Names& names, const std::string& wanted) {
-    const std::u16string name = Utf16FromUtf8(wanted);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == name) return static_cast<std::int32_t>(i);
-    }
-    return -1;
-}
-
-std::string NameList(std::int32_t count, std::u16string_view (*nameOf)(std::int32_t)) {
-    std::string list;
-    for (std::int32_t i = 0; i < count; ++i) list += (i ? ", " : "") + Utf8FromUtf16(nameOf(i));
-    return list;
-}
 
 // The file that stopped the engine from loading its sounds: the first, in loading order, that
 // does not open. Broken user choices give way to the defaults while loading, so it is a default
 // sound.
 std::u16string UnloadableSoundPath(const MetronomeEngine& engine) {
-    for (SoundSlot slot : {SoundSlot::kAccent, SoundSlot::kBeat, SoundSlot::kClick}) {
-        if (!OpenSoundFile(engine.SoundPath(slot))->IsUsable()) return engine.SoundPath(slot);
+    for (const SoundSettings& sound : kSoundSettings) {
+        if (!OpenSoundFile(engine.SoundPath(sound.slot))->IsUsable()) return engine.SoundPath(sound.slot);
     }
     return engine.SoundPath(SoundSlot::kAccent);
 }
@@ -55,34 +41,25 @@ int EngineSession::Begin(const RunOptions& options) {
                                                               Utf8FromUtf16(UnloadableSoundPath(engine_)) + "'"
                                                         : trouble));
     }
+    if (options.presetName) {
+        const std::optional<std::u16string> preset = PresetRecordNamed(*options.presetName);
+        if (!preset) return kExitBadInput;
+        ApplyPresetRhythm(engine_, ReadPresetToApply(*preset));
+    }
     if (options.measureName) {
-        std::vector<std::u16string_view> names;
-        for (const MeasureEntry& entry : MeasureTable) names.push_back(entry.name);
-        const std::int32_t index = FindName(names, *options.measureName);
-        if (index < 0) {
-            return Report(kExitBadInput, "unknown measure '" + *options.measureName + "' (one of " +
-                                             NameList(kMeasureCount, MeasureName) + ")");
-        }
-        engine_.SetMeasure(index);
+        const std::optional<std::int32_t> index = MeasureNamed(*options.measureName);
+        if (!index) return kExitBadInput;
+        engine_.SetMeasure(*index);
     }
     if (options.subdivisionName) {
-        const std::int32_t index = FindName(SubdivisionTable, *options.subdivisionName);
-        if (index < 0) {
-            return Report(kExitBadInput, "unknown subdivision '" + *options.subdivisionName +
-                                             "' (one of " +
-                                             NameList(kSubdivisionCount, SubdivisionName) + ")");
-        }
-        engine_.SetSubdivision(index);
+        const std::optional<std::int32_t> index = SubdivisionNamed(*options.subdivisionName);
+        if (!index) return kExitBadInput;
+        engine_.SetSubdivision(*index);
     }
     if (options.tempoBpm) engine_.SetTempo(*options.tempoBpm);
 
-    const struct {
-        SoundSlot slot;
-        const char* option;
-    } sounds[] = {{SoundSlot::kAccent, "--accent"}, {SoundSlot::kBeat, "--beat"},
-                  {SoundSlot::kClick, "--click"}};
-    for (const auto& sound : sounds) {
-        const int status = ApplySound(sound.slot, options.Sound(sound.slot), sound.option);
+    for (const SoundOptionNames& sound : kSoundOptions) {
+        const int status = ApplySound(sound.slot, options.Sound(sound.slot), sound.fileOption);
         if (status != kExitOk) return status;
     }
     // As after reloading the sounds: a beat sound at another rate keeps the tempo.
@@ -90,14 +67,14 @@ int EngineSession::Begin(const RunOptions& options) {
     return kExitOk;
 }
 
-int EngineSession::ApplySound(SoundSlot slot, const SoundOption& option, const char* optionName) {
+int EngineSession::ApplySound(SoundSlot slot, const SoundOption& option, std::string_view optionName) {
     if (!option.file && !option.levelDb) return kExitOk;
-    const std::u16string path = option.file ? Utf16FromUtf8(*option.file) : engine_.SoundPath(slot);
+    const std::u16string path = option.file ? Utf16FromBytes(*option.file) : engine_.SoundPath(slot);
     const std::int8_t level = option.levelDb ? SoundLevelFromStored(*option.levelDb) : StoredSoundLevel(slot);
     const SourceRef sound = OpenLevelledSound(path, level);
     if (!sound->IsUsable()) {
         return Report(kExitBadInput, "cannot use sound file '" + Utf8FromUtf16(path) + "' for " +
-                                         optionName + " (status " +
+                                         std::string(optionName) + " (status " +
                                          std::to_string(sound->Status()) + ")");
     }
     engine_.SetSound(slot, sound);

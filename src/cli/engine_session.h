@@ -27,7 +27,7 @@ public:
     const EngineWindow& window() const { return window_; }
 
 private:
-    int ApplySound(SoundSlot slot, const SoundOption& option, const char* optionName);
+    int ApplySound(SoundSlot slot, const SoundOption& option, std::string_view optionName);
 
     EventLoop loop_;
     EventLoopWindow window_{loop_};

@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
         case Command::kPlay: return RunPlay(line);
         case Command::kSoundInfo: return RunSoundInfo(line);
         case Command::kDevices: return RunDevices(line);
+        case Command::kPreset: return RunPreset(line);
+        case Command::kScheme: return RunScheme(line);
+        case Command::kLibrary: return RunLibrary(line);
         case Command::kNone: break;
     }
     return Report(kExitBadInput, "no command given (try 'tactivo-cli --help')");

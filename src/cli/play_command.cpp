@@ -5,13 +5,13 @@
 #include <optional>
 
 #include "audio/output_device.h"
+#include "base/text_encoding.h"
 #include "cli/beat_display.h"
 #include "cli/cli_status.h"
 #include "cli/commands.h"
 #include "cli/engine_session.h"
 #include "cli/terminal.h"
 #include "engine/rhythm_tables.h"
-#include "settings/text_encoding.h"
 
 namespace tactivo::cli {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "audio/output_device.h"
-#include "audio/peak_limiter_effect.h"
+#include "audio/playback_chain.h"
 #include "cli/cli_status.h"
 #include "cli/commands.h"
 #include "cli/engine_session.h"
@@ -25,15 +25,13 @@ int RunRender(const CommandLine& line) {
     EngineSession session;
     if (const int status = session.Begin(line.run); status != kExitOk) return status;
 
-    // The chain a playback started now would hand the device: the click track, through the
-    // limiter the player puts in front of any source that can pass full scale.
+    // The chain a playback started now would hand the device.
     const SourceRef track = MakeSource<LClickTrackSource>(session.engine().Rhythm());
     if (!track->IsUsable()) {
         return Report(kExitFailed, "the click track cannot play (status " +
                                        std::to_string(track->Status()) + ")");
     }
-    SourceRef output;
-    LPeakLimiterEffect(kFullScale16Internal).Apply(output, track);
+    const SourceRef output = PlaybackChain(track);
 
     const int channels = output->Channels();
     const std::uint64_t frames = line.frames ? *line.frames : line.seconds->FramesAt(output->SampleRate());

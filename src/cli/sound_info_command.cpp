@@ -1,14 +1,14 @@
 #include <cstdio>
 
+#include "base/text_encoding.h"
 #include "cli/cli_status.h"
 #include "cli/commands.h"
 #include "engine/usable_sound.h"
-#include "settings/text_encoding.h"
 
 namespace tactivo::cli {
 
 int RunSoundInfo(const CommandLine& line) {
-    const SoundCheck check = CheckSound(Utf16FromUtf8(line.soundFile));
+    const SoundCheck check = CheckSound(Utf16FromBytes(line.soundFile));
     LSoundSource& source = *check.source;
     std::printf("status=%d\n", static_cast<int>(source.Status()));
     std::printf("rate=%d\n", static_cast<int>(source.SampleRate()));

@@ -9,14 +9,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
+#include "audio/wave_format.h"
+#include "base/unique_fd.h"
 #include "settings/file_replacement.h"
 
 namespace tactivo::cli {
 namespace {
 
 constexpr std::uint32_t kHeaderBytesAfterSize = 36;  // "WAVE", the fmt chunk, the data chunk head
-constexpr std::uint16_t kPcmFormat = 1;
 constexpr std::uint16_t kBitsPerSample = 16;
 
 constexpr std::size_t kHeaderBytes = 44;
@@ -42,18 +44,8 @@ private:
     std::size_t at_ = 0;
 };
 
-bool WriteAll(int fd, const void* data, std::size_t bytes) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    while (bytes > 0) {
-        const ssize_t n = ::write(fd, p, bytes);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        bytes -= static_cast<std::size_t>(n);
-    }
-    return true;
+bool WriteBytes(int fd, const unsigned char* bytes, std::size_t count) {
+    return WriteAll(fd, std::string_view(reinterpret_cast<const char*>(bytes), count));
 }
 
 }  // namespace
@@ -63,15 +55,15 @@ WaveWriter::~WaveWriter() { Discard(); }
 bool WaveWriter::OpenTarget(const std::string& path) {
     direct_ = true;
     if (path == kStandardOutput) {
-        fd_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-        return fd_ >= 0;
+        fd_ = UniqueFd(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
+        return static_cast<bool>(fd_);
     }
     // Renaming over a device or a FIFO would put a plain file in its place; those are written
     // as they are (a folder then fails to open, as it should).
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        return fd_ >= 0;
+        fd_ = UniqueFd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+        return static_cast<bool>(fd_);
     }
     // A short hidden name in the target's own folder: the final rename cannot cross devices and
     // any name that fits the folder leaves room for it.
@@ -81,7 +73,7 @@ bool WaveWriter::OpenTarget(const std::string& path) {
     UniqueFd fd = CreateTemporaryFile(std::filesystem::path(target_).parent_path(), temporary);
     if (!fd) return false;
     tempPath_ = temporary.string();
-    fd_ = fd.Release();
+    fd_ = std::move(fd);
     return true;
 }
 
@@ -110,7 +102,7 @@ bool WaveWriter::Open(const std::string& path, std::int32_t rateHz, int channels
     header.Tag("WAVE");
     header.Tag("fmt ");
     header.U32(16);
-    header.U16(kPcmFormat);
+    header.U16(kWaveFormatPcm);
     header.U16(static_cast<std::uint16_t>(channels));
     header.U32(static_cast<std::uint32_t>(rateHz));
     header.U32(static_cast<std::uint32_t>(rateHz) * blockAlign);
@@ -119,12 +111,12 @@ bool WaveWriter::Open(const std::string& path, std::int32_t rateHz, int channels
     header.Tag("data");
     header.U32(dataBytes);
     bytesLeft_ = dataBytes;
-    if (!WriteAll(fd_, header.data(), kHeaderBytes)) return Fail("cannot write '" + path + "'");
+    if (!WriteBytes(fd_.Get(), header.data(), kHeaderBytes)) return Fail("cannot write '" + path + "'");
     return true;
 }
 
 bool WaveWriter::Write(const std::int16_t* samples, std::size_t count) {
-    if (fd_ < 0) return false;
+    if (!fd_) return false;
     if (count * 2 > bytesLeft_) return Refuse("more samples than announced for '" + path_ + "'");
     unsigned char bytes[2 * 4096];
     while (count > 0) {
@@ -134,7 +126,7 @@ bool WaveWriter::Write(const std::int16_t* samples, std::size_t count) {
             bytes[2 * i] = static_cast<unsigned char>(v & 0xFF);
             bytes[2 * i + 1] = static_cast<unsigned char>(v >> 8);
         }
-        if (!WriteAll(fd_, bytes, chunk * 2)) return Fail("cannot write '" + path_ + "'");
+        if (!WriteBytes(fd_.Get(), bytes, chunk * 2)) return Fail("cannot write '" + path_ + "'");
         samples += chunk;
         count -= chunk;
         bytesLeft_ -= chunk * 2;
@@ -143,19 +135,17 @@ bool WaveWriter::Write(const std::int16_t* samples, std::size_t count) {
 }
 
 bool WaveWriter::Commit() {
-    if (fd_ < 0) return false;
+    if (!fd_) return false;
     if (bytesLeft_ != 0) return Refuse("fewer samples than announced for '" + path_ + "'");
     if (!direct_) {
         // A file replaced keeps its permissions; a new one has the umask's.
         struct stat replaced {};
-        if (::stat(target_.c_str(), &replaced) == 0 && ::fchmod(fd_, replaced.st_mode & 07777) != 0) {
+        if (::stat(target_.c_str(), &replaced) == 0 && ::fchmod(fd_.Get(), replaced.st_mode & 07777) != 0) {
             return Fail("cannot write '" + path_ + "'");
         }
-        if (::fsync(fd_) != 0) return Fail("cannot write '" + path_ + "'");
+        if (::fsync(fd_.Get()) != 0) return Fail("cannot write '" + path_ + "'");
     }
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) return Fail("cannot write '" + path_ + "'");
+    if (::close(fd_.Release()) != 0) return Fail("cannot write '" + path_ + "'");
     if (!direct_ && std::rename(tempPath_.c_str(), target_.c_str()) != 0) {
         return Fail("cannot write '" + path_ + "'");
     }
@@ -177,10 +167,7 @@ bool WaveWriter::Refuse(const std::string& what) {
 }
 
 void WaveWriter::Discard() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    fd_.Reset();
     if (!tempPath_.empty()) {
         ::unlink(tempPath_.c_str());
         tempPath_.clear();

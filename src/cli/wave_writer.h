@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/unique_fd.h"
+
 namespace tactivo::cli {
 
 // Writes a 16-bit PCM RIFF/WAVE file whose frame count is known up front.
@@ -44,7 +46,7 @@ private:
     std::string path_;    // as given, for messages
     std::string target_;  // what a rename replaces: path_ with symlinks followed
     std::string tempPath_;
-    int fd_ = -1;
+    UniqueFd fd_;
     bool direct_ = false;
     std::uint64_t bytesLeft_ = 0;
     std::string error_;

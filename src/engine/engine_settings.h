@@ -3,32 +3,42 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/rhythm_state.h"
+#include "engine/rhythm_tables.h"
+#include "settings/setting.h"
+
 namespace tactivo {
 
-// Where the engine keeps what survives a run. Single values in the settings store:
-inline constexpr std::u16string_view kEngineSettingsKey = u"Settings";
-inline constexpr std::u16string_view kMeasureValue = u"Measure";  // measure index
-inline constexpr std::u16string_view kSubDivValue = u"SubDiv";    // subdivision index
-inline constexpr std::u16string_view kTempoValue = u"Tempo";      // beats per minute
-inline constexpr std::u16string_view kVolumeValue = u"Volume";    // master level, dB
-inline constexpr std::int32_t kDefaultVolume = 0;
+// What the engine keeps across runs in the settings store.
+inline constexpr IntSetting kMeasureSetting{kSettingsSubkey, u"Measure", kDefaultMeasureIndex};
+inline constexpr IntSetting kSubDivSetting{kSettingsSubkey, u"SubDiv", kDefaultSubdivisionIndex};
+inline constexpr IntSetting kTempoSetting{kSettingsSubkey, u"Tempo", kDefaultTempo};  // bpm
+inline constexpr IntSetting kVolumeSetting{kSettingsSubkey, u"Volume", 0};  // master level, dB
 
-// Per-sound levels in whole decibels, only the low 8 bits used (signed).
+// Per-sound levels live below this subkey, in whole decibels, only the low 8 bits used (signed).
 inline constexpr std::u16string_view kSoundLevelsKey = u"Sound";
-inline constexpr std::u16string_view kAccentVolumeValue = u"AccentVolume";
-inline constexpr std::u16string_view kBeatVolumeValue = u"BeatVolume";
-inline constexpr std::u16string_view kClickVolumeValue = u"ClickVolume";
-inline constexpr std::int32_t kDefaultSoundLevel = 0;
 
-// The user's sound choices: full paths in the record "Options" of the folder "Misc"; empty or
-// missing means the default sound.
-inline constexpr std::u16string_view kAccentSoundKey = u"Accent";
-inline constexpr std::u16string_view kBeatSoundKey = u"Beat";
-inline constexpr std::u16string_view kClickSoundKey = u"Click";
+// What belongs to each of the engine's three sounds, in the order they load.
+struct SoundSettings {
+    SoundSlot slot;
+    // The user's choice: a full path under this key of the record "Options" in the folder
+    // "Misc"; empty or missing means the default sound.
+    std::u16string_view recordKey;
+    std::u16string_view defaultFile;  // in the data folder's "metronome" folder
+    IntSetting level;
+};
 
-// The default sounds, in the data folder's "metronome" folder.
-inline constexpr std::u16string_view kDefaultAccentFile = u"accent.wav";
-inline constexpr std::u16string_view kDefaultBeatFile = u"beat.wav";
-inline constexpr std::u16string_view kDefaultClickFile = u"click.wav";
+inline constexpr SoundSettings kSoundSettings[] = {
+    {SoundSlot::kAccent, u"Accent", u"accent.wav", {kSoundLevelsKey, u"AccentVolume", 0}},
+    {SoundSlot::kBeat, u"Beat", u"beat.wav", {kSoundLevelsKey, u"BeatVolume", 0}},
+    {SoundSlot::kClick, u"Click", u"click.wav", {kSoundLevelsKey, u"ClickVolume", 0}},
+};
+
+constexpr const SoundSettings& SoundSettingsOf(SoundSlot slot) {
+    for (const SoundSettings& s : kSoundSettings) {
+        if (s.slot == slot) return s;
+    }
+    return kSoundSettings[0];
+}
 
 }  // namespace tactivo

@@ -4,15 +4,11 @@
 #include "audio/decibel_table.h"
 #include "audio/sound_file.h"
 #include "engine/engine_settings.h"
-#include "settings/settings_store.h"
 
 namespace tactivo {
 
 std::int8_t StoredSoundLevel(SoundSlot slot) {
-    const std::u16string_view value = slot == SoundSlot::kAccent ? kAccentVolumeValue
-                                      : slot == SoundSlot::kBeat ? kBeatVolumeValue
-                                                                 : kClickVolumeValue;
-    return SoundLevelFromStored(ReadSettingInt(kSoundLevelsKey, value, kDefaultSoundLevel));
+    return SoundLevelFromStored(ReadSetting(SoundSettingsOf(slot).level));
 }
 
 SourceRef OpenLevelledSound(const std::u16string& path, std::int8_t levelDb) {

@@ -4,6 +4,7 @@
 
 #include "audio/sound_file.h"
 #include "base/event_loop.h"
+#include "base/text_encoding.h"
 #include "base/tick_count.h"
 #include "engine/click_track_source.h"
 #include "engine/engine_settings.h"
@@ -11,8 +12,7 @@
 #include "engine/rhythm_tables.h"
 #include "settings/data_folder.h"
 #include "settings/record_file.h"
-#include "settings/settings_store.h"
-#include "settings/text_encoding.h"
+#include "settings/setting.h"
 
 namespace tactivo {
 namespace {
@@ -24,28 +24,10 @@ std::int8_t ClampedMasterLevel(std::int32_t level) {
     return static_cast<std::int8_t>(std::clamp(level, kMinMasterLevel, kMaxMasterLevel));
 }
 
-// What LoadSounds goes through for each sound, in its order.
-struct SoundSetting {
-    SoundSlot slot;
-    std::u16string_view recordKey;
-    std::u16string_view defaultFile;
-};
-
-constexpr SoundSetting kSoundSettings[] = {
-    {SoundSlot::kAccent, kAccentSoundKey, kDefaultAccentFile},
-    {SoundSlot::kBeat, kBeatSoundKey, kDefaultBeatFile},
-    {SoundSlot::kClick, kClickSoundKey, kDefaultClickFile},
-};
-
 std::size_t SlotIndex(SoundSlot slot) { return static_cast<std::size_t>(slot); }
 
 std::u16string DefaultSoundPath(std::u16string_view fileName) {
     return Utf16FromPath(DataSubfolder(kMetronomeFolder) / PathFromUtf16(fileName));
-}
-
-const SoundSetting& SettingOf(SoundSlot slot) {
-    return *std::find_if(std::begin(kSoundSettings), std::end(kSoundSettings),
-                         [slot](const SoundSetting& s) { return s.slot == slot; });
 }
 
 UiThreadQueue* instanceUiQueue = nullptr;
@@ -67,7 +49,7 @@ MetronomeEngine::MetronomeEngine(UiThreadQueue& uiQueue, StoredSettings stored)
     : stored_(stored), player_(uiQueue) {
     // Until LoadSounds the slots hold the default files as they open, without levels.
     for (SoundSlot slot : {SoundSlot::kBeat, SoundSlot::kAccent, SoundSlot::kClick}) {
-        soundPaths_[SlotIndex(slot)] = DefaultSoundPath(SettingOf(slot).defaultFile);
+        soundPaths_[SlotIndex(slot)] = DefaultSoundPath(SoundSettingsOf(slot).defaultFile);
         rhythm_.Sound(slot) = OpenSoundFile(soundPaths_[SlotIndex(slot)]);
     }
     // The device first, so that the stored master level reaches the device that will play.
@@ -90,9 +72,9 @@ bool MetronomeEngine::Attach(EngineWindow& window) {
     const bool ok = LoadSounds();
     // The subdivision goes before the tempo: its frame counts may meet the fresh tempo of 0,
     // and SetTempo computes the final ones.
-    SetMeasure(ReadSettingInt(kEngineSettingsKey, kMeasureValue, kDefaultMeasureIndex));
-    SetSubdivision(ReadSettingInt(kEngineSettingsKey, kSubDivValue, kDefaultSubdivisionIndex));
-    SetTempo(ReadSettingInt(kEngineSettingsKey, kTempoValue, kDefaultTempo));
+    SetMeasure(ReadSetting(kMeasureSetting));
+    SetSubdivision(ReadSetting(kSubDivSetting));
+    SetTempo(ReadSetting(kTempoSetting));
 
     StartEngineTimer(kStartupTimer, kStartupDelayMs);
     return ok;
@@ -110,11 +92,11 @@ void MetronomeEngine::Detach() {
 
 bool MetronomeEngine::LoadSounds() {
     std::array<std::u16string, 3> paths;
-    for (const SoundSetting& s : kSoundSettings) paths[SlotIndex(s.slot)] = DefaultSoundPath(s.defaultFile);
+    for (const SoundSettings& s : kSoundSettings) paths[SlotIndex(s.slot)] = DefaultSoundPath(s.defaultFile);
 
     RecordFile options;
     options.OpenOrCreate(DataSubfolder(kMiscFolder), kOptionsRecord);
-    for (const SoundSetting& s : kSoundSettings) {
+    for (const SoundSettings& s : kSoundSettings) {
         const std::u16string chosen = options.GetText(s.recordKey);
         if (chosen.empty()) continue;
         if (OpenSoundFile(chosen)->IsUsable()) {
@@ -127,7 +109,7 @@ bool MetronomeEngine::LoadSounds() {
         }
     }
 
-    for (const SoundSetting& s : kSoundSettings) {
+    for (const SoundSettings& s : kSoundSettings) {
         const std::u16string& path = paths[SlotIndex(s.slot)];
         SourceRef sound = OpenLevelledSound(path, StoredSoundLevel(s.slot));
         if (!sound->IsUsable()) {
@@ -194,7 +176,7 @@ bool MetronomeEngine::SetMeasure(std::int32_t index) {
         return false;
     }
     rhythm_.measureIndex = index;
-    StoreSetting(kMeasureValue, index);
+    StoreSetting(kMeasureSetting, index);
     const std::u16string_view name = MeasureName(index);
     Notify([&](EngineListener& l) { l.OnMeasureChanged(index, name); });
     RestartIfPlaying();
@@ -209,7 +191,7 @@ bool MetronomeEngine::SetSubdivision(std::int32_t index) {
     rhythm_.subdivisions = index + 1;
     // A fresh record's tempo of 0 becomes the slowest tempo here.
     rhythm_.UpdateFrameCounts();
-    StoreSetting(kSubDivValue, index);
+    StoreSetting(kSubDivSetting, index);
     const std::u16string_view name = SubdivisionName(index);
     Notify([&](EngineListener& l) { l.OnSubDivChanged(index, name); });
     RestartIfPlaying();
@@ -226,7 +208,7 @@ bool MetronomeEngine::SetTempo(std::int32_t bpm) {
     pendingTempo_ = bpm;
     rhythm_.tempo = bpm;
     rhythm_.UpdateFrameCounts();
-    StoreSetting(kTempoValue, bpm);
+    StoreSetting(kTempoSetting, bpm);
     Notify([&](EngineListener& l) { l.OnTempoChanged(bpm, GetTempoMarking()); });
     RestartIfPlaying();
     return true;
@@ -270,7 +252,7 @@ bool MetronomeEngine::SetVolume(std::int32_t level) {
 bool MetronomeEngine::ApplyVolume(const std::int8_t& level) {
     appliedLevel_ = level;
     if (deviceKind_ == kSoundOutMme) player_.Device().SetDeviceVolume(level);
-    StoreSetting(kVolumeValue, level);
+    StoreSetting(kVolumeSetting, level);
     Notify([&](EngineListener& l) { l.OnVolumeChanged(level); });
     return true;
 }
@@ -324,7 +306,6 @@ void MetronomeEngine::OnPlayStopped(std::int32_t /*cookie*/) {
 
 template <class Call>
 void MetronomeEngine::Notify(Call call) {
-    if (!notify_) return;
     // By index and up to the first empty entry: a listener may register another while called.
     for (std::size_t i = 0; i < kMaxListeners && listeners_[i]; ++i) call(*listeners_[i]);
 }
@@ -340,8 +321,8 @@ void MetronomeEngine::KillEngineTimers() {
     for (std::uint32_t id : {kTickTimer, kTempoEditTimer, kStartupTimer}) windowTimers_->KillTimer(id);
 }
 
-void MetronomeEngine::StoreSetting(std::u16string_view valueName, std::int32_t value) {
-    if (stored_ == StoredSettings::kWriteChanges) WriteSettingInt(kEngineSettingsKey, valueName, value);
+void MetronomeEngine::StoreSetting(const IntSetting& setting, std::int32_t value) {
+    if (stored_ == StoredSettings::kWriteChanges) WriteSetting(setting, value);
 }
 
 void MetronomeEngine::ConfigurePlayer(const SoundOutConfig& config) {
@@ -354,7 +335,7 @@ SoundOutConfig MetronomeEngine::OutputConfig() const {
 }
 
 std::int32_t MetronomeEngine::StoredVolume() const {
-    return ReadSettingInt(kEngineSettingsKey, kVolumeValue, kDefaultVolume);
+    return ReadSetting(kVolumeSetting);
 }
 
 }  // namespace tactivo

@@ -12,6 +12,7 @@
 #include "engine/engine_listener.h"
 #include "engine/engine_window.h"
 #include "engine/rhythm_state.h"
+#include "settings/setting.h"
 
 namespace tactivo {
 
@@ -135,7 +136,7 @@ private:
     void Notify(Call call);
     void StartEngineTimer(std::uint32_t id, std::int32_t intervalMs);
     void KillEngineTimers();
-    void StoreSetting(std::u16string_view valueName, std::int32_t value);
+    void StoreSetting(const IntSetting& setting, std::int32_t value);
     void ConfigurePlayer(const SoundOutConfig& config);
     SoundOutConfig OutputConfig() const;
     std::int32_t StoredVolume() const;
@@ -143,7 +144,6 @@ private:
     StoredSettings stored_;
     TimerHost* windowTimers_ = nullptr;  // the attached window's; null while detached
     std::array<EngineListener*, kMaxListeners + 1> listeners_{};  // null after the last
-    bool notify_ = true;
     RhythmState rhythm_;
     std::array<std::u16string, 3> soundPaths_;  // by SoundSlot
     LSoundPlayer player_;

@@ -4,8 +4,8 @@
 #include <string>
 #include <system_error>
 
+#include "base/text_encoding.h"
 #include "settings/default_sounds.h"
-#include "settings/text_encoding.h"
 #include "settings/xdg_folders.h"
 
 namespace tactivo {

@@ -9,8 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "base/unique_fd.h"
 #include "settings/file_replacement.h"
-#include "settings/unique_fd.h"
 
 namespace tactivo {
 
@@ -48,18 +48,20 @@ std::string CopyOne(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-std::vector<fs::path> DefaultSoundSources() {
+std::vector<fs::path> DefaultSoundSources() { return ProgramShareFolders(kSoundFolder); }
+
+std::vector<fs::path> ProgramShareFolders(const std::string& folder) {
     std::vector<fs::path> sources;
     const fs::path exe = ProgramPath();
     const fs::path buildShare = TACTIVO_BUILD_SHARE_DIR;
     // The build tree's share folder is <build>/share/tactivo.
     if (!exe.empty() && IsBelow(exe, buildShare.parent_path().parent_path())) {
-        sources.push_back(buildShare / kSoundFolder);
+        sources.push_back(buildShare / folder);
     }
     if (!exe.empty()) {
-        sources.push_back(exe.parent_path().parent_path() / "share" / "tactivo" / kSoundFolder);
+        sources.push_back(exe.parent_path().parent_path() / "share" / "tactivo" / folder);
     }
-    const fs::path installed = fs::path(TACTIVO_INSTALL_SHARE_DIR) / kSoundFolder;
+    const fs::path installed = fs::path(TACTIVO_INSTALL_SHARE_DIR) / folder;
     if (sources.empty() || sources.back() != installed) sources.push_back(installed);
     return sources;
 }

@@ -13,6 +13,9 @@ namespace tactivo {
 // its build tree, then the installation next to the program, then the configured installation.
 std::vector<std::filesystem::path> DefaultSoundSources();
 
+// The same places for any folder of the program's shared data ("metronome", "library").
+std::vector<std::filesystem::path> ProgramShareFolders(const std::string& folder);
+
 // Copies each "*.wav" that target lacks from the first source that has it, and returns the
 // first failure as one sentence naming the file and its cause (empty when none failed).
 // A file is copied under a temporary name and moved into place, so no copy is ever seen half

@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "settings/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace tactivo {
 

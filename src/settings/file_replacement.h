@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "settings/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace tactivo {
 

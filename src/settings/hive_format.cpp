@@ -2,21 +2,15 @@
 
 #include <algorithm>
 
+#include "base/ascii_case.h"
+
 namespace tactivo {
 
 namespace {
 
 constexpr std::string_view kHeader = "REGEDIT4";
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
-}
+bool SameName(std::string_view a, std::string_view b) { return EqualsIgnoringAsciiCase(a, b); }
 
 // keyPath itself, or a key below it.
 bool IsAtOrBelow(std::string_view path, std::string_view keyPath) {
@@ -118,7 +112,7 @@ bool ParseValueLine(std::string_view line, HiveValue& value) {
 
 std::string Folded(std::string_view name) {
     std::string folded(name);
-    for (char& c : folded) c = LowerAscii(c);
+    for (char& c : folded) c = AsciiLower(c);
     return folded;
 }
 

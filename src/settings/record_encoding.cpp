@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/text_encoding.h"
 #include "settings/record_file.h"
-#include "settings/text_encoding.h"
 
 namespace tactivo {
 
@@ -55,7 +55,7 @@ std::string EncodeUtf8(std::string_view utf8, std::size_t maxBytes) {
 }  // namespace
 
 std::string EncodeRecordText(std::u16string_view text) {
-    return EncodeUtf8(Utf8FromUtf16(text), std::string::npos);
+    return EncodeUtf8(StoredUtf8FromUtf16(text), std::string::npos);
 }
 
 std::u16string DecodeRecordText(std::string_view encoded) {
@@ -75,11 +75,11 @@ std::u16string DecodeRecordText(std::string_view encoded) {
             bytes += c;
         }
     }
-    return Utf16FromUtf8(bytes);
+    return Utf16FromStoredUtf8(bytes);
 }
 
 std::string RecordFileStem(std::u16string_view name) {
-    return EncodeUtf8(Utf8FromUtf16(CutUtf16(name, kRecordNameMaxChars)), kMaxStemBytes);
+    return EncodeUtf8(StoredUtf8FromUtf16(CutUtf16(name, kMaxTextChars)), kMaxStemBytes);
 }
 
 std::vector<RecordPair> ParseRecordContent(std::string_view content) {

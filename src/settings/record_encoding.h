@@ -7,8 +7,9 @@
 
 namespace tactivo {
 
-// The text form of records: names, keys and values in UTF-8 with every byte outside
-// a-z A-Z 0-9 - _ . ! ~ written as %XX (upper-case hex).
+// The text form of records: names, keys and values in UTF-8 (the stored form, which keeps the
+// escaped bytes of a path) with every byte outside a-z A-Z 0-9 - _ . ! ~ written as %XX
+// (upper-case hex).
 
 std::string EncodeRecordText(std::u16string_view text);
 // %XX is the byte XX, '+' is a space, a zero byte (written either way) is dropped; a '%' without two hex digits

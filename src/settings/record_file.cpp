@@ -5,11 +5,11 @@
 #include <string>
 #include <system_error>
 
+#include "base/text_encoding.h"
 #include "settings/file_replacement.h"
 #include "settings/record_encoding.h"
 #include "settings/setting_text.h"
 #include "settings/shared_file.h"
-#include "settings/text_encoding.h"
 
 namespace tactivo {
 
@@ -52,7 +52,7 @@ bool RecordFile::Open(const fs::path& folder, std::u16string_view name) {
     Close();
     if (!Load(folder, name)) return false;
     folder_ = folder;
-    name_ = loadedName_ = CutUtf16(name, kRecordNameMaxChars);
+    name_ = loadedName_ = CutUtf16(name, kMaxTextChars);
     return true;
 }
 
@@ -60,7 +60,7 @@ bool RecordFile::OpenOrCreate(const fs::path& folder, std::u16string_view name) 
     Close();
     const bool loaded = Load(folder, name);
     folder_ = folder;
-    name_ = CutUtf16(name, kRecordNameMaxChars);
+    name_ = CutUtf16(name, kMaxTextChars);
     if (loaded) loadedName_ = name_;
     return loaded;
 }
@@ -72,7 +72,7 @@ void RecordFile::Create(const fs::path& folder) {
 
 std::u16string RecordFile::GetText(std::u16string_view key) const {
     for (const Entry& e : entries_) {
-        if (e.key == key) return std::u16string(CutUtf16(e.value, kRecordTextMaxChars));
+        if (e.key == key) return std::u16string(CutUtf16(e.value, kMaxTextChars));
     }
     return {};
 }
@@ -105,7 +105,7 @@ void RecordFile::SetInt(std::u16string_view key, std::int32_t value) {
 }
 
 void RecordFile::SetName(std::u16string_view name) {
-    const std::u16string_view cut = CutUtf16(name, kRecordNameMaxChars);
+    const std::u16string_view cut = CutUtf16(name, kMaxTextChars);
     if (cut == name_) return;
     name_ = cut;
     changed_ = true;

@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text_limits.h"
+
 namespace tactivo {
 
-// Longest record name (characters) and longest key (characters).
-inline constexpr std::size_t kRecordNameMaxChars = 259;
+// Record names are cut to kMaxTextChars characters, and so is a value GetText returns (stored
+// values have no limit). Longest key, in characters:
 inline constexpr std::size_t kRecordKeyMaxChars = 63;
-// Longest value GetText returns; stored values have no limit.
-inline constexpr std::size_t kRecordTextMaxChars = 259;
 
 // One named record of key=value pairs, kept as "<encoded name>.dat" in a record folder.
 //
@@ -37,7 +37,7 @@ public:
     // Binds an empty, nameless record to the folder.
     void Create(const std::filesystem::path& folder);
 
-    // The value of the first entry with that key, cut to 259 characters; empty if none.
+    // The value of the first entry with that key, cut to kMaxTextChars characters; empty if none.
     std::u16string GetText(std::u16string_view key) const;
     // The leading decimal number of the value; defaultValue if there is no entry.
     std::int32_t GetInt(std::u16string_view key, std::int32_t defaultValue) const;

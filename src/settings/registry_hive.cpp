@@ -12,9 +12,9 @@
 #include <string>
 #include <system_error>
 
+#include "base/unique_fd.h"
 #include "settings/file_replacement.h"
 #include "settings/settings_warning.h"
-#include "settings/unique_fd.h"
 #include "settings/xdg_folders.h"
 
 namespace tactivo {

@@ -3,9 +3,10 @@
 #include <optional>
 #include <string>
 
+#include "base/text_encoding.h"
 #include "settings/registry_hive.h"
+#include "settings/setting.h"
 #include "settings/setting_text.h"
-#include "settings/text_encoding.h"
 
 namespace tactivo {
 
@@ -26,13 +27,13 @@ std::optional<std::u16string> QueryText(const Hive& hive, std::string_view keyPa
     const HiveValue* value = hive.FindValue(keyPath, Utf8FromUtf16(valueName));
     if (value == nullptr || !value->isText) return std::nullopt;
     std::u16string text = Utf16FromUtf8(value->data);
-    if (text.size() > kSettingTextMaxChars) return std::nullopt;
+    if (text.size() > kMaxTextChars) return std::nullopt;
     return text;
 }
 
-bool ReadText(HiveRoot root, std::u16string_view subkey, std::u16string_view valueName,
-              std::u16string_view defaultText, std::u16string& out) {
-    if (auto text = QueryText(ReadHive(root), ProductSubkey(subkey), valueName)) {
+bool ReadKeyText(HiveRoot root, std::string_view keyPath, std::u16string_view valueName,
+                 std::u16string_view defaultText, std::u16string& out) {
+    if (auto text = QueryText(ReadHive(root), keyPath, valueName)) {
         out = std::move(*text);
         return true;
     }
@@ -40,14 +41,23 @@ bool ReadText(HiveRoot root, std::u16string_view subkey, std::u16string_view val
     return false;
 }
 
-bool WriteText(HiveRoot root, std::u16string_view subkey, std::u16string_view valueName,
-               std::u16string_view text) {
-    const std::string keyPath = ProductSubkey(subkey);
+bool ReadText(HiveRoot root, std::u16string_view subkey, std::u16string_view valueName,
+              std::u16string_view defaultText, std::u16string& out) {
+    return ReadKeyText(root, ProductSubkey(subkey), valueName, defaultText, out);
+}
+
+bool WriteKeyText(HiveRoot root, const std::string& keyPath, std::u16string_view valueName,
+                  std::u16string_view text) {
     if (!IsValidKeyPath(keyPath)) return false;
     // Text values end at their first zero, as stored text always has.
     const std::string data = Utf8FromUtf16(text.substr(0, text.find(u'\0')));
     const std::string name = Utf8FromUtf16(valueName);
     return UpdateHive(root, [&](Hive& hive) { return hive.SetText(keyPath, name, data); });
+}
+
+bool WriteText(HiveRoot root, std::u16string_view subkey, std::u16string_view valueName,
+               std::u16string_view text) {
+    return WriteKeyText(root, ProductSubkey(subkey), valueName, text);
 }
 
 bool DeleteValueOrTwin(HiveRoot root, std::u16string_view subkey, std::u16string_view valueName) {
@@ -71,7 +81,7 @@ std::vector<std::pair<HiveRoot, std::string>> ProductKeys(std::u16string_view pr
     std::vector<std::pair<HiveRoot, std::string>> keys;
     const std::string name = Utf8FromUtf16(product);
     for (std::string_view maker : {kMakerKey, kFormerMakerKey}) {
-        const std::string path = std::string(maker) + name + "\\Settings";
+        const std::string path = std::string(maker) + name + "\\" + Utf8FromUtf16(kSettingsSubkey);
         keys.emplace_back(HiveRoot::kLocalMachine, path);
         keys.emplace_back(HiveRoot::kCurrentUser, path);
         if (currentMakerOnly) break;
@@ -129,6 +139,16 @@ bool DeleteSettingKey(std::u16string_view subkey) {
 
 bool SettingValueExists(std::u16string_view subkey, std::u16string_view valueName) {
     return ValueExists(HiveRoot::kCurrentUser, subkey, valueName);
+}
+
+bool ReadUserKeyText(std::string_view keyPath, std::u16string_view valueName,
+                     std::u16string_view defaultText, std::u16string& out) {
+    return ReadKeyText(HiveRoot::kCurrentUser, keyPath, valueName, defaultText, out);
+}
+
+bool WriteUserKeyText(std::string_view keyPath, std::u16string_view valueName,
+                      std::u16string_view text) {
+    return WriteKeyText(HiveRoot::kCurrentUser, std::string(keyPath), valueName, text);
 }
 
 bool ReadMachineText(std::u16string_view subkey, std::u16string_view valueName,

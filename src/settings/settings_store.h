@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_limits.h"
+
 namespace tactivo {
 
 // Single settings kept as text values below the product key of the per-user hive (and, for the
@@ -14,8 +16,7 @@ namespace tactivo {
 // The product key; settings live in its subkeys.
 inline constexpr std::string_view kProductKey = "Software\\Orvalle Software\\Tactivo";
 
-// Longest text a read returns; a longer stored text reads as missing.
-inline constexpr std::size_t kSettingTextMaxChars = 259;
+// A read returns at most kMaxTextChars; a longer stored text reads as missing.
 
 // Per-user product key.
 
@@ -39,6 +40,13 @@ bool DeleteSettingValue(std::u16string_view subkey, std::u16string_view valueNam
 bool DeleteSettingKey(std::u16string_view subkey);
 // Whether the value exists, whatever its length (the main window's "Height" test).
 bool SettingValueExists(std::u16string_view subkey, std::u16string_view valueName);
+
+// Any key of the per-user hive, named from the hive's root ("Software\Microsoft\StockData"):
+// the same behaviour as the product's settings, for values other programs share.
+bool ReadUserKeyText(std::string_view keyPath, std::u16string_view valueName,
+                     std::u16string_view defaultText, std::u16string& out);
+bool WriteUserKeyText(std::string_view keyPath, std::u16string_view valueName,
+                      std::u16string_view text);
 
 // Machine-wide product key: the same behaviour on the machine hive.
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "settings/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace tactivo {
 

@@ -1,4 +1,5 @@
 #include "audio/output_device.h"
+#include "audio/output_format.h"
 
 #include <gtest/gtest.h>
 
@@ -53,12 +54,12 @@ TEST(OutputDeviceTables, FormatsByChannelCount) {
                                   {9, kWaveFormatExtensible, 0x80000000u}};
     for (const Case& c : cases) {
         const WaveFormat format = OutputWaveFormat(48000, c.channels);
-        EXPECT_EQ(format.formatTag, c.tag) << int(c.channels);
+        EXPECT_EQ(format.formatCode, c.tag) << int(c.channels);
         EXPECT_EQ(format.channelMask, c.mask) << int(c.channels);
         EXPECT_EQ(format.channels, c.channels);
         EXPECT_EQ(format.bitsPerSample, 16);
         EXPECT_EQ(format.blockAlign, c.channels * 2);
-        EXPECT_EQ(format.avgBytesPerSec, 48000u * c.channels * 2);
+        EXPECT_EQ(format.avgBytesPerSecond, 48000u * c.channels * 2);
         if (c.channels > 2) {
             EXPECT_EQ(format.validBitsPerSample, 16);
             EXPECT_EQ(format.subFormat, kWaveFormatPcm);
@@ -111,14 +112,12 @@ class ReadSoundOutConfigTest : public SoundOutConfigTest,
 
 TEST_P(ReadSoundOutConfigTest, TurnsTheSettingIntoADevice) {
     const SettingCase& c = GetParam();
-    ASSERT_TRUE(WriteSettingText(kSoundOutSettingsKey, kSoundOutDeviceValue, c.stored));
+    ASSERT_TRUE(WriteSetting(kSoundOutDeviceSetting, c.stored));
     const SoundOutConfig config = ReadSoundOutConfig();
     EXPECT_EQ(config.kind, c.kind);
     EXPECT_EQ(config.deviceNumber, c.deviceNumber);
     EXPECT_EQ(config.displayName, c.displayName);
     EXPECT_EQ(config.deviceName, c.deviceName);
-    EXPECT_EQ(config.reserved0, 0);
-    EXPECT_EQ(config.reserved1, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -89,10 +89,10 @@ public:
     static WaveFormat Format() {
         WaveFormat format;
         format.channels = 2;
-        format.samplesPerSec = 44100;
+        format.sampleRate = 44100;
         format.bitsPerSample = 16;
         format.blockAlign = 4;
-        format.avgBytesPerSec = 44100 * 4;
+        format.avgBytesPerSecond = 44100 * 4;
         return format;
     }
 

@@ -63,6 +63,27 @@ TEST(BadInputTest, EachProblemIsOneLineNamingTheValueAndExitTwoWithoutAFile) {
         {{"sound-info"}, "FILE"},
         {{"sound-info", notes, "extra"}, "extra"},
         {{"devices", "all"}, "all"},
+        {{"play", "--preset"}, "--preset"},
+        {{"render", "--output", out, "--frames", "10", "--preset", "Nobody"}, "no preset named 'Nobody'"},
+        {{"preset"}, "needs an action"},
+        {{"preset", "rename", "x"}, "rename"},
+        {{"preset", "save"}, "NAME"},
+        {{"preset", "list", "extra"}, "extra"},
+        {{"preset", "apply", "x", "--tempo", "90"}, "--tempo"},
+        {{"preset", "save", "x", "--accent", notes}, "--accent"},
+        {{"preset", "save", "x", "--name", "y"}, "--name"},
+        {{"scheme", "save", "x", "--tempo", "90"}, "--tempo"},
+        {{"scheme", "delete"}, "NAME"},
+        {{"library"}, "list or get"},
+        {{"library", "browse"}, "browse"},
+        {{"library", "list", "a", "b"}, "'b'"},
+        {{"library", "list", "--output", out}, "--output"},
+        {{"library", "get", "drums", "--output", out}, "FOLDER and NAME"},
+        {{"library", "get", "drums", "Kick"}, "--output"},
+        {{"library", "get", "drums", "Kick", "more", "--output", out}, "more"},
+        {{"library", "list", "--base-url", "https://127.0.0.1/lib"}, "https://127.0.0.1/lib"},
+        {{"library", "list", "--base-url", ""}, "--base-url"},
+        {{"library", "list", "--tempo", "90"}, "--tempo"},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -94,6 +115,11 @@ TEST(HelpTest, EachCommandExplainsItselfOnStandardOutput) {
         {{"play", "--help"}, "Usage: tactivo-cli play"},
         {{"sound-info", "--help"}, "Usage: tactivo-cli sound-info"},
         {{"devices", "--help"}, "Usage: tactivo-cli devices"},
+        {{"preset", "--help"}, "Usage: tactivo-cli preset"},
+        {{"preset", "save", "x", "--help"}, "Usage: tactivo-cli preset"},
+        {{"scheme", "--help"}, "Usage: tactivo-cli scheme"},
+        {{"library", "--help"}, "Usage: tactivo-cli library"},
+        {{"library", "get", "--help"}, "Usage: tactivo-cli library"},
     };
     for (const auto& c : cases) {
         const test::CliResult run = test::RunCli(c.args);

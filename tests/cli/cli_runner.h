@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,14 +27,18 @@ struct CliResult {
     std::string err;
 };
 
-// Runs the built tactivo-cli with stdin from /dev/null and its output in files, so a test can
-// also watch the output while it runs; or its standard output into a file of the test's
-// choosing (such as /dev/full). The child inherits the test's private folders.
+// Runs the built tactivo-cli (or another program of the build) with stdin from /dev/null and
+// its output in files, so a test can also watch the output while it runs; or its standard
+// output into a file of the test's choosing (such as /dev/full). The child inherits the test's
+// private folders.
 class CliProcess {
 public:
-    explicit CliProcess(const std::vector<std::string>& args, const std::string& stdoutPath = "") {
+    // `programName`: the file name of a program of the build, tactivo-cli unless said otherwise.
+    explicit CliProcess(const std::vector<std::string>& args,
+                        const std::string& programName = "tactivo-cli",
+                        const std::string& stdoutPath = "") {
         // Everything the child needs is made before the fork: it may only exec after it.
-        const std::string program = TACTIVO_BINARY_DIR "/tactivo-cli";
+        const std::string program = TACTIVO_BINARY_DIR "/" + programName;
         const std::string out = stdoutPath.empty() ? outPath() : stdoutPath;
         const std::string err = errPath();
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -86,5 +93,32 @@ private:
 };
 
 inline CliResult RunCli(const std::vector<std::string>& args) { return CliProcess(args).Wait(); }
+
+// The arguments as one line, for failure messages.
+inline std::string JoinedArgs(const std::vector<std::string>& args) {
+    std::string line;
+    for (const std::string& arg : args) line += arg + " ";
+    return line;
+}
+
+// Runs tactivo-cli and expects it to succeed with exactly that standard output.
+inline void ExpectCliOutput(const std::vector<std::string>& args, const std::string& out) {
+    const CliResult run = RunCli(args);
+    EXPECT_EQ(run.status, 0) << JoinedArgs(args) << run.err;
+    EXPECT_EQ(run.out, out) << JoinedArgs(args);
+    EXPECT_EQ(run.err, "") << JoinedArgs(args);
+}
+
+// Every file in folder with its content.
+inline std::map<std::string, std::string> FolderFiles(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files[entry.path().filename().string()] = ReadFileText(entry.path());
+    return files;
+}
+
+inline CliResult RunLibraryTool(const std::vector<std::string>& args) {
+    return CliProcess(args, "tactivo-library").Wait();
+}
 
 }  // namespace tactivo::test

@@ -21,7 +21,7 @@ TEST(OutputFailureTest, OutputThatCannotBeWrittenExitsOneSayingWhy) {
         {"--help"},
     };
     for (const auto& args : cases) {
-        const test::CliResult run = test::CliProcess(args, "/dev/full").Wait();
+        const test::CliResult run = test::CliProcess(args, "tactivo-cli", "/dev/full").Wait();
         EXPECT_EQ(run.status, 1) << args[0];
         EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << args[0] << ": " << run.err;
     }

@@ -14,6 +14,8 @@ namespace {
 TEST(SoundInfoTest, PrintsWhatTheReaderMakesOfAFileAndAlwaysExitsZero) {
     test::TempDir dir;
     test::WriteWave16(dir / "tenth.wav", 44100, 1, test::ToneSamples(4410, 44100));
+    // A Latin-1 name: the byte 0xE9 is no UTF-8, and the name still reaches the file.
+    test::WriteWave16(dir / "caf\xE9.wav", 44100, 1, test::ToneSamples(4410, 44100));
     test::WriteWave16(dir / "quarter.wav", 22050, 2, test::ToneSamples(2 * 5512 + 2, 22050));
     std::ofstream(dir / "text.wav") << "hello\n";
     struct Case {
@@ -21,6 +23,8 @@ TEST(SoundInfoTest, PrintsWhatTheReaderMakesOfAFileAndAlwaysExitsZero) {
         const char* printed;
     } cases[] = {
         {"tenth.wav",
+         "status=0\nrate=44100\nchannels=1\npeak=524272\nlength=4410\nmilliseconds=100\nusable=1\n"},
+        {"caf\xE9.wav",
          "status=0\nrate=44100\nchannels=1\npeak=524272\nlength=4410\nmilliseconds=100\nusable=1\n"},
         // 5513 frames at 22050 Hz are 250.02 ms: too long by a hair.
         {"quarter.wav",

@@ -15,12 +15,12 @@
 #include "audio/fake_wave_out.h"
 #include "audio/sound_file.h"
 #include "base/event_loop.h"
+#include "base/text_encoding.h"
 #include "engine/event_loop_window.h"
 #include "settings/data_folder.h"
 #include "settings/record_file.h"
 #include "settings/scoped_folders.h"
 #include "settings/settings_store.h"
-#include "settings/text_encoding.h"
 #include "support/wave_fixture.h"
 
 namespace tactivo {
@@ -451,15 +451,22 @@ TEST_F(MetronomeEngineTest, StoredUserSoundThatNoLongerExistsIsForgottenAndTheDe
 }
 
 TEST_F(MetronomeEngineTest, UsableUserSoundReplacesTheDefault) {
-    const auto own = folders.root / "own-beat.wav";
-    test::WriteWave16(own, 44100, 1, test::ToneSamples(3000, 44100));
-    StoreUserSound(u"Beat", own);
-    Attach();
-    EXPECT_EQ(engine->SoundPath(SoundSlot::kBeat), Utf16FromPath(own));
-    EXPECT_EQ(engine->Rhythm().beatSound->GetLength(), 3000);
-    RecordFile onDisk;
-    ASSERT_TRUE(onDisk.Open(DataSubfolder(kMiscFolder), kOptionsRecord));
-    EXPECT_EQ(onDisk.GetText(u"Beat"), Utf16FromPath(own));
+    // The second name holds the byte 0xE9 (Latin-1), which is no UTF-8: stored in the record
+    // and read back, it still names the same file.
+    for (const char* name : {"own-beat.wav", "caf\xE9-beat.wav"}) {
+        const auto own = folders.root / name;
+        test::WriteWave16(own, 44100, 1, test::ToneSamples(3000, 44100));
+        StoreUserSound(u"Beat", own);
+        Attach();
+        EXPECT_EQ(engine->SoundPath(SoundSlot::kBeat), Utf16FromPath(own)) << name;
+        EXPECT_EQ(PathFromUtf16(engine->SoundPath(SoundSlot::kBeat)), own) << name;
+        EXPECT_EQ(engine->Rhythm().beatSound->GetLength(), 3000) << name;
+        RecordFile onDisk;
+        ASSERT_TRUE(onDisk.Open(DataSubfolder(kMiscFolder), kOptionsRecord));
+        EXPECT_EQ(onDisk.GetText(u"Beat"), Utf16FromPath(own)) << name;
+        engine->Detach();
+        std::filesystem::remove(own);
+    }
 }
 
 TEST_F(MetronomeEngineTest, StoredSoundLevelsUseTheirLowEightBitsAsDecibels) {

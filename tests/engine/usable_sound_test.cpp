@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "settings/text_encoding.h"
+#include "base/text_encoding.h"
 #include "support/temp_dir.h"
 #include "support/wave_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/text_encoding.h"
+#include "base/text_encoding.h"
 
 namespace tactivo {
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 
 class QFont;
@@ -20,6 +21,10 @@ public:
     int X(int units) const;               // horizontal units to pixels, rounded
     int Y(int units) const;               // vertical units to pixels, rounded
     QSize Size(int xUnits, int yUnits) const { return {X(xUnits), Y(yUnits)}; }
+    // A control's place in a dialog template, from its left, top, width and height in units.
+    QRect Rect(int x, int y, int width, int height) const {
+        return {X(x), Y(y), X(x + width) - X(x), Y(y + height) - Y(y)};
+    }
 
 private:
     int baseX_;

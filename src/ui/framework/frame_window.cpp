@@ -9,28 +9,23 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolButton>
-#include <cmath>
 
-#include "settings/settings_store.h"
 #include "ui/framework/activity_code.h"
 #include "ui/framework/command_bridge.h"
 #include "ui/framework/frame_commands.h"
+#include "ui/framework/frame_product.h"
 #include "ui/framework/framework_icons.h"
 #include "ui/framework/help_menus.h"
 #include "ui/framework/info_bar.h"
 #include "ui/framework/product_info.h"
-#include "ui/framework/qt_settings.h"
 #include "ui/framework/web_links.h"
 #include "ui/framework/window_placement.h"
-#include "ui/maker/about_box.h"
-#include "ui/maker/suite_dialog.h"
 
 namespace tactivo {
 
 namespace {
 constexpr QSize kModalDefaultSizeDlu(280, 240);
 constexpr QSize kModalMinimumSizeDlu(240, 200);
-constexpr char16_t kSettingsSubkey[] = u"Settings";
 
 std::vector<QAction*> ActionsFor(const QWidget& window, int command) {
     std::vector<QAction*> found;
@@ -84,7 +79,8 @@ void LFrameWindow::BuildMenuBar(const std::vector<MenuEntry>& popups) {
     auto* menuBar = new QMenuBar(Window());
     const ShortcutLookup shortcuts = [this](int command) { return ShortcutNameFor(command); };
     AppendMenuEntries(*menuBar, popups, *this, shortcuts);
-    const QString distributor = ReadMachineString(u"Distributor", u"Name", QString());
+    const FrameProduct& product = CurrentFrameProduct();
+    const QString distributor = product.distributorName ? product.distributorName() : QString();
     AppendMenuEntries(*menuBar, IsModalFrame() ? ModalHelpMenu() : MainHelpMenu(distributor), *this,
                       shortcuts);
     const QList<QAction*> tops = menuBar->actions();
@@ -197,15 +193,17 @@ void LFrameWindow::ShowMoreMenu() {
 }
 
 bool LFrameWindow::HandleFrameCommand(int id) {
+    const auto& programCommands = CurrentFrameProduct().commands;
+    if (const auto found = programCommands.find(id); found != programCommands.end()) {
+        found->second(Window());
+        return true;
+    }
     switch (id) {
         case cmd::kHelpContents:
             OnHelp();
             return true;
         case cmd::kMoreMenu:
             ShowMoreMenu();
-            return true;
-        case cmd::kSuite:
-            ShowSuiteDialog(Window());
             return true;
         case cmd::kExit:
             // A modal frame's "Close" is its Cancel.
@@ -218,9 +216,9 @@ bool LFrameWindow::HandleFrameCommand(int id) {
         case cmd::kOptionalTools:
         case cmd::kBetaFeedback:
             return true;  // nothing to offer in this build
+        case cmd::kSuite:
         case cmd::kAbout:
-            ShowAboutBox(Window());
-            return true;
+            return true;  // the program's windows, where it installed none
         default:
             return OpenLinkCommand(id);
     }
@@ -262,11 +260,9 @@ void LFrameWindow::OnFrameDestroy() {
     }
     SetActivityCode(kActivityDestroying);
     SavePlacement(QStringLiteral("MainWindow"));
-    const double minutes =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - madeAt_).count() / 60.0;
-    const int counted = ReadSettingInt(kSettingsSubkey, u"MinutesRunSinceLastInstall", 0);
-    WriteSettingInt(kSettingsSubkey, u"MinutesRunSinceLastInstall",
-                    counted + static_cast<int>(std::lround(minutes)));
+    if (const FrameProduct& product = CurrentFrameProduct(); product.mainFrameClosed) {
+        product.mainFrameClosed(std::chrono::steady_clock::now() - madeAt_);
+    }
     if (quitHandler_) {
         quitHandler_();
     } else {

@@ -28,12 +28,13 @@ namespace tactivo {
 // (BuildToolbar) and its controls, which go into Client(). Closing (close box, command 801)
 // asks CanClose, then posts kQuietClose with long parameter 1 to itself; kQuietClose with 0,
 // or a session end, closes without questions. At kDestroy the main frame saves its
-// placement under "MainWindow", counts its running minutes and asks the application to
-// quit; a modal frame saves under its own subkey and ends its loop. The object outlives the
+// placement under "MainWindow", tells the installed FrameProduct how long it was open and
+// asks the application to quit; a modal frame saves under its own subkey and ends its loop. The object outlives the
 // window and is destroyed by its owner.
 //
 // Commands: handlers registered for kCommand come first. The main frame then carries out
-// the frame commands (help, links, about, suite, close, ...) and hands every other id to
+// the frame commands (help, links, close, ..., and those of the installed FrameProduct: about,
+// suite) and hands every other id to
 // OnCommand; a modal frame gives OK, Cancel and Help their dialog meaning and carries out
 // the frame commands in the fallback of OnCommand, where "Close" posts Cancel. Either way
 // UpdateControls follows.

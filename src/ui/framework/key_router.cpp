@@ -30,8 +30,10 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
     lastKey_ = key.key();
     lastTimestamp_ = key.timestamp();
     lastType_ = type;
-    LDialog* dialog = LDialog::FromWidget(widget->window());
-    if (!dialog) return false;
+    // A window of its own over a dialog (a message box, a file dialog) keeps its keys.
+    QWidget* window = widget->window();
+    LDialog* dialog = LDialog::FromWidget(window);
+    if (!dialog || dialog->Window() != window) return false;
     if (!dialog->KeyHandler().Translate(*dialog, key)) return false;
     if (dialog->Window()) dialog->UpdateControls();
     return true;

@@ -267,8 +267,6 @@ MessageResult LDialog::BaseMessageHandling(MessageId message, WordParam word, Lo
             OnHelp();
             return 1;
         case msg::kWindowPosChanging:
-        case msg::kSizing:
-        case msg::kMoving:
             HideBalloonTip();
             return 0;
         case msg::kDeferredStart:

@@ -19,15 +19,12 @@ inline constexpr MessageId kDestroy = 0x0002;
 inline constexpr MessageId kSize = 0x0005;            // word: kSizeRestored/Minimized/Maximized
 inline constexpr MessageId kClose = 0x0010;
 inline constexpr MessageId kEndSession = 0x0016;      // word: 1 when the session really ends
-inline constexpr MessageId kSettingChange = 0x001A;
 inline constexpr MessageId kWindowPosChanging = 0x0046;  // the window moved
 inline constexpr MessageId kNotify = 0x004E;          // long: a NotifyInfo*
 inline constexpr MessageId kHelp = 0x0053;
 inline constexpr MessageId kInitDialog = 0x0110;
 inline constexpr MessageId kCommand = 0x0111;         // word: id | code << 16; long: control
 inline constexpr MessageId kTimer = 0x0113;           // word: timer id
-inline constexpr MessageId kSizing = 0x0214;
-inline constexpr MessageId kMoving = 0x0216;
 inline constexpr MessageId kThemeChanged = 0x031A;
 // Private messages of the program.
 inline constexpr MessageId kQuietClose = 1126;        // long 0: close without questions

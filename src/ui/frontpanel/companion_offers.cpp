@@ -3,29 +3,29 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "settings/setting.h"
 #include "settings/settings_store.h"
 
 namespace tactivo {
 namespace {
 
-constexpr std::u16string_view kSettings = u"Settings";
-constexpr std::u16string_view kRunTimes = u"RunTimes";
-constexpr std::u16string_view kSonaroNextShowTime = u"SonaroNextShowTime";
-constexpr std::u16string_view kLayermixShown = u"LayermixInforBarShown";
-constexpr std::u16string_view kPractisioShown = u"PractisioInforBarShown";
 constexpr int kSonaroFirstShow = 7;
+// Program starts so far; a missing count reads as the first start.
+constexpr IntSetting kRunTimes{kSettingsSubkey, u"RunTimes", 1};
+constexpr IntSetting kSonaroNextShowTime{kSettingsSubkey, u"SonaroNextShowTime", kSonaroFirstShow};
+constexpr BoolSetting kLayermixShown{kSettingsSubkey, u"LayermixInforBarShown", false};
+constexpr BoolSetting kPractisioShown{kSettingsSubkey, u"PractisioInforBarShown", false};
 
 bool RunTimesIsOneOf(std::initializer_list<int> runs) {
-    const int runTimes = ReadSettingInt(kSettings, kRunTimes, 1);
+    const int runTimes = ReadSetting(kRunTimes);
     return std::find(runs.begin(), runs.end(), runTimes) != runs.end();
 }
 
-std::optional<CompanionOffer> OfferOnce(std::u16string_view product, std::u16string_view shownFlag,
+std::optional<CompanionOffer> OfferOnce(std::u16string_view product, const BoolSetting& shownFlag,
                                         std::initializer_list<int> runs, CompanionOffer offer) {
-    if (ReadSettingBool(kSettings, shownFlag, false) || ProductSettingsExist(product, false))
-        return std::nullopt;
+    if (ReadSetting(shownFlag) || ProductSettingsExist(product, false)) return std::nullopt;
     if (!RunTimesIsOneOf(runs)) return std::nullopt;
-    WriteSettingBool(kSettings, shownFlag, true);
+    WriteSetting(shownFlag, true);
     return offer;
 }
 
@@ -33,21 +33,22 @@ std::optional<CompanionOffer> OfferOnce(std::u16string_view product, std::u16str
 
 std::optional<CompanionOffer> SoundEditorOfferAtStartup() {
     if (ProductSettingsExist(u"Sonaro", false)) return std::nullopt;
-    const int runs = ReadSettingInt(kSettings, kRunTimes, 0) + 1;
-    const int nextShow = ReadSettingInt(kSettings, kSonaroNextShowTime, kSonaroFirstShow);
+    // Counted here, at the start: a missing count is no start yet.
+    const int runs = ReadSettingInt(kRunTimes.subkey, kRunTimes.name, 0) + 1;
+    const int nextShow = ReadSetting(kSonaroNextShowTime);
     if (runs <= 0 || nextShow <= 0) {
         // A count that went wrong (or wrapped) starts again.
-        WriteSettingInt(kSettings, kRunTimes, 1);
-        WriteSettingInt(kSettings, kSonaroNextShowTime, kSonaroFirstShow);
+        WriteSetting(kRunTimes, 1);
+        WriteSetting(kSonaroNextShowTime, kSonaroFirstShow);
         return std::nullopt;
     }
     std::optional<CompanionOffer> offer;
     if (runs >= nextShow) {
-        WriteSettingInt(kSettings, kSonaroNextShowTime, 2 * nextShow);
+        WriteSetting(kSonaroNextShowTime, 2 * nextShow);
         offer = CompanionOffer{QStringLiteral("Record and edit practice sessions"),
                                QStringLiteral("Try Sonaro"), kLaunchSonaro};
     }
-    WriteSettingInt(kSettings, kRunTimes, runs);
+    WriteSetting(kRunTimes, runs);
     return offer;
 }
 
@@ -63,6 +64,6 @@ std::optional<CompanionOffer> PracticeOfferOnLongPlay() {
                       QStringLiteral("Try Practisio"), kLaunchPractisio});
 }
 
-void ResetMultitrackOfferFlag() { WriteSettingBool(kSettings, kLayermixShown, false); }
+void ResetMultitrackOfferFlag() { WriteSetting(kLayermixShown, false); }
 
 }  // namespace tactivo

@@ -15,6 +15,7 @@
 
 #include "engine/metronome_engine.h"
 #include "engine/rhythm_tables.h"
+#include "presets/preset_record.h"
 #include "settings/data_folder.h"
 #include "settings/settings_store.h"
 #include "ui/framework/command_bridge.h"
@@ -30,6 +31,8 @@
 #include "ui/frontpanel/volume_control.h"
 #include "ui/frontpanel/volume_level.h"
 #include "ui/maker/companion_programs.h"
+#include "ui/presets/preset_dialog.h"
+#include "ui/presets/preset_list_window.h"
 
 namespace tactivo {
 namespace {
@@ -42,7 +45,7 @@ const QString kErrorCaption = QStringLiteral("Error");
 constexpr int kCatalogueCommand = 9012;
 
 // Commands whose windows are not part of the program yet: shown, but disabled.
-constexpr int kCommandsWithoutWindow[] = {kSave, kLoad, kSounds, kOptions, kSoundLibrary};
+constexpr int kCommandsWithoutWindow[] = {kSounds, kOptions, kSoundLibrary};
 
 constexpr int kLabelGap = 82;        // pixels between a label's end and the column's end
 constexpr int kFieldWidth = 72;      // pixels, the boxes right of the labels
@@ -309,12 +312,41 @@ void MainWindow::OnCommand(int id, int code) {
         case kMeasureSelected: engine_.SetMeasure(measureList_->currentIndex()); break;
         case kSubdivisionSelected: engine_.SetSubdivision(subdivisionList_->currentIndex()); break;
         case kMarkingSelected: OnMarkingSelected(); break;
+        case kSave: SaveAsPreset(); break;
+        case kLoad: LoadPreset(); break;
         case kLaunchSonaro:
         case kLaunchLayermix:
         case kLaunchPractisio:
         case kLaunchNotavo:
         case kLaunchTunerra: StartCompanionProgram(id, {}, Window()); break;
         default: break;  // the preset, sound and options windows come with their own code
+    }
+}
+
+void MainWindow::LoadPreset() {
+    PresetListWindow list;
+    list.Run(Window());
+    if (!list.ChosenRecordName().empty()) ApplyPreset(list.ChosenRecordName());
+}
+
+void MainWindow::SaveAsPreset() {
+    PresetDialog dialog(u"", PresetValues{tempoSpin_->Position(), measureList_->currentIndex(),
+                                          subdivisionList_->currentIndex()});
+    dialog.Run(Window());
+}
+
+void MainWindow::ApplyPreset(std::u16string_view recordName) {
+    if (recordName.empty()) return;
+    const PresetToApply preset = ReadPresetToApply(recordName);
+    // The box's change requests the tempo, as typing would.
+    tempoSpin_->SetPosition(preset.tempo);
+    if (preset.measureIndex) {
+        measureList_->setCurrentIndex(*preset.measureIndex);
+        engine_.SetMeasure(*preset.measureIndex);
+    }
+    if (preset.subdivisionIndex) {
+        subdivisionList_->setCurrentIndex(*preset.subdivisionIndex);
+        engine_.SetSubdivision(*preset.subdivisionIndex);
     }
 }
 

@@ -79,6 +79,10 @@ public:
     // The client size the window opens with, from its dialog units.
     QSize DefaultClientSize() const;
 
+    // Puts the preset of that record name on the panel and into the engine, like a user setting
+    // the tempo and choosing the measure and subdivision. Nothing for an empty record name.
+    void ApplyPreset(std::u16string_view recordName);
+
     // LDialog
     void OnInitDialog() override;
     void OnDestroy() override;
@@ -123,7 +127,10 @@ private:
     void StartStatusRotation();
     void ShowNextStatusText();
     void OnMarkingSelected();
+    // "Load": the preset list over the window, then the preset picked there.
+    void LoadPreset();
     void ShowOffer(const CompanionOffer& offer);
+    void SaveAsPreset();
 
     MetronomeEngine& engine_;
     TimerHost& timers_;

@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -49,6 +50,15 @@ TEST_F(ShortcutWindow, ARepeatedKeyIsNotLookedUp) {
     QCoreApplication::sendEvent(edit, &repeat);
     QTest::keyRelease(edit, Qt::Key_Space);
     EXPECT_EQ(std::count(dialog.log.begin(), dialog.log.end(), "command 104 0"), 1);
+}
+
+TEST_F(ShortcutWindow, AMessageBoxOverTheWindowKeepsItsKeys) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Question"), QStringLiteral("Sure?"),
+                    QMessageBox::Yes | QMessageBox::No, dialog.Window());
+    box.show();
+    QTest::keyClick(&box, Qt::Key_Space);
+    QTest::keyClick(&box, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialog.log.empty());
 }
 
 }  // namespace

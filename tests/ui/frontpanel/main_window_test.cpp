@@ -87,7 +87,7 @@ TEST_F(FrontPanel, OpensWithTheDefaultsWhenNothingIsStored) {
 
 TEST_F(FrontPanel, CommandsWithoutTheirWindowsYetAreDisabled) {
     Open();
-    for (int command : {kSave, kLoad, kSounds, kOptions, kSoundLibrary})
+    for (int command : {kSounds, kOptions, kSoundLibrary})
         EXPECT_FALSE(CommandEnabled(command)) << command;
 }
 

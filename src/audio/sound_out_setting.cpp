@@ -1,0 +1,43 @@
+#include "audio/sound_out_setting.h"
+
+#include "base/ascii_case.h"
+#include "base/text_encoding.h"
+#include "base/text_limits.h"
+
+namespace tactivo {
+
+namespace {
+
+constexpr std::u16string_view kDirectSoundTag = u"[DirectSound]";
+constexpr std::u16string_view kAsioTag = u"[ASIO]";
+constexpr std::u16string_view kMmePrefix = u"[MME] ";
+
+bool IsSpaceOrControl(char16_t c) { return c <= 32; }
+
+}  // namespace
+
+std::u16string SoundOutNameOfSetting(std::u16string_view text) {
+    if (text.empty() || text.front() != u'[') return std::u16string(text);
+    const std::size_t close = text.find(u']');
+    if (close == std::u16string_view::npos) return std::u16string(text);
+    std::u16string_view rest = text.substr(close + 1);
+    while (!rest.empty() && IsSpaceOrControl(rest.front())) rest.remove_prefix(1);
+    return std::u16string(rest);
+}
+
+SoundOutKind SoundOutKindOfSetting(std::u16string_view text) {
+    std::size_t length = 0;
+    while (length < text.size() && length < kMaxTextChars && !IsSpaceOrControl(text[length])) {
+        ++length;
+    }
+    const std::u16string_view word = text.substr(0, length);
+    if (EqualsIgnoringAsciiCase(word, kDirectSoundTag)) return kSoundOutDirectSound;
+    if (EqualsIgnoringAsciiCase(word, kAsioTag)) return kSoundOutAsio;
+    return kSoundOutMme;  // "[MME]" and anything unknown
+}
+
+std::u16string SoundOutSettingText(std::u16string_view deviceName) {
+    return std::u16string(CutUtf16(std::u16string(kMmePrefix) + std::u16string(deviceName), kMaxTextChars));
+}
+
+}  // namespace tactivo

@@ -1,0 +1,152 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "base/replacing_file.h"
+#include "base/thread.h"
+#include "cli/cli_status.h"
+#include "cli/commands.h"
+#include "cli/terminal.h"
+#include "base/text_encoding.h"
+#include "base/unique_fd.h"
+#include "soundlibrary/fetch_file.h"
+#include "soundlibrary/library_messages.h"
+#include "soundlibrary/library_names.h"
+#include "soundlibrary/sound_library.h"
+
+namespace tactivo::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The task context of the library steps: Ctrl+C, SIGTERM and SIGHUP cancel at the next poll.
+class SignalTask : public LThread {
+public:
+    SignalTask() : LThread("library") { InstallStopSignalHandlers(); }
+    ~SignalTask() override { Stop(); }
+    bool IsStopRequested() const override { return StopSignalReceived(); }
+
+protected:
+    void Run() override {}
+};
+
+std::string Text(std::u16string_view text) { return Utf8FromUtf16(text); }
+
+// A folder as typed: "music/", as list prints it, names the folder music.
+std::u16string FolderArgument(const std::string& folder) {
+    std::u16string path = Utf16FromUtf8(folder);
+    if (path.ends_with(u'/')) path.pop_back();
+    return path;
+}
+
+class LibrarySession {
+public:
+    LibrarySession(const SoundLibrary& library, LThread& task) : library_(library), task_(task) {}
+
+    // Walks from the top down to `folder`, each step only into a folder its parent lists, as
+    // the window's tree does; the listing of `folder` on success, else the exit status.
+    int Load(const std::string& folder, LibraryFolderContents& listing) {
+        const std::u16string wanted = FolderArgument(folder);
+        if (!IsSafeFolderPath(wanted)) return NoFolder(folder);
+        std::u16string path;
+        std::u16string_view rest = wanted;
+        while (true) {
+            listing = LibraryFolderContents();
+            const int result = library_.LoadLibraryFolder(task_, path, listing);
+            if (listing.connectionFailed) return Report(kExitFailed, Text(kConnectionFailureText));
+            if (result == kFetchCancelled) return Report(kExitInterrupted, "interrupted");
+            if (result != kFetchOk) {
+                return Report(kExitFailed, "the index of folder '" + Text(path) + "' could not be fetched");
+            }
+            if (rest.empty()) return kExitOk;
+            const std::size_t slash = rest.find(u'/');
+            const std::u16string_view next = rest.substr(0, slash);
+            if (std::none_of(listing.folders.begin(), listing.folders.end(),
+                             [&](const LibraryFolderContents::Folder& f) { return f.name == next; })) {
+                return NoFolder(folder);
+            }
+            path = ChildFolderPath(path, next);
+            rest = slash == std::u16string_view::npos ? std::u16string_view() : rest.substr(slash + 1);
+        }
+    }
+
+private:
+    static int NoFolder(const std::string& folder) {
+        return Report(kExitBadInput, "the library has no folder '" + folder + "'");
+    }
+
+    const SoundLibrary& library_;
+    LThread& task_;
+};
+
+int List(const SoundLibrary& library, LThread& task, const LibraryRequest& request) {
+    LibraryFolderContents listing;
+    if (const int status = LibrarySession(library, task).Load(request.folder, listing); status != kExitOk) {
+        return status;
+    }
+    std::vector<std::u16string> folders;
+    for (const LibraryFolderContents::Folder& folder : listing.folders) folders.push_back(folder.name);
+    std::sort(folders.begin(), folders.end());
+    for (const std::u16string& folder : folders) std::printf("%s/\n", Text(folder).c_str());
+    for (const LibrarySound& sound : listing.sounds) {
+        const SoundFields& f = sound.fields;
+        std::printf("%s\t%s\t%s\t%s\t%s\t%s\n", Text(f.name).c_str(), Text(f.length).c_str(),
+                    Text(f.sizeMb).c_str(), Text(f.composer).c_str(), Text(f.publisher).c_str(),
+                    sound.downloaded ? Text(kDownloadedText).c_str() : "");
+    }
+    return kExitOk;
+}
+
+// Copies the downloaded WAVE to the user's file, which changes only once the copy is whole.
+bool CopyToOutput(const fs::path& wav, const std::string& output) {
+    std::string bytes;
+    const UniqueFd in(::open(wav.c_str(), O_RDONLY | O_CLOEXEC));
+    ReplacingFile out{fs::path(output)};
+    return in && ReadToEnd(in.Get(), bytes) && out.Open() && WriteAll(out.Fd(), bytes) && out.Commit();
+}
+
+int Get(const SoundLibrary& library, LThread& task, const LibraryRequest& request,
+        const std::string& output) {
+    LibraryFolderContents listing;
+    if (const int status = LibrarySession(library, task).Load(request.folder, listing); status != kExitOk) {
+        return status;
+    }
+    const std::u16string name = Utf16FromUtf8(request.name);
+    const bool listed = std::any_of(listing.sounds.begin(), listing.sounds.end(),
+                                    [&](const LibrarySound& s) { return s.fields.name == name; });
+    if (!listed) {
+        return Report(kExitBadInput, "folder '" + request.folder + "' has no sound '" + request.name + "'");
+    }
+    const SoundDownload download = library.DownloadSound(task, FolderArgument(request.folder), name);
+    if (download.result == kFetchCancelled) return Report(kExitInterrupted, "interrupted; nothing was written");
+    if (download.result != kFetchOk) return Report(kExitFailed, Text(kDownloadErrorText));
+    const bool copied = CopyToOutput(download.wav, output);
+    // The cache keeps the scrambled sound; the plain copy was only for the caller.
+    std::error_code error;
+    fs::remove(download.wav, error);
+    if (!copied) return Report(kExitBadInput, "cannot write '" + output + "'");
+    std::printf("%s\n", Text(download.reDownloaded ? kReDownloadedText : kDownloadedText).c_str());
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunLibrary(const CommandLine& line) {
+    const LibraryRequest& request = line.library;
+    const std::u16string baseUrl = Utf16FromUtf8(request.baseUrl.value_or(""));
+    if (request.baseUrl && !LibraryUrlScheme(baseUrl)) {
+        return Report(kExitBadInput, "'--base-url' needs an http:// or file:// address, not '" +
+                                         *request.baseUrl + "'");
+    }
+    const SoundLibrary library = SoundLibrary::FromSettings(baseUrl);
+    SignalTask task;
+    if (request.action == LibraryRequest::Action::kGet) return Get(library, task, request, line.outputPath);
+    return List(library, task, request);
+}
+
+}  // namespace tactivo::cli

@@ -1,0 +1,116 @@
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "base/text_limits.h"
+#include "cli/cli_status.h"
+#include "cli/commands.h"
+#include "cli/stored_records.h"
+#include "engine/usable_sound.h"
+#include "presets/current_sounds.h"
+#include "presets/record_names.h"
+#include "presets/sound_scheme_record.h"
+#include "presets/sound_scheme_rules.h"
+#include "settings/record_file.h"
+#include "base/text_encoding.h"
+
+namespace tactivo::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+int List() {
+    for (const SoundSchemeSummary& scheme : ListSoundSchemes()) {
+        std::printf("%s\t%s\t%s\t%s\t%s\n", ListField(scheme.name).c_str(),
+                    ListField(scheme.files.accent).c_str(), ListField(scheme.files.beat).c_str(),
+                    ListField(scheme.files.click).c_str(), ListField(scheme.recordName).c_str());
+    }
+    return kExitOk;
+}
+
+// A file given on the command line, as the scheme keeps it: its full path, checked like a file
+// chosen with Browse. An empty one stands for the default sound. False when refused (and said).
+bool TakeFile(const std::optional<std::string>& given, const char* option, std::u16string& file) {
+    if (!given) return true;
+    if (given->empty()) {
+        file.clear();
+        return true;
+    }
+    std::error_code error;
+    const fs::path path = fs::absolute(fs::path(*given), error).lexically_normal();
+    const std::u16string full = Utf16FromPath(path);
+    if (error || full.size() > kMaxTextChars) {
+        Report(kExitBadInput, std::string(option) + " '" + *given + "': the full path is longer than " +
+                                  std::to_string(kMaxTextChars) + " characters");
+        return false;
+    }
+    if (!IsUsableSound(full)) {
+        Report(kExitBadInput, Utf8FromUtf16(kUnusableSoundSentence));
+        Report(kExitBadInput, std::string("refused: ") + option + " '" + *given + "'");
+        return false;
+    }
+    file = full;
+    return true;
+}
+
+bool TakeFiles(const RecordCommand& command, SoundFileSet& files) {
+    return TakeFile(command.accentFile, "--accent", files.accent) &&
+           TakeFile(command.beatFile, "--beat", files.beat) &&
+           TakeFile(command.clickFile, "--click", files.click);
+}
+
+int Store(std::u16string_view oldName, std::u16string_view name, const SoundFileSet& files) {
+    const SaveResult saved = SaveSoundScheme(oldName, name, files);
+    if (saved.refusal) return Report(kExitBadInput, Utf8FromUtf16(saved.refusal->message));
+    if (saved.recordName.empty()) {
+        return Report(kExitFailed,
+                      "could not write the sound scheme in '" + SoundSchemeFolder().string() + "'");
+    }
+    std::printf("%s\n", Utf8FromUtf16(saved.recordName).c_str());
+    return kExitOk;
+}
+
+int Save(const RecordCommand& command) {
+    SoundFileSet files;
+    if (!TakeFiles(command, files)) return kExitBadInput;
+    return Store(u"", Utf16FromUtf8(command.name), files);
+}
+
+int Change(const RecordCommand& command) {
+    const std::optional<std::u16string> recordName = SchemeRecordNamed(command.name);
+    if (!recordName) return kExitBadInput;
+    RecordFile record;
+    record.Open(SoundSchemeFolder(), *recordName);
+    const std::u16string storedName = record.GetText(kRecordNameKey);
+    SoundFileSet files = ReadSchemeFiles(record);
+    record.Close();
+    if (!TakeFiles(command, files)) return kExitBadInput;
+    const std::u16string name = command.newName ? Utf16FromUtf8(*command.newName) : storedName;
+    return Store(storedName, name, files);
+}
+
+int Apply(const RecordCommand& command) {
+    const std::optional<std::u16string> recordName = SchemeRecordNamed(command.name);
+    if (!recordName) return kExitBadInput;
+    if (!ApplySoundScheme(*recordName)) {
+        return Report(kExitFailed, "could not read the sound scheme '" + command.name + "'");
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunScheme(const CommandLine& line) {
+    const RecordCommand& command = line.record;
+    switch (command.action) {
+        case RecordAction::kList: return List();
+        case RecordAction::kSave: return Save(command);
+        case RecordAction::kChange: return Change(command);
+        case RecordAction::kApply: return Apply(command);
+        case RecordAction::kDelete: return DeleteSchemeNamed(command.name);
+        case RecordAction::kNone: break;
+    }
+    return Report(kExitBadInput, "scheme needs an action");
+}
+
+}  // namespace tactivo::cli

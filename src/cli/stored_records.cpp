@@ -1,0 +1,68 @@
+#include "cli/stored_records.h"
+
+#include "cli/cli_status.h"
+#include "engine/metronome_engine.h"
+#include "presets/record_names.h"
+#include "presets/sound_scheme_record.h"
+#include "settings/record_file.h"
+#include "base/text_encoding.h"
+
+namespace tactivo::cli {
+namespace {
+
+std::optional<std::u16string> RecordNamed(const std::filesystem::path& folder, const std::string& name,
+                                          const char* what) {
+    // Stored names never have outer spaces; typed ones may.
+    const std::u16string wanted(TrimSpaces(Utf16FromUtf8(name)));
+    RecordFile record;
+    if (wanted.empty() || !FindRecordByName(folder, wanted, record)) {
+        Report(kExitBadInput, std::string("no ") + what + " named '" + name + "'");
+        return std::nullopt;
+    }
+    return record.Name();
+}
+
+int DeleteNamed(const std::filesystem::path& folder, const std::string& name, const char* what) {
+    const std::optional<std::u16string> recordName = RecordNamed(folder, name, what);
+    if (!recordName) return kExitBadInput;
+    if (!RecordFile::Delete(folder, *recordName)) {
+        return Report(kExitFailed, std::string("could not delete the ") + what + " '" + name + "'");
+    }
+    return kExitOk;
+}
+
+constexpr const char* kPresetWord = "preset";
+constexpr const char* kSchemeWord = "sound scheme";
+
+}  // namespace
+
+int DeletePresetNamed(const std::string& name) { return DeleteNamed(PresetFolder(), name, kPresetWord); }
+
+int DeleteSchemeNamed(const std::string& name) {
+    return DeleteNamed(SoundSchemeFolder(), name, kSchemeWord);
+}
+
+std::optional<std::u16string> PresetRecordNamed(const std::string& name) {
+    return RecordNamed(PresetFolder(), name, kPresetWord);
+}
+
+std::optional<std::u16string> SchemeRecordNamed(const std::string& name) {
+    return RecordNamed(SoundSchemeFolder(), name, kSchemeWord);
+}
+
+std::string ListField(std::u16string_view text) {
+    std::string field = Utf8FromUtf16(text);
+    for (char& c : field) {
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    }
+    return field;
+}
+
+void ApplyPresetRhythm(MetronomeEngine& engine, const PresetToApply& preset) {
+    // As when attaching: the subdivision before the tempo, which then sets the frame counts.
+    if (preset.measureIndex) engine.SetMeasure(*preset.measureIndex);
+    if (preset.subdivisionIndex) engine.SetSubdivision(*preset.subdivisionIndex);
+    engine.SetTempo(preset.tempo);
+}
+
+}  // namespace tactivo::cli

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "base/thread.h"
+#include "net/net_result.h"
+#include "base/unique_fd.h"
+
+namespace tactivo {
+
+// A small HTTP/1.0 client for cancellable downloads: one request per connection, directly or,
+// when the direct connection fails, through the system's HTTP proxy by a CONNECT tunnel.
+// Every wait polls task.IsStopRequested() at least every 200 ms; the body's arrival is
+// reported through task.SetProgress(0..1). Both calls block the calling thread.
+
+// Fetches `url` (already percent-encoded, "scheme://host[:port]/path") into `targetFile`.
+// The body lands in a temporary file beside the target that replaces it only on success, so a
+// failed, cancelled or killed download never leaves a partial file under the target's name.
+// With followRedirect, one 3xx answer with a Location is followed; without it any 3xx fails.
+NetResult HttpGetFile(LThread& task, std::string_view url, const std::filesystem::path& targetFile,
+                      bool followRedirect);
+
+// Opens a connection to "host[:port]" (port 80 unless given), falling back to a tunnel through
+// the system proxy when the direct connection fails. On kNetOk `socket` carries the connection.
+NetResult HttpConnect(LThread& task, std::string_view host, std::int32_t timeoutMs,
+                      UniqueFd& socket);
+
+}  // namespace tactivo

@@ -1,0 +1,76 @@
+#include <charconv>
+#include <string>
+
+#include "net/http_client.h"
+#include "net/proxy_setting.h"
+#include "net/read_line.h"
+#include "net/socket.h"
+
+namespace tactivo {
+
+namespace {
+
+constexpr std::int32_t kTunnelSendTimeoutMs = 15260;
+constexpr std::int32_t kTunnelStatusTimeoutMs = 15000;
+constexpr std::int32_t kTunnelHeaderTimeoutMs = 10000;
+
+NetResult ConnectTo(LThread& task, std::string_view host, std::int32_t timeoutMs,
+                    UniqueFd& socket) {
+    ResolvedHost resolved;
+    if (const NetResult result = ResolveHost(task, host, resolved); result != kNetOk)
+        return result;
+    return ConnectWithTimeout(task, resolved, timeoutMs, socket);
+}
+
+// The code after "HTTP/1.x " in a proxy's status line; 0 when there is none.
+int TunnelStatusCode(std::string_view line) {
+    const auto version = line.find("HTTP/1.");
+    if (version == std::string_view::npos || version + 8 > line.size()) return 0;
+    std::string_view digits = line.substr(version + 8);
+    while (digits.starts_with(' ')) digits.remove_prefix(1);
+    int code = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), code);
+    return code;
+}
+
+NetResult OpenTunnel(LThread& task, int proxy, std::string_view host) {
+    // The tunnel goes to the host and port that were asked for.
+    std::string target(host);
+    if (target.find(':') == std::string::npos) target += ":80";
+    const std::string request = "CONNECT " + target + " HTTP/1.0\r\n\r\n";
+    if (const NetResult sent = SendWithTimeout(task, proxy, request, kTunnelSendTimeoutMs);
+        sent != kNetOk)
+        return sent;
+    std::string line;
+    if (const NetResult read =
+            ReadLine(task, proxy, kTunnelStatusTimeoutMs, line, LineLimit::kWholeOrFail);
+        read != kNetOk)
+        return read;
+    const int code = TunnelStatusCode(line);
+    if (code < 200 || code > 299) return kNetFailed;
+    do {
+        if (const NetResult read = ReadLine(task, proxy, kTunnelHeaderTimeoutMs, line);
+            read != kNetOk)
+            return read;
+    } while (!line.empty());
+    return kNetOk;
+}
+
+}  // namespace
+
+NetResult HttpConnect(LThread& task, std::string_view host, std::int32_t timeoutMs,
+                      UniqueFd& socket) {
+    const NetResult direct = ConnectTo(task, host, timeoutMs, socket);
+    if (direct != kNetFailed) return direct;
+    const auto proxy = SystemProxy();
+    if (!proxy) return kNetFailed;
+    const std::string proxyHost = proxy->host + ":" + std::to_string(proxy->port);
+    if (const NetResult reached = ConnectTo(task, proxyHost, timeoutMs, socket);
+        reached != kNetOk)
+        return reached;
+    const NetResult tunnel = OpenTunnel(task, socket.Get(), host);
+    if (tunnel != kNetOk) socket.Reset();
+    return tunnel;
+}
+
+}  // namespace tactivo

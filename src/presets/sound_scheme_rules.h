@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+#include "presets/entry_refusal.h"
+#include "presets/sound_scheme_record.h"
+
+namespace tactivo {
+
+inline constexpr std::u16string_view kSchemeNameMissing = u"Please enter the scheme name.";
+inline constexpr std::u16string_view kSchemeNameTaken =
+    u"A sound scheme with same name already exists, please enter a different name.";
+// Why a chosen sound file is refused (the sound check's question begins with it).
+inline constexpr std::u16string_view kUnusableSoundSentence =
+    u"A valid sound is a wav file with length should be greater than 0 and less than 250 ms.";
+
+// Stores the scheme as a new one (oldName empty) or as the scheme of that name, after the
+// checks in their order: a name, not another scheme's (other capitals of oldName are its own).
+// The name is cut to 259 characters and trimmed, the paths cut to 259 characters and stored
+// as they are. A refusal writes nothing.
+SaveResult SaveSoundScheme(std::u16string_view oldName, std::u16string_view name,
+                           const SoundFileSet& files);
+
+}  // namespace tactivo

@@ -1,0 +1,104 @@
+#include "soundlibrary/fetch_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "base/replacing_file.h"
+#include "base/thread.h"
+#include "net/http_client.h"
+#include "base/text_encoding.h"
+#include "base/unique_fd.h"
+#include "soundlibrary/encode_url.h"
+
+namespace tactivo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::u16string_view kHttpScheme = u"http://";
+constexpr std::u16string_view kFileScheme = u"file://";
+constexpr std::u16string_view kLocalHost = u"localhost";
+// Bytes copied between two looks at the task.
+constexpr std::size_t kCopyBlockBytes = 65536;
+
+bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char16_t c = text[i];
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+int CopyLocalFile(LThread& task, const fs::path& source, ReplacingFile& target) {
+    const UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (!in || ::fstat(in.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return kFetchFailed;
+    if (!target.Open()) return kFetchFailed;
+    const double total = static_cast<double>(info.st_size);
+    double copied = 0;
+    std::vector<char> block(kCopyBlockBytes);
+    task.SetProgress(0);
+    while (true) {
+        if (task.IsStopRequested()) return kFetchCancelled;
+        const ssize_t got = ::read(in.Get(), block.data(), block.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return kFetchFailed;
+        if (got == 0) break;
+        if (!WriteAll(target.Fd(), std::string_view(block.data(), static_cast<std::size_t>(got)))) {
+            return kFetchFailed;
+        }
+        copied += static_cast<double>(got);
+        if (total > 0) task.SetProgress(copied / total);
+    }
+    task.SetProgress(1);
+    return kFetchOk;
+}
+
+int HttpFetch(LThread& task, std::u16string_view url, ReplacingFile& target) {
+    const std::string encoded = EncodeUrlUnlimited(url);
+    // A cut address would name another file: refuse it rather than fetch the wrong one.
+    if (encoded.size() > kEncodedUrlMaxBytes) return kFetchFailed;
+    // The client replaces its own target only when complete; the temporary name keeps even
+    // that from the cache until this fetch has committed it.
+    return HttpGetFile(task, encoded, target.TemporaryPath(), false);
+}
+
+}  // namespace
+
+std::optional<UrlScheme> LibraryUrlScheme(std::u16string_view url) {
+    if (StartsWithIgnoringCase(url, kHttpScheme)) return UrlScheme::kHttp;
+    if (StartsWithIgnoringCase(url, kFileScheme)) return UrlScheme::kFile;
+    return std::nullopt;
+}
+
+std::optional<fs::path> FileUrlPath(std::u16string_view url) {
+    if (!StartsWithIgnoringCase(url, kFileScheme)) return std::nullopt;
+    std::u16string_view rest = url.substr(kFileScheme.size());
+    if (StartsWithIgnoringCase(rest, kLocalHost)) rest.remove_prefix(kLocalHost.size());
+    if (rest.empty() || rest.front() != u'/') return std::nullopt;
+    return PathFromUtf16(rest);
+}
+
+int FetchFile(LThread& task, std::u16string_view url, const fs::path& target) {
+    const std::optional<UrlScheme> scheme = LibraryUrlScheme(url);
+    if (!scheme) return kFetchFailed;
+    ReplacingFile file(target);
+    int result = kFetchFailed;
+    if (*scheme == UrlScheme::kHttp) {
+        result = HttpFetch(task, url, file);
+    } else if (const std::optional<fs::path> source = FileUrlPath(url)) {
+        result = CopyLocalFile(task, *source, file);
+    }
+    if (result == kFetchOk && !file.Commit()) result = kFetchFailed;
+    return result;
+}
+
+}  // namespace tactivo

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "soundlibrary/index_file.h"
+#include "soundlibrary/library_layout.h"
+
+namespace tactivo {
+
+class LThread;
+class LSoundPlayer;
+
+// One sound row of a folder, as its index gives it.
+struct LibrarySound {
+    std::u16string folder;  // the folder path the row came from ("" for the root)
+    SoundFields fields;
+    bool downloaded = false;  // its .vq is in the cache
+};
+
+// What a folder walk finds, in index order. Called on the thread that runs the walk, before
+// the walk returns; a window that runs the walk on a worker thread hands them on itself.
+class LibraryFolderListener {
+public:
+    virtual ~LibraryFolderListener() = default;
+    // A folder line with a safe name: `name` is one name, `path` the folder path below the root.
+    virtual void OnLibraryFolder(const std::u16string& name, const std::u16string& path) = 0;
+    virtual void OnLibrarySound(const LibrarySound& sound) = 0;
+    // No root index in the cache and none could be fetched: the caller shows
+    // kConnectionFailureText. The walk then returns 2.
+    virtual void OnConnectionFailure() {}
+    // A line refused for an unsafe name or a folder too deep; the walk goes on without it.
+    virtual void OnEntrySkipped(const std::u16string& line) { (void)line; }
+};
+
+// A listener that keeps what a walk found, for a caller that runs the walk on a worker thread
+// and shows the result on its own thread once the walk has returned.
+struct LibraryFolderContents : LibraryFolderListener {
+    struct Folder {
+        std::u16string name;  // as the tree shows it
+        std::u16string path;  // below the root, for the next walk
+    };
+
+    void OnLibraryFolder(const std::u16string& name, const std::u16string& path) override {
+        folders.push_back({name, path});
+    }
+    void OnLibrarySound(const LibrarySound& sound) override { sounds.push_back(sound); }
+    void OnConnectionFailure() override { connectionFailed = true; }
+    void OnEntrySkipped(const std::u16string& line) override { skipped.push_back(line); }
+
+    std::vector<Folder> folders;
+    std::vector<LibrarySound> sounds;
+    std::vector<std::u16string> skipped;
+    bool connectionFailed = false;
+};
+
+struct PreviewFile {
+    int result = 2;  // 0, 1 cancelled, 2 failed
+    std::filesystem::path mp3;
+};
+
+struct SoundDownload {
+    int result = 2;  // 0, 1 cancelled, 2 failed
+    bool reDownloaded = false;  // the .vq was cached already and nothing was fetched
+    std::filesystem::path wav;  // the unscrambled sound, the caller's to copy and delete
+};
+
+// A library: its server (the base URL), its cache and its scramble byte, and the steps the
+// library window and tactivo-cli take on it.
+//
+// Every step blocks the calling thread; the ones that fetch poll the task (cancellation and
+// progress, reported through the task's SetProgress and SetStatusText) and belong on a worker
+// thread, whose LThread is the task. The object is not changed by any step, so a window may
+// keep it on its own thread while one step at a time runs on a worker. Results are 0, 1
+// (cancelled) or 2 (failed).
+class SoundLibrary {
+public:
+    SoundLibrary(LibraryLayout layout, std::uint8_t scrambleByte);
+
+    // From the settings: the base URL (or `baseUrl` when not empty), the scramble byte, and
+    // this URL's own folder below the cache root.
+    static SoundLibrary FromSettings(std::u16string_view baseUrl = u"");
+
+    const LibraryLayout& Layout() const { return layout_; }
+    std::uint8_t ScrambleByte() const { return scrambleByte_; }
+
+    // The folder walk. Fetches the root index unless it is cached (none: OnConnectionFailure,
+    // 2), then, for a folder other than "", that folder's index unless cached (a failure is its
+    // result); then reads the index and reports each entry. A stop request before a line
+    // returns 1. An unsafe folder path is refused with 2. Cached indexes are never fetched again.
+    int LoadLibraryFolder(LThread& task, std::u16string_view folder,
+                          LibraryFolderListener& listener) const;
+
+    // Whether the sound's .vq is cached.
+    bool IsDownloaded(std::u16string_view folder, std::u16string_view name) const;
+
+    // The preview step: the cached MP3 of a sound's preview, fetched and unscrambled first when
+    // it is missing.
+    PreviewFile FetchPreview(LThread& task, std::u16string_view folder,
+                             std::u16string_view name) const;
+
+    // The download step: fetches the sound's .vq unless it is cached (then reDownloaded), and
+    // unscrambles it into the cache's .wav.
+    SoundDownload DownloadSound(LThread& task, std::u16string_view folder,
+                                std::u16string_view name) const;
+
+private:
+    int EnsureFetched(LThread& task, const std::u16string& url,
+                      const std::filesystem::path& file) const;
+
+    LibraryLayout layout_;
+    std::uint8_t scrambleByte_;
+};
+
+// Plays a preview MP3 on the player, replacing what it played; false when it cannot be opened.
+// UI thread, like every call of the player.
+bool PlayPreview(LSoundPlayer& player, const std::filesystem::path& mp3);
+
+}  // namespace tactivo

@@ -1,0 +1,74 @@
+#include "ui/presets/choose_sound_file.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "engine/usable_sound.h"
+#include "presets/sound_scheme_rules.h"
+#include "base/text_limits.h"
+#include "ui/framework/qt_text.h"
+#include "ui/maker/companion_programs.h"
+
+namespace tactivo {
+namespace {
+
+const QString kSoundFileFilter = QStringLiteral("Sound File (*.wav)");
+const QString kSoundFileSuffix = QStringLiteral("wav");
+constexpr std::u16string_view kSoundEditorProduct = u"Sonaro";
+// Longer paths could not be kept whole in a record.
+constexpr qsizetype kMaxPathChars = static_cast<qsizetype>(kMaxTextChars);
+
+std::optional<QString> PickWaveFile(QWidget* parent, const QString& title) {
+    QFileDialog dialog(parent, title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(kSoundFileFilter);
+    dialog.setDefaultSuffix(kSoundFileSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+// The editor's entry in the companion table.
+int SoundEditorCommand() {
+    for (const CompanionProgram& program : CompanionPrograms()) {
+        if (program.product == kSoundEditorProduct) return program.command;
+    }
+    return 0;
+}
+
+void OfferToEdit(QWidget* parent, const QString& path) {
+    QMessageBox box(QMessageBox::Information, QtText(kInvalidSoundCaption),
+                    QtText(kUnusableSoundSentence) +
+                        QStringLiteral(" Do you want to use Sonaro to edit this file?"),
+                    QMessageBox::NoButton, parent);
+    QPushButton* edit = box.addButton(QtText(kEditSoundButton), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(edit);
+    box.exec();
+    // The path goes to the editor as one argument; no shell sees it.
+    if (box.clickedButton() == edit) StartCompanionProgram(SoundEditorCommand(), {path}, parent);
+}
+
+}  // namespace
+
+std::optional<QString> ChooseSoundFile(QWidget* parent, const QString& title) {
+    const std::optional<QString> picked = PickWaveFile(parent, title);
+    if (!picked) return std::nullopt;
+    const QFileInfo file(*picked);
+    if (!file.isFile()) return std::nullopt;
+    const QString path = file.absoluteFilePath();
+    if (path.size() > kMaxPathChars) {
+        QMessageBox::warning(parent, QtText(kInvalidSoundCaption),
+                             QStringLiteral("The full path of this file is longer than %1 characters. "
+                                            "Please move the file to a shorter path.")
+                                 .arg(kMaxPathChars));
+        return std::nullopt;
+    }
+    if (IsUsableSound(CoreText(path))) return path;
+    OfferToEdit(parent, path);
+    return std::nullopt;
+}
+
+}  // namespace tactivo

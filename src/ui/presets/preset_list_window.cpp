@@ -1,0 +1,70 @@
+#include "ui/presets/preset_list_window.h"
+
+#include "engine/rhythm_tables.h"
+#include "presets/preset_record.h"
+#include "presets/record_names.h"
+#include "settings/data_folder.h"
+#include "settings/record_file.h"
+#include "ui/framework/qt_text.h"
+#include "ui/presets/preset_dialog.h"
+
+namespace tactivo {
+
+namespace {
+
+std::vector<ColumnSpec> PresetColumns() {
+    return {
+        {QStringLiteral("Name"), 12, Qt::AlignLeft, true},
+        {QStringLiteral("Tempo"), 12, Qt::AlignLeft, false},
+        {QStringLiteral("Measure"), 12, Qt::AlignLeft, false},
+        {QStringLiteral("Subdiv"), 12, Qt::AlignLeft, false},
+        {QStringLiteral("ID"), 0, Qt::AlignLeft, false},
+    };
+}
+
+// A table's name for an index; a hand-edited index outside the table shows as stored, in
+// brackets, so that the row is still recognisable.
+QString TableEntryText(std::u16string_view name, std::int32_t index, std::int32_t count) {
+    if (index < 0 || index >= count) return QStringLiteral("[%1]").arg(index);
+    return QtText(name);
+}
+
+}  // namespace
+
+PresetListWindow::PresetListWindow(QLocale locale)
+    : RecordListWindow(kUserPresetFolder, QString::fromUtf16(kPlacementSubkey), PresetColumns(),
+                       std::move(locale)) {}
+
+PresetListWindow::~PresetListWindow() { DestroyWindow(); }
+
+void PresetListWindow::OnInitDialog() {
+    RecordListWindow::OnInitDialog();
+    Window()->setWindowTitle(QStringLiteral("Preset"));
+    LoadSortState(kSortColumnSetting, kAscendingSetting);
+    MarkNumericColumn(kTempoColumn);
+    Refresh();
+}
+
+void PresetListWindow::OnDestroy() {
+    SaveSortState(kSortColumnSetting, kAscendingSetting);
+    RecordListWindow::OnDestroy();
+}
+
+QStringList PresetListWindow::RowTexts(const RecordFile& record) const {
+    const PresetValues values = ReadPresetValues(record);
+    return {
+        QtText(record.GetText(kRecordNameKey)),
+        QString::number(values.tempo),
+        TableEntryText(MeasureName(values.measureIndex), values.measureIndex, kMeasureCount),
+        TableEntryText(SubdivisionName(values.subdivisionIndex), values.subdivisionIndex,
+                       kSubdivisionCount),
+        QtText(record.Name()),
+    };
+}
+
+void PresetListWindow::RunEditor(const RecordFile& record) {
+    PresetDialog dialog(record.GetText(kRecordNameKey), ReadPresetValues(record));
+    dialog.Run(Window());
+}
+
+}  // namespace tactivo

@@ -1,0 +1,107 @@
+#include "ui/presets/sound_scheme_dialog.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "presets/record_names.h"
+#include "presets/sound_scheme_record.h"
+#include "presets/sound_scheme_rules.h"
+#include "settings/record_file.h"
+#include "ui/framework/help_topic.h"
+#include "ui/framework/qt_text.h"
+#include "ui/presets/choose_sound_file.h"
+#include "ui/presets/record_dialog_controls.h"
+
+namespace tactivo {
+namespace {
+
+constexpr std::u16string_view kHelpTopic = u"soundscheme";
+constexpr int kButtonsTopDlu = 128;
+
+// Each sound's row: label, field and Browse button, from the top of the label down.
+struct SoundRow {
+    int labelId;
+    int editId;
+    int browseId;
+    const char* label;
+    const char16_t* browseTitle;
+    int topDlu;
+};
+
+constexpr SoundRow kSoundRows[] = {
+    {SoundSchemeDialog::kAccentLabel, SoundSchemeDialog::kAccentEdit,
+     SoundSchemeDialog::kAccentBrowse, "Accent Sound:", kSelectAccentSoundTitle, 27},
+    {SoundSchemeDialog::kBeatLabel, SoundSchemeDialog::kBeatEdit, SoundSchemeDialog::kBeatBrowse,
+     "Beat Sound:", kSelectBeatSoundTitle, 56},
+    {SoundSchemeDialog::kClickLabel, SoundSchemeDialog::kClickEdit,
+     SoundSchemeDialog::kClickBrowse, "Click Sound:", kSelectClickSoundTitle, 85},
+};
+
+}  // namespace
+
+SoundSchemeDialog::SoundSchemeDialog(std::u16string_view oldName) : oldName_(oldName) {}
+
+SoundSchemeDialog::~SoundSchemeDialog() { DestroyWindow(); }
+
+bool SoundSchemeDialog::Run(QWidget* parent) { return DoModal(parent) == kIdOk; }
+
+void SoundSchemeDialog::OnInitDialog() {
+    QDialog* window = Window();
+    window->setWindowTitle(QStringLiteral("Save/Change sound scheme"));
+    AddLabel(*this, kNameLabel, QStringLiteral("Scheme Name:"), QRect(7, 9, 55, 8));
+    name_ = AddEdit(*this, kNameEdit, QRect(64, 7, 169, 12));
+    QLineEdit* fields[3] = {};
+    for (std::size_t i = 0; i < std::size(kSoundRows); ++i) {
+        const SoundRow& row = kSoundRows[i];
+        AddLabel(*this, row.labelId, QString::fromLatin1(row.label), QRect(7, row.topDlu, 120, 8));
+        fields[i] = AddEdit(*this, row.editId, QRect(7, row.topDlu + 11, 170, 12));
+        AddButton(*this, row.browseId, QStringLiteral("Browse..."),
+                  QRect(183, row.topDlu + 10, 50, 14));
+    }
+    accent_ = fields[0];
+    beat_ = fields[1];
+    click_ = fields[2];
+    AddSeparator(*this, kSeparator, QRect(7, 121, 226, 1));
+    AddDialogButtons(*this, kWidthDlu, kButtonsTopDlu);
+    FixDialogSize(*this, kWidthDlu, kHeightDlu);
+
+    if (auto* save = qobject_cast<QPushButton*>(Control(kIdOk))) save->setText(QStringLiteral("Save"));
+    name_->setFocus();
+    if (oldName_.empty()) return;
+
+    name_->setText(QtText(oldName_));
+    RecordFile scheme;
+    if (FindRecordByName(SoundSchemeFolder(), oldName_, scheme)) {
+        const SoundFileSet files = ReadSchemeFiles(scheme);
+        accent_->setText(QtText(files.accent));
+        beat_->setText(QtText(files.beat));
+        click_->setText(QtText(files.click));
+    }
+    scheme.Close();
+}
+
+void SoundSchemeDialog::OnCommand(int id, int) {
+    for (const SoundRow& row : kSoundRows) {
+        if (row.browseId != id) continue;
+        if (const auto path = ChooseSoundFile(Window(), QString::fromUtf16(row.browseTitle))) {
+            if (auto* field = qobject_cast<QLineEdit*>(Control(row.editId))) field->setText(*path);
+        }
+    }
+}
+
+bool SoundSchemeDialog::OnOK() {
+    const SoundFileSet files{CoreText(accent_->text()), CoreText(beat_->text()),
+                             CoreText(click_->text())};
+    const SaveResult saved = SaveSoundScheme(oldName_, CoreText(name_->text()), files);
+    if (saved.refusal) {
+        ShowBalloonTip(name_, QtText(saved.refusal->message));
+        return false;
+    }
+    recordName_ = saved.recordName;
+    return true;
+}
+
+void SoundSchemeDialog::OnHelp() { OpenHelpTopic(kHelpTopic); }
+
+}  // namespace tactivo

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/cli_runner.h"
+#include "presets/current_sounds.h"
+#include "presets/sound_scheme_record.h"
+#include "settings/data_folder.h"
+#include "settings/record_file.h"
+#include "settings/scoped_folders.h"
+#include "base/text_encoding.h"
+#include "support/file_text.h"
+#include "support/wave_fixture.h"
+
+namespace tactivo {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kUnusable =
+    "tactivo-cli: A valid sound is a wav file with length should be greater than 0 and less than 250 ms.\n";
+
+std::map<std::string, std::string> SchemeFiles() { return test::FolderFiles(SoundSchemeFolder()); }
+
+void Expect(const std::vector<std::string>& args, const std::string& out) { test::ExpectCliOutput(args, out); }
+
+class SchemeCommandTest : public testing::Test {
+protected:
+    SchemeCommandTest() {
+        test::WriteWave16(tick, 44100, 1, test::ToneSamples(4410, 44100));
+        test::WriteWave16(tock, 44100, 1, test::ToneSamples(2205, 44100));
+    }
+
+    test::FreshSettingsFolders folders;
+    fs::path tick = folders.root / "tick.wav";
+    fs::path tock = folders.root / "tock.wav";
+};
+
+TEST_F(SchemeCommandTest, SaveStoresFullPathsAndListShowsThem) {
+    Expect({"scheme", "list"}, "");
+    // A relative name is stored as the full path it stands for.
+    const std::string relative = fs::relative(tock, fs::current_path()).string();
+    Expect({"scheme", "save", " Wood ", "--accent", tick.string(), "--click", relative}, "1\n");
+    Expect({"scheme", "save", "Default"}, "2\n");
+    Expect({"scheme", "list"}, "Default\t\t\t\t2\n"
+                               "Wood\t" + tick.string() + "\t\t" + tock.string() + "\t1\n");
+    RecordFile record;
+    ASSERT_TRUE(record.Open(SoundSchemeFolder(), u"1"));
+    EXPECT_EQ(record.GetText(kSchemeClickKey), Utf16FromPath(tock));
+}
+
+TEST_F(SchemeCommandTest, RefusalsSayWhyAndWriteNothing) {
+    Expect({"scheme", "save", "Wood", "--accent", tick.string()}, "1\n");
+    Expect({"scheme", "save", "Metal"}, "2\n");
+    const auto before = SchemeFiles();
+    const fs::path quarter = folders.root / "quarter.wav";
+    const fs::path empty = folders.root / "empty.wav";
+    const fs::path text = folders.root / "notes.wav";
+    test::WriteWave16(quarter, 44100, 1, test::ToneSamples(11025, 44100));
+    test::WriteWave16(empty, 44100, 1, {});
+    test::WriteFileText(text, "not a sound\n");
+    const std::string taken =
+        "tactivo-cli: A sound scheme with same name already exists, please enter a different name.\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"scheme", "save", "  "}, "tactivo-cli: Please enter the scheme name.\n"},
+        {{"scheme", "save", "WOOD"}, taken},
+        {{"scheme", "change", "metal", "--name", "wood"}, taken},
+        {{"scheme", "save", "New", "--beat", quarter.string()},
+         kUnusable + "tactivo-cli: refused: --beat '" + quarter.string() + "'\n"},
+        {{"scheme", "save", "New", "--accent", empty.string()},
+         kUnusable + "tactivo-cli: refused: --accent '" + empty.string() + "'\n"},
+        {{"scheme", "change", "Wood", "--click", text.string()},
+         kUnusable + "tactivo-cli: refused: --click '" + text.string() + "'\n"},
+        {{"scheme", "save", "New", "--click", (folders.root / "gone.wav").string()},
+         kUnusable + "tactivo-cli: refused: --click '" + (folders.root / "gone.wav").string() + "'\n"},
+        {{"scheme", "apply", "Brass"}, "tactivo-cli: no sound scheme named 'Brass'\n"},
+        {{"scheme", "change", "Brass"}, "tactivo-cli: no sound scheme named 'Brass'\n"},
+        {{"scheme", "delete", "Brass"}, "tactivo-cli: no sound scheme named 'Brass'\n"},
+    };
+    for (const auto& c : cases) {
+        const test::CliResult run = test::RunCli(c.args);
+        EXPECT_EQ(run.status, 2) << test::JoinedArgs(c.args);
+        EXPECT_EQ(run.err, c.err) << test::JoinedArgs(c.args);
+        EXPECT_EQ(run.out, "") << test::JoinedArgs(c.args);
+        EXPECT_EQ(SchemeFiles(), before) << test::JoinedArgs(c.args);
+    }
+}
+
+TEST_F(SchemeCommandTest, ChangeKeepsWhatIsLeftOutAndAnEmptyFileIsTheDefault) {
+    Expect({"scheme", "save", "Wood", "--accent", tick.string(), "--beat", tock.string()}, "1\n");
+    Expect({"scheme", "change", "WOOD", "--name", "wood", "--accent", "", "--click", tick.string()}, "1\n");
+    Expect({"scheme", "list"}, "wood\t\t" + tock.string() + "\t" + tick.string() + "\t1\n");
+}
+
+TEST_F(SchemeCommandTest, ApplyCopiesAllThreePathsIntoTheCurrentSounds) {
+    SetCurrentSound(SoundSlot::kAccent, u"/old/accent.wav");
+    SetCurrentSound(SoundSlot::kClick, u"/old/click.wav");
+    Expect({"scheme", "save", "Beat only", "--beat", tick.string()}, "1\n");
+    Expect({"scheme", "apply", "beat ONLY"}, "");
+    const SoundFileSet current = ReadCurrentSounds();
+    EXPECT_EQ(current.accent, u"");
+    EXPECT_EQ(current.beat, Utf16FromPath(tick));
+    EXPECT_EQ(current.click, u"");
+}
+
+TEST_F(SchemeCommandTest, DeleteRemovesTheScheme) {
+    Expect({"scheme", "save", "Wood"}, "1\n");
+    Expect({"scheme", "delete", "wood"}, "");
+    EXPECT_TRUE(SchemeFiles().empty());
+}
+
+}  // namespace
+}  // namespace tactivo

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "net/proxy_environment.h"
+#include "net/test_task.h"
+#include "soundlibrary/fetch_file.h"
+#include "soundlibrary/scrambled_file.h"
+#include "soundlibrary/sound_library.h"
+#include "base/text_encoding.h"
+#include "support/file_text.h"
+#include "support/static_file_server.h"
+#include "support/temp_dir.h"
+
+namespace tactivo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFileText;
+using test::WriteFileText;
+
+constexpr std::uint8_t kScramble = 0x3C;
+
+using Walk = LibraryFolderContents;
+
+std::vector<std::u16string> FolderNames(const Walk& walk) {
+    std::vector<std::u16string> names;
+    for (const Walk::Folder& folder : walk.folders) names.push_back(folder.name);
+    return names;
+}
+
+// Every file and folder below `root`, as paths relative to it.
+std::vector<std::string> TreeOf(const fs::path& root) {
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        entries.push_back(fs::relative(entry.path(), root).string());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// A library published on disk (the server's side) and a cache folder for it.
+// Without proxies from the environment: every request stays on the loopback.
+class SoundLibraryTest : public test::ProxyEnvironment {
+protected:
+    void SetUp() override {
+        ProxyEnvironment::SetUp();
+        fs::create_directories(server_);
+        Publish("index.csv", "drums/index.csv\r\nmusic/index.csv\r\n");
+        Publish("drums/index.csv", "Kick 1,0:00.4,0.1,Someone,Some Label\r\n");
+        Publish("music/index.csv", "classic/index.csv\nTick,0:00.1,0.1,,\n");
+        Publish("music/classic/index.csv", "Caf\xC3\xA9 Bell,0:00.2,0.1,A,B\n");
+        PublishScrambled("drums/Kick 1.vq", kickWav_);
+        PublishScrambled("drums/preview_Kick 1.vq", kickMp3_);
+    }
+
+    void Publish(const std::string& path, const std::string& content) {
+        fs::create_directories((server_ / path).parent_path());
+        WriteFileText(server_ / path, content);
+    }
+    void PublishScrambled(const std::string& path, const std::string& payload) {
+        const fs::path plain = root_ / "plain";
+        WriteFileText(plain, payload);
+        fs::create_directories((server_ / path).parent_path());
+        ASSERT_TRUE(ScrambleFile(plain, server_ / path, kScramble));
+        fs::remove(plain);
+    }
+
+    SoundLibrary Library(const std::u16string& baseUrl) const {
+        return SoundLibrary(LibraryLayout(baseUrl, cache_), kScramble);
+    }
+    SoundLibrary FileLibrary() const { return Library(u"file://" + Utf16FromPath(server_)); }
+
+    test::TempDir root_{"tactivo-library"};
+    fs::path server_ = root_ / "server";
+    fs::path cache_ = root_ / "cache" / "this-library";
+    test::TestTask task_;
+    const std::string kickWav_ = "RIFF....WAVE the kick";
+    const std::string kickMp3_ = "ID3 the kick's preview";
+};
+
+TEST_F(SoundLibraryTest, ASoundLineGivesItsFiveTextsAndIsDownloadedOnceItsVqIsCached) {
+    const SoundLibrary library = FileLibrary();
+    Walk first;
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", first), kFetchOk);
+    ASSERT_EQ(first.sounds.size(), 1u);
+    const LibrarySound& kick = first.sounds[0];
+    EXPECT_EQ(kick.folder, u"drums");
+    EXPECT_EQ(kick.fields.name, u"Kick 1");
+    EXPECT_EQ(kick.fields.length, u"0:00.4");
+    EXPECT_EQ(kick.fields.sizeMb, u"0.1");
+    EXPECT_EQ(kick.fields.composer, u"Someone");
+    EXPECT_EQ(kick.fields.publisher, u"Some Label");
+    EXPECT_FALSE(kick.downloaded);
+
+    WriteFileText(cache_ / "drums" / "Kick 1.vq", "cached");
+    Walk second;
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", second), kFetchOk);
+    ASSERT_EQ(second.sounds.size(), 1u);
+    EXPECT_TRUE(second.sounds[0].downloaded);
+}
+
+TEST_F(SoundLibraryTest, FolderLinesAddFoldersWhoseIndexIsFetchedOnceThenReadFromTheCache) {
+    test::StaticFileServer server(server_);
+    const SoundLibrary library = Library(Utf16FromUtf8(server.BaseUrl()));
+    Walk root;
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"", root), kFetchOk);
+    EXPECT_EQ(FolderNames(root), (std::vector<std::u16string>{u"drums", u"music"}));
+    EXPECT_TRUE(root.sounds.empty());
+
+    for (int load = 0; load < 2; ++load) {
+        Walk music;
+        ASSERT_EQ(library.LoadLibraryFolder(task_, u"music", music), kFetchOk);
+        ASSERT_EQ(music.folders.size(), 1u);
+        EXPECT_EQ(music.folders[0].name, u"classic");
+        EXPECT_EQ(music.folders[0].path, u"music/classic");
+        ASSERT_EQ(music.sounds.size(), 1u);
+        EXPECT_EQ(music.sounds[0].fields.name, u"Tick");
+    }
+    EXPECT_EQ(server.RequestsFor("/index.csv"), 1);
+    EXPECT_EQ(server.RequestsFor("/music/index.csv"), 1);
+
+    // Cached indexes are never fetched again, even when the server's copy changes.
+    Publish("music/index.csv", "Other,0:00.1,0.1,,\n");
+    Walk again;
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"music", again), kFetchOk);
+    ASSERT_EQ(again.sounds.size(), 1u);
+    EXPECT_EQ(again.sounds[0].fields.name, u"Tick");
+}
+
+TEST_F(SoundLibraryTest, NamesGoToTheServerPercentEncoded) {
+    test::StaticFileServer server(server_);
+    const SoundLibrary library = Library(Utf16FromUtf8(server.BaseUrl()));
+    PublishScrambled("music/classic/Caf\xC3\xA9 Bell.vq", "bell");
+    EXPECT_EQ(library.DownloadSound(task_, u"drums", u"Kick 1").result, kFetchOk);
+    EXPECT_EQ(library.DownloadSound(task_, u"music/classic", u"Caf\u00E9 Bell").result, kFetchOk);
+    EXPECT_EQ(server.RequestsFor("/drums/Kick%201.vq"), 1);
+    EXPECT_EQ(server.RequestsFor("/music/classic/Caf%C3%A9%20Bell.vq"), 1);
+}
+
+TEST_F(SoundLibraryTest, ACachedSoundIsReDownloadedWithoutAFetchAndStillGivesItsWav) {
+    test::StaticFileServer server(server_);
+    const SoundLibrary library = Library(Utf16FromUtf8(server.BaseUrl()));
+    const SoundDownload first = library.DownloadSound(task_, u"drums", u"Kick 1");
+    ASSERT_EQ(first.result, kFetchOk);
+    EXPECT_FALSE(first.reDownloaded);
+    EXPECT_EQ(ReadFileText(first.wav), kickWav_);
+    EXPECT_TRUE(library.IsDownloaded(u"drums", u"Kick 1"));
+
+    fs::remove(first.wav);  // the caller copies the WAV away and deletes it
+    const SoundDownload second = library.DownloadSound(task_, u"drums", u"Kick 1");
+    ASSERT_EQ(second.result, kFetchOk);
+    EXPECT_TRUE(second.reDownloaded);
+    EXPECT_EQ(ReadFileText(second.wav), kickWav_);
+    EXPECT_EQ(server.RequestsFor("/drums/Kick%201.vq"), 1);
+}
+
+TEST_F(SoundLibraryTest, APreviewIsUnscrambledToAnMp3ThatLaterPreviewsReuse) {
+    const SoundLibrary library = FileLibrary();
+    const PreviewFile preview = library.FetchPreview(task_, u"drums", u"Kick 1");
+    ASSERT_EQ(preview.result, kFetchOk);
+    EXPECT_EQ(preview.mp3, cache_ / "drums" / "preview_Kick 1.mp3");
+    EXPECT_EQ(ReadFileText(preview.mp3), kickMp3_);
+    EXPECT_FALSE(fs::exists(cache_ / "drums" / "preview_Kick 1.vq"));
+
+    fs::remove(server_ / "drums" / "preview_Kick 1.vq");
+    EXPECT_EQ(library.FetchPreview(task_, u"drums", u"Kick 1").result, kFetchOk);
+    EXPECT_EQ(library.FetchPreview(task_, u"drums", u"Snare").result, kFetchFailed);
+}
+
+TEST_F(SoundLibraryTest, HostileNamesWriteNothingOutsideTheCacheAndTheRestIsListed) {
+    using namespace std::string_literals;
+    Publish("index.csv",
+            "../../x/index.csv\n/etc/passwd\na/b/c/d/index.csv\na/b/c/d\n..\\..\\y\n"
+            "nul\0byte,0:00.1\n../../z,0:00.1\n"
+            "good/index.csv\n"s);
+    Publish("good/index.csv",
+            "Fine,0:00.1,0.1,,\n..,0:00.1\n.,0:00.1\ntab\there,0:00.1\nsub/index.csv\n");
+    Publish("good/sub/index.csv", "deeper/index.csv\n");
+    Publish("good/sub/deeper/index.csv", "deepest/index.csv\nBottom,0:00.1\n");
+    const SoundLibrary library = FileLibrary();
+
+    Walk root;
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"", root), kFetchOk);
+    EXPECT_EQ(FolderNames(root), std::vector<std::u16string>{u"good"});
+    EXPECT_TRUE(root.sounds.empty());
+    EXPECT_EQ(root.skipped.size(), 7u);
+
+    Walk good;
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"good", good), kFetchOk);
+    ASSERT_EQ(good.sounds.size(), 1u);
+    EXPECT_EQ(good.sounds[0].fields.name, u"Fine");
+    EXPECT_EQ(FolderNames(good), std::vector<std::u16string>{u"sub"});
+
+    Walk deeper;
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"good/sub/deeper", deeper), kFetchOk);
+    EXPECT_TRUE(deeper.folders.empty());  // a fourth level is refused
+    ASSERT_EQ(deeper.sounds.size(), 1u);
+
+    // Steps asked for unsafe places refuse before touching the disk.
+    const std::u16string unsafe[] = {u"../../x", u"/etc", u"a/b/c/d", u"nul\0byte"s, u".."};
+    for (const std::u16string& where : unsafe) {
+        Walk walk;
+        EXPECT_EQ(library.LoadLibraryFolder(task_, where, walk), kFetchFailed);
+        EXPECT_EQ(library.DownloadSound(task_, u"good", where).result, kFetchFailed);
+        EXPECT_EQ(library.DownloadSound(task_, where, u"Fine").result, kFetchFailed);
+        EXPECT_EQ(library.FetchPreview(task_, where, u"Fine").result, kFetchFailed);
+    }
+    EXPECT_EQ(TreeOf(root_.path()),
+              (std::vector<std::string>{
+                  "cache", "cache/this-library", "cache/this-library/good",
+                  "cache/this-library/good/index.csv", "cache/this-library/good/sub",
+                  "cache/this-library/good/sub/deeper", "cache/this-library/good/sub/deeper/index.csv",
+                  "cache/this-library/index.csv", "server", "server/drums",
+                  "server/drums/Kick 1.vq", "server/drums/index.csv", "server/drums/preview_Kick 1.vq",
+                  "server/good", "server/good/index.csv", "server/good/sub",
+                  "server/good/sub/deeper", "server/good/sub/deeper/index.csv",
+                  "server/good/sub/index.csv", "server/index.csv", "server/music",
+                  "server/music/classic", "server/music/classic/index.csv", "server/music/index.csv"}));
+}
+
+TEST_F(SoundLibraryTest, ADroppedDownloadLeavesNoFileAndTheNextTryFetchesAgain) {
+    test::StaticFileServer server(server_);
+    const SoundLibrary library = Library(Utf16FromUtf8(server.BaseUrl()));
+    Walk walk;
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", walk), kFetchOk);
+    const std::vector<std::string> before = TreeOf(cache_);
+
+    server.DropAfterBytes(10);
+    const SoundDownload dropped = library.DownloadSound(task_, u"drums", u"Kick 1");
+    EXPECT_EQ(dropped.result, kFetchFailed);
+    EXPECT_TRUE(dropped.wav.empty());
+    EXPECT_EQ(TreeOf(cache_), before);
+    EXPECT_FALSE(library.IsDownloaded(u"drums", u"Kick 1"));
+
+    server.DropAfterBytes(-1);
+    const SoundDownload retried = library.DownloadSound(task_, u"drums", u"Kick 1");
+    ASSERT_EQ(retried.result, kFetchOk);
+    EXPECT_FALSE(retried.reDownloaded);
+    EXPECT_EQ(ReadFileText(retried.wav), kickWav_);
+    EXPECT_EQ(server.RequestsFor("/drums/Kick%201.vq"), 2);
+}
+
+TEST_F(SoundLibraryTest, WithoutARootIndexTheConnectionFails) {
+    fs::remove(server_ / "index.csv");
+    for (const bool http : {false, true}) {
+        SCOPED_TRACE(http ? "http" : "file");
+        test::StaticFileServer server(server_);
+        const SoundLibrary library =
+            http ? Library(Utf16FromUtf8(server.BaseUrl())) : FileLibrary();
+        Walk walk;
+        EXPECT_EQ(library.LoadLibraryFolder(task_, u"", walk), kFetchFailed);
+        EXPECT_TRUE(walk.connectionFailed);
+        EXPECT_FALSE(fs::exists(cache_ / "index.csv"));
+    }
+}
+
+TEST_F(SoundLibraryTest, AFolderWhoseIndexIsMissingFailsWithoutAConnectionFailure) {
+    Publish("index.csv", "gone/index.csv\n");
+    Walk walk;
+    EXPECT_EQ(FileLibrary().LoadLibraryFolder(task_, u"gone", walk), kFetchFailed);
+    EXPECT_FALSE(walk.connectionFailed);
+    EXPECT_TRUE(walk.sounds.empty());
+}
+
+TEST_F(SoundLibraryTest, ACancelledStepStopsWithOneAndNoMessage) {
+    // The first poll cancels the fetch of the root index.
+    task_.StopAtPoll(1);
+    Walk walk;
+    EXPECT_EQ(FileLibrary().LoadLibraryFolder(task_, u"", walk), kFetchCancelled);
+    EXPECT_FALSE(walk.connectionFailed);
+    EXPECT_FALSE(fs::exists(cache_ / "index.csv"));
+
+    // With the index cached, a stop request before a line ends the walk.
+    test::TestTask fresh;
+    ASSERT_EQ(FileLibrary().LoadLibraryFolder(fresh, u"drums", walk), kFetchOk);
+    test::TestTask cancelling;
+    cancelling.StopAtPoll(1);
+    Walk cancelled;
+    EXPECT_EQ(FileLibrary().LoadLibraryFolder(cancelling, u"drums", cancelled), kFetchCancelled);
+    EXPECT_TRUE(cancelled.sounds.empty());
+
+    test::TestTask downloadCancel;
+    downloadCancel.StopAtPoll(1);
+    EXPECT_EQ(FileLibrary().DownloadSound(downloadCancel, u"drums", u"Kick 1").result, kFetchCancelled);
+    EXPECT_FALSE(FileLibrary().IsDownloaded(u"drums", u"Kick 1"));
+}
+
+TEST(FetchFile, TakesOnlyHttpAndAbsoluteFileUrls) {
+    EXPECT_EQ(LibraryUrlScheme(u"HTTP://h/x"), UrlScheme::kHttp);
+    EXPECT_EQ(LibraryUrlScheme(u"file:///x"), UrlScheme::kFile);
+    EXPECT_FALSE(LibraryUrlScheme(u"https://h/x"));
+    EXPECT_FALSE(LibraryUrlScheme(u"/srv/lib"));
+    EXPECT_EQ(FileUrlPath(u"file:///srv/my lib"), fs::path("/srv/my lib"));
+    EXPECT_EQ(FileUrlPath(u"file://localhost/srv/lib"), fs::path("/srv/lib"));
+    EXPECT_FALSE(FileUrlPath(u"file://srv/lib"));
+    EXPECT_FALSE(FileUrlPath(u"file://"));
+
+    test::TempDir dir("tactivo-fetch");
+    test::TestTask task;
+    EXPECT_EQ(FetchFile(task, u"https://127.0.0.1/x", dir / "x"), kFetchFailed);
+    EXPECT_EQ(FetchFile(task, u"file://" + Utf16FromPath(dir.path()), dir / "x"), kFetchFailed);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+}  // namespace
+}  // namespace tactivo
