@@ -117,6 +117,19 @@ bool PlaceNewFile(const fs::path& path, std::string_view content) {
     return true;
 }
 
+std::int32_t PlaceNewNumberedFile(std::string_view content,
+                                  const std::function<fs::path(std::int32_t)>& nameFor) {
+    const fs::path temporary = WriteTemporary(nameFor(1).parent_path(), content, nullptr);
+    if (temporary.empty()) return 0;
+    for (std::int32_t number = 1; number > 0; ++number) {
+        if (MoveFileNoReplace(temporary, nameFor(number))) return number;
+        if (errno != EEXIST) break;
+    }
+    SavedErrno keep;
+    ::unlink(temporary.c_str());
+    return 0;
+}
+
 FileWriteFunction SetFileWriteFunction(FileWriteFunction write) {
     return writeFunction.exchange(write != nullptr ? write : &::write);
 }

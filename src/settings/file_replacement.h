@@ -3,7 +3,9 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "base/unique_fd.h"
@@ -22,6 +24,10 @@ bool ReplaceFileContent(const std::filesystem::path& path, std::string_view cont
 
 // Puts a complete new file at path, never replacing one that is there (errno EEXIST then).
 bool PlaceNewFile(const std::filesystem::path& path, std::string_view content);
+// The same under the first free one of nameFor(1), nameFor(2), ... (all in one folder), written
+// once; the number taken, or 0 with errno set.
+std::int32_t PlaceNewNumberedFile(std::string_view content,
+                                  const std::function<std::filesystem::path(std::int32_t)>& nameFor);
 
 // The pieces, for a writer that streams its file: the file a path finally names (symlinks
 // followed, relative ones from the link's folder; a dangling link names its target), and a new

@@ -167,15 +167,11 @@ bool RecordFile::Write() {
 
 // A new record takes the lowest free number.
 bool RecordFile::WriteNumbered() {
-    const std::string content = Serialized();
-    for (std::int32_t number = 1;; ++number) {
-        const std::u16string candidate = DecimalText(number);
-        if (PlaceNewFile(RecordPath(folder_, candidate), content)) {
-            name_ = loadedName_ = candidate;
-            return true;
-        }
-        if (errno != EEXIST) return false;
-    }
+    const std::int32_t number = PlaceNewNumberedFile(
+        Serialized(), [&](std::int32_t n) { return RecordPath(folder_, DecimalText(n)); });
+    if (number == 0) return false;
+    name_ = loadedName_ = DecimalText(number);
+    return true;
 }
 
 std::string RecordFile::Serialized() const {
