@@ -47,23 +47,23 @@ def envelope(i, frames, attack_frames, fade_frames):
     return gain
 
 
-def render(spec, seed):
+def render(voice, seed):
     """One sound as floats in -1..1 from its description."""
-    frames = int(RATE_HZ * spec["ms"] / 1000)
-    partials = [(spec["pitch"] * ratio, gain) for ratio, gain in
-                zip(spec.get("modes", BAR_MODES), spec.get("gains", ()))
-                if spec["pitch"] * ratio < MAX_PARTIAL_HZ]
-    decay = spec["decay_ms"] / 1000.0
+    frames = int(RATE_HZ * voice["ms"] / 1000)
+    partials = [(voice["pitch"] * ratio, gain) for ratio, gain in
+                zip(voice.get("modes", BAR_MODES), voice.get("gains", ()))
+                if voice["pitch"] * ratio < MAX_PARTIAL_HZ]
+    decay = voice["decay_ms"] / 1000.0
     noise = Noise(seed)
-    noise_gain = spec.get("noise", 0.0)
-    noise_decay = spec.get("noise_ms", 3.0) / 1000.0
+    noise_gain = voice.get("noise", 0.0)
+    noise_decay = voice.get("noise_ms", 3.0) / 1000.0
     # One-pole filters shape the noise: "high" keeps the hiss, "band" a region around centre.
-    highpass = spec.get("noise_kind", "band") == "high"
-    centre = spec.get("noise_hz", 4000.0)
+    highpass = voice.get("noise_kind", "band") == "high"
+    centre = voice.get("noise_hz", 4000.0)
     lowpass_coeff = math.exp(-2.0 * math.pi * centre / RATE_HZ)
-    sweep = spec.get("sweep", 0.0)  # octaves over the sound, for blips and chirps
-    square = spec.get("square", False)
-    swell_ms = spec.get("swell_ms", 0.0)  # shakers rise before they fall
+    sweep = voice.get("sweep", 0.0)  # octaves over the sound, for blips and chirps
+    square = voice.get("square", False)
+    swell_ms = voice.get("swell_ms", 0.0)  # shakers rise before they fall
     low = 0.0
     previous = 0.0
     phases = [0.0] * len(partials)
@@ -71,7 +71,7 @@ def render(spec, seed):
     for i in range(frames):
         t = i / RATE_HZ
         tone = 0.0
-        pitch_scale = 2.0 ** (sweep * t / (spec["ms"] / 1000.0))
+        pitch_scale = 2.0 ** (sweep * t / (voice["ms"] / 1000.0))
         for k, (hz, gain) in enumerate(partials):
             phases[k] += 2.0 * math.pi * hz * pitch_scale / RATE_HZ
             wave = math.sin(phases[k])
@@ -88,9 +88,9 @@ def render(spec, seed):
             noise_env *= min(1.0, t * 1000.0 / swell_ms)
         out.append(tone + noise_gain * shaped * noise_env * 4.0)
     peak = max(abs(v) for v in out) or 1.0
-    level = 10.0 ** (spec.get("peak_dbfs", -3.0) / 20.0) / peak
-    attack = max(1, int(RATE_HZ * spec.get("attack_ms", 0.5) / 1000))
-    fade = max(1, int(RATE_HZ * min(spec.get("fade_ms", 15.0), spec["ms"] / 3) / 1000))
+    level = 10.0 ** (voice.get("peak_dbfs", -3.0) / 20.0) / peak
+    attack = max(1, int(RATE_HZ * voice.get("attack_ms", 0.5) / 1000))
+    fade = max(1, int(RATE_HZ * min(voice.get("fade_ms", 15.0), voice["ms"] / 3) / 1000))
     return [v * level * envelope(i, frames, attack, fade) for i, v in enumerate(out)]
 
 
@@ -202,14 +202,14 @@ def main():
         sys.exit("usage: make_library_sounds.py OUTPUT_DIR")
     root = sys.argv[1]
     seed = 1
-    for folder, specs in sorted(LIBRARY.items()):
+    for folder, voices in sorted(LIBRARY.items()):
         path = os.path.join(root, *folder.split("/"))
         os.makedirs(path, exist_ok=True)
         lines = ["Name,Composer,Publisher"]
-        for spec in specs:
-            assert 20 <= spec["ms"] <= 240, spec["name"]
-            write_wave(os.path.join(path, spec["name"] + ".wav"), render(spec, seed))
-            lines.append(f"{spec['name']},{COMPOSER},{PUBLISHER}")
+        for voice in voices:
+            assert 20 <= voice["ms"] <= 240, voice["name"]
+            write_wave(os.path.join(path, voice["name"] + ".wav"), render(voice, seed))
+            lines.append(f"{voice['name']},{COMPOSER},{PUBLISHER}")
             seed += 1
         with open(os.path.join(path, "sounds.csv"), "w", encoding="utf-8", newline="\n") as f:
             f.write("\n".join(lines) + "\n")

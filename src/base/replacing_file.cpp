@@ -14,11 +14,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The longest file name, in bytes, that Linux file systems take.
+constexpr std::size_t kMaxFileNameBytes = 255;
+
 fs::path TemporaryName(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
-    const std::string name = "." + target.filename().string() + ".part-" +
-                             std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    return target.parent_path() / name;
+    const std::string suffix =
+        ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    // A target whose name nearly fills the limit gets a shorter one: the process id and the
+    // counter keep it unique, the dot keeps it hidden.
+    std::string stem = target.filename().string();
+    const std::size_t room = kMaxFileNameBytes - 1 - suffix.size();
+    if (stem.size() > room) {
+        stem.resize(room);
+        // Never end in part of a UTF-8 character.
+        while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xC0) == 0x80) stem.pop_back();
+        if (!stem.empty() && static_cast<unsigned char>(stem.back()) >= 0xC0) stem.pop_back();
+    }
+    return target.parent_path() / ("." + stem + suffix);
 }
 
 }  // namespace

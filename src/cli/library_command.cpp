@@ -11,6 +11,7 @@
 #include "base/thread.h"
 #include "cli/cli_status.h"
 #include "cli/commands.h"
+#include "cli/list_field.h"
 #include "cli/terminal.h"
 #include "base/text_encoding.h"
 #include "base/unique_fd.h"
@@ -92,11 +93,13 @@ int List(const SoundLibrary& library, LThread& task, const LibraryRequest& reque
     std::vector<std::u16string> folders;
     for (const LibraryFolderContents::Folder& folder : listing.folders) folders.push_back(folder.name);
     std::sort(folders.begin(), folders.end());
-    for (const std::u16string& folder : folders) std::printf("%s/\n", Text(folder).c_str());
+    // The texts come from the library's server.
+    for (const std::u16string& folder : folders) std::printf("%s/\n", ListField(folder).c_str());
     for (const LibrarySound& sound : listing.sounds) {
         const SoundFields& f = sound.fields;
-        std::printf("%s\t%s\t%s\t%s\t%s\t%s\n", Text(f.name).c_str(), Text(f.length).c_str(),
-                    Text(f.sizeMb).c_str(), Text(f.composer).c_str(), Text(f.publisher).c_str(),
+        std::printf("%s\t%s\t%s\t%s\t%s\t%s\n", ListField(f.name).c_str(),
+                    ListField(f.length).c_str(), ListField(f.sizeMb).c_str(),
+                    ListField(f.composer).c_str(), ListField(f.publisher).c_str(),
                     sound.downloaded ? Text(kDownloadedText).c_str() : "");
     }
     return kExitOk;

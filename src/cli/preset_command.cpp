@@ -4,6 +4,7 @@
 #include "cli/cli_status.h"
 #include "cli/commands.h"
 #include "cli/rhythm_names.h"
+#include "cli/list_field.h"
 #include "cli/stored_records.h"
 #include "engine/engine_settings.h"
 #include "engine/event_loop_window.h"

@@ -7,6 +7,7 @@
 #include "base/text_limits.h"
 #include "cli/cli_status.h"
 #include "cli/commands.h"
+#include "cli/list_field.h"
 #include "cli/stored_records.h"
 #include "engine/usable_sound.h"
 #include "presets/current_sounds.h"

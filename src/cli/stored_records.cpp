@@ -50,14 +50,6 @@ std::optional<std::u16string> SchemeRecordNamed(const std::string& name) {
     return RecordNamed(SoundSchemeFolder(), name, kSchemeWord);
 }
 
-std::string ListField(std::u16string_view text) {
-    std::string field = Utf8FromUtf16(text);
-    for (char& c : field) {
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    }
-    return field;
-}
-
 void ApplyPresetRhythm(MetronomeEngine& engine, const PresetToApply& preset) {
     // As when attaching: the subdivision before the tempo, which then sets the frame counts.
     if (preset.measureIndex) engine.SetMeasure(*preset.measureIndex);

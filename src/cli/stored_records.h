@@ -20,9 +20,6 @@ std::optional<std::u16string> SchemeRecordNamed(const std::string& name);
 int DeletePresetNamed(const std::string& name);
 int DeleteSchemeNamed(const std::string& name);
 
-// A text as one field of a list line: UTF-8, with tabs and line breaks shown as spaces.
-std::string ListField(std::u16string_view text);
-
 // Sets the preset's rhythm through the engine's setters, as the front panel applies a preset.
 void ApplyPresetRhythm(MetronomeEngine& engine, const PresetToApply& preset);
 

@@ -2,26 +2,22 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "base/unique_fd.h"
+#include "base/replacing_file.h"
 
 namespace tactivo {
 
-// A file being downloaded. The bytes go to a hidden temporary file beside the target, which
-// replaces the target only when Commit succeeds; a download that is dropped (or a process that
-// dies) never leaves a partial file under the target's name.
+// A file being downloaded: a ReplacingFile that gathers the body's small blocks into larger
+// writes. A download that is dropped (or a process that dies) never leaves a partial file
+// under the target's name.
 //
 // Lifecycle: Open -> Write... -> Commit (the target now holds the bytes) or destruction (the
 // temporary file is deleted and the target is left as it was).
 class DownloadFile {
 public:
-    DownloadFile() = default;
-    ~DownloadFile();
-    DownloadFile(const DownloadFile&) = delete;
-    DownloadFile& operator=(const DownloadFile&) = delete;
-
     bool Open(const std::filesystem::path& target);
     // Small writes are gathered into larger ones; the file system sees them by Commit.
     bool Write(std::string_view bytes);
@@ -32,11 +28,8 @@ private:
     static constexpr std::size_t kGatherBytes = 65536;
 
     bool Flush();
-    void Discard();
 
-    std::filesystem::path target_;
-    std::filesystem::path temporary_;
-    UniqueFd file_;
+    std::optional<ReplacingFile> file_;
     std::string pending_;  // written bytes not yet handed to the file system
 };
 

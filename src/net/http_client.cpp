@@ -30,10 +30,6 @@ constexpr double kUnannouncedLengthBytes = 4294967295.0;
 constexpr std::string_view kContentLength = "Content-Length: ";  // exact case only
 constexpr std::string_view kLocation = "Location:";  // any letter case
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
-}
-
 // "HTTP/1.x NNN ...": the number in characters 9 to 11; 0 when there is none.
 int StatusCode(std::string_view line) {
     if (line.size() <= 9) return 0;
@@ -52,7 +48,7 @@ NetResult ReadLocation(LThread& task, int socket, std::string& value) {
             read != kNetOk)
             return read;
         if (line.empty()) return kNetFailed;
-        if (StartsWithIgnoringCase(line, kLocation)) break;
+        if (StartsWithIgnoringAsciiCase(line, kLocation)) break;
     }
     std::string_view rest = std::string_view(line).substr(kLocation.size());
     while (rest.starts_with(' ')) rest.remove_prefix(1);
@@ -126,7 +122,7 @@ NetResult HttpGetFile(LThread& task, std::string_view url, const std::filesystem
     if (const NetResult read = ReadLine(task, socket.Get(), kStatusLineTimeoutMs, status);
         read != kNetOk)
         return read;
-    if (!StartsWithIgnoringCase(status, "HTTP")) return kNetFailed;
+    if (!StartsWithIgnoringAsciiCase(status, "HTTP")) return kNetFailed;
     const int code = StatusCode(status);
 
     if (followRedirect && code >= 300 && code <= 399) {

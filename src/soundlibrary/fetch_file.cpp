@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "base/replacing_file.h"
 #include "base/thread.h"
 #include "net/http_client.h"
@@ -26,16 +27,6 @@ constexpr std::u16string_view kFileScheme = u"file://";
 constexpr std::u16string_view kLocalHost = u"localhost";
 // Bytes copied between two looks at the task.
 constexpr std::size_t kCopyBlockBytes = 65536;
-
-bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char16_t c = text[i];
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
 
 int CopyLocalFile(LThread& task, const fs::path& source, ReplacingFile& target) {
     const UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
@@ -74,15 +65,15 @@ int HttpFetch(LThread& task, std::u16string_view url, ReplacingFile& target) {
 }  // namespace
 
 std::optional<UrlScheme> LibraryUrlScheme(std::u16string_view url) {
-    if (StartsWithIgnoringCase(url, kHttpScheme)) return UrlScheme::kHttp;
-    if (StartsWithIgnoringCase(url, kFileScheme)) return UrlScheme::kFile;
+    if (StartsWithIgnoringAsciiCase(url, kHttpScheme)) return UrlScheme::kHttp;
+    if (StartsWithIgnoringAsciiCase(url, kFileScheme)) return UrlScheme::kFile;
     return std::nullopt;
 }
 
 std::optional<fs::path> FileUrlPath(std::u16string_view url) {
-    if (!StartsWithIgnoringCase(url, kFileScheme)) return std::nullopt;
+    if (!StartsWithIgnoringAsciiCase(url, kFileScheme)) return std::nullopt;
     std::u16string_view rest = url.substr(kFileScheme.size());
-    if (StartsWithIgnoringCase(rest, kLocalHost)) rest.remove_prefix(kLocalHost.size());
+    if (StartsWithIgnoringAsciiCase(rest, kLocalHost)) rest.remove_prefix(kLocalHost.size());
     if (rest.empty() || rest.front() != u'/') return std::nullopt;
     return PathFromUtf16(rest);
 }

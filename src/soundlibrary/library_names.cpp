@@ -1,18 +1,13 @@
 #include "soundlibrary/library_names.h"
 
+#include "base/control_character.h"
+
 namespace tactivo {
-
-namespace {
-
-// C0 controls, DEL and the C1 controls.
-bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
-
-}  // namespace
 
 bool IsSafeLibraryName(std::u16string_view name) {
     if (name.empty() || name == u"." || name == u"..") return false;
     for (char16_t c : name) {
-        if (c == u'/' || c == u'\\' || IsControl(c)) return false;
+        if (c == u'/' || c == u'\\' || IsControlCharacter(c)) return false;
     }
     return true;
 }

@@ -11,19 +11,19 @@
 #include "audio/output_device.h"
 #include "audio/sound_player.h"
 #include "base/event_loop.h"
+#include "base/text_encoding.h"
 #include "cli/cli_runner.h"
 #include "engine/usable_sound.h"
-#include "net/proxy_environment.h"
-#include "net/test_task.h"
 #include "settings/settings_store.h"
-#include "base/text_encoding.h"
 #include "soundlibrary/fetch_file.h"
 #include "soundlibrary/library_settings.h"
 #include "soundlibrary/scrambled_file.h"
 #include "soundlibrary/sound_library.h"
 #include "support/file_text.h"
+#include "support/proxy_environment.h"
 #include "support/static_file_server.h"
 #include "support/temp_dir.h"
+#include "support/test_task.h"
 #include "support/wave_fixture.h"
 
 namespace tactivo {
@@ -147,6 +147,19 @@ TEST_F(LibraryEndToEndTest, AServerThatCannotBeReachedIsAConnectionFailure) {
     }
 }
 
+TEST_F(LibraryEndToEndTest, ControlCharactersFromAnIndexNeverReachTheTerminal) {
+    // An index from a server may hold anything: an escape sequence would drive the user's
+    // terminal, a tab would shift the columns.
+    const fs::path hand = dir_ / "hand";
+    fs::create_directories(hand / "f");
+    test::WriteFileText(hand / "index.csv", "f/index.csv\r\n");
+    test::WriteFileText(hand / "f" / "index.csv",
+                        "Kick,0:00.1\x1b[2J,0.1,\x1b]0;title\x07Some\tone,Label\x7f\x1b[0m\r\n");
+    const test::CliResult run = Cli({"library", "list", "f"}, "file://" + hand.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Kick\t0:00.1 [2J\t0.1\t ]0;title Some one\tLabel  [0m\t\n");
+}
+
 TEST_F(LibraryEndToEndTest, PreviewsAreMp3sOfTheWholeSound) {
     const SoundLibrary library(LibraryLayout(u"file://" + Utf16FromPath(output_), dir_ / "cache"), 90);
     test::TestTask task;
@@ -217,13 +230,32 @@ TEST_F(LibraryEndToEndTest, UnusableSoundsAreRefusedWithTheReasonAndLeaveTheOutp
 }
 
 TEST_F(LibraryEndToEndTest, BadSourcesAreRefusedAndAFolderThatIsNoLibraryIsNeverReplaced) {
+    // An index.csv alone does not make a folder a library: replacing it would delete the rest.
+    const struct {
+        std::string what;
+        std::vector<std::string> files;
+    } folders[] = {
+        {"no index", {"mine.txt"}},
+        {"an index beside other files", {"index.csv", "mine.txt"}},
+        {"an index and other files deeper down", {"index.csv", "drums/index.csv", "drums/mine.txt"}},
+    };
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(folder.what);
+        test::TempDir keep("tactivo-library-keep");
+        for (const std::string& file : folder.files) {
+            fs::create_directories((keep.path() / file).parent_path());
+            test::WriteFileText(keep.path() / file, "precious");
+        }
+        const test::CliResult notLibrary =
+            RunLibraryTool({"build", source_.string(), keep.path().string()});
+        EXPECT_EQ(notLibrary.status, 1);
+        EXPECT_NE(notLibrary.err.find("is not a library"), std::string::npos) << notLibrary.err;
+        for (const std::string& file : folder.files) {
+            EXPECT_EQ(ReadFileText(keep.path() / file), "precious") << file;
+        }
+    }
     const fs::path keep = dir_ / "keep";
     fs::create_directories(keep);
-    test::WriteFileText(keep / "mine.txt", "precious");
-    const test::CliResult notLibrary = RunLibraryTool({"build", source_.string(), keep.string()});
-    EXPECT_EQ(notLibrary.status, 1);
-    EXPECT_NE(notLibrary.err.find("is not a library"), std::string::npos) << notLibrary.err;
-    EXPECT_EQ(ReadFileText(keep / "mine.txt"), "precious");
 
     const struct {
         std::string what;
@@ -262,6 +294,10 @@ TEST_F(LibraryEndToEndTest, BadSourcesAreRefusedAndAFolderThatIsNoLibraryIsNever
     }
     EXPECT_EQ(RunLibraryTool({"build", source_.string()}).status, 2);
     EXPECT_EQ(RunLibraryTool({"build", source_.string(), keep.string(), "--scramble-byte", "256"}).status, 2);
+    // A library built before is one, and is replaced.
+    const test::CliResult again =
+        RunLibraryTool({"build", source_.string(), output_.string(), "--scramble-byte", "90"});
+    EXPECT_EQ(again.status, 0) << again.err;
 }
 
 TEST(OwnLibraryTest, TheLibraryBuiltWithTheProgramHoldsUsablePercussionInFolders) {

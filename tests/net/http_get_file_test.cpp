@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "net/http_client.h"
-#include "net/proxy_environment.h"
-#include "net/test_task.h"
 #include "support/file_text.h"
 #include "support/loopback_server.h"
+#include "support/proxy_environment.h"
 #include "support/temp_dir.h"
+#include "support/test_task.h"
 
 namespace tactivo {
 namespace {

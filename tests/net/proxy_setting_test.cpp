@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "net/proxy_environment.h"
+#include "support/proxy_environment.h"
 
 namespace tactivo {
 namespace {

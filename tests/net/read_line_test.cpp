@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "net/socket_pair.h"
-#include "net/test_task.h"
 #include "support/loopback_server.h"
+#include "support/test_task.h"
 
 namespace tactivo {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "net/socket_pair.h"
-#include "net/test_task.h"
 #include "support/loopback_server.h"
+#include "support/test_task.h"
 
 namespace tactivo {
 namespace {

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "net/proxy_environment.h"
-#include "net/test_task.h"
+#include "base/text_encoding.h"
 #include "soundlibrary/fetch_file.h"
 #include "soundlibrary/scrambled_file.h"
 #include "soundlibrary/sound_library.h"
-#include "base/text_encoding.h"
 #include "support/file_text.h"
+#include "support/proxy_environment.h"
 #include "support/static_file_server.h"
 #include "support/temp_dir.h"
+#include "support/test_task.h"
 
 namespace tactivo {
 namespace {

@@ -3,13 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <system_error>
 
+#include "base/ascii_case.h"
+#include "base/control_character.h"
 #include "base/replacing_file.h"
 #include "engine/usable_sound.h"
 #include "preview_encoder.h"
@@ -45,15 +46,9 @@ struct PlannedFolder {
     std::vector<PlannedSound> sounds;
 };
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 bool HasControl(std::string_view text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    const std::u16string characters = Utf16FromUtf8(text);
+    return std::any_of(characters.begin(), characters.end(), IsControlCharacter);
 }
 
 std::vector<std::string> SplitFields(std::string_view line) {
@@ -103,7 +98,7 @@ private:
                 subfolders.push_back(entry);
             } else if (file == kSoundsCsv) {
                 csv = entry;
-            } else if (EqualsIgnoringCase(entry.extension().string(), ".wav")) {
+            } else if (EqualsIgnoringAsciiCase(entry.extension().string(), ".wav")) {
                 waves.push_back(entry);
             }
         }
@@ -178,7 +173,7 @@ private:
             if (line.empty()) continue;
             const std::string place = csv.string() + " line " + std::to_string(number);
             const std::vector<std::string> fields = SplitFields(line);
-            if (number == 1 && EqualsIgnoringCase(fields[0], "Name")) continue;
+            if (number == 1 && EqualsIgnoringAsciiCase(fields[0], "Name")) continue;
             if (fields.size() > 3) {
                 problems_.push_back(place + ": more than Name, Composer and Publisher (a field "
                                             "cannot hold a comma)");
@@ -295,6 +290,25 @@ bool ReplaceOutput(const fs::path& built, const fs::path& output, std::vector<st
     return true;
 }
 
+// Whether a folder holds nothing but what a build writes (index files and scrambled sounds,
+// in folders), so that replacing it loses nothing of the user's. Temporary files of a build
+// that was killed count too.
+bool IsLibraryFolder(const fs::path& folder) {
+    std::error_code error;
+    if (!fs::is_regular_file(folder / std::string(kIndexFile), error)) return false;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const fs::file_status status = it->symlink_status(error);
+        if (error) return false;
+        if (fs::is_directory(status)) continue;
+        const std::string name = it->path().filename().string();
+        const bool built = name == kIndexFile || it->path().extension() == ".vq" ||
+                           (name.starts_with(".") && name.find(".part-") != std::string::npos);
+        if (!fs::is_regular_file(status) || !built) return false;
+    }
+    return !error;
+}
+
 }  // namespace
 
 std::string FormatLength(std::int64_t frames, std::int32_t rateHz) {
@@ -318,7 +332,7 @@ BuildReport BuildLibrary(const BuildOptions& options) {
     const fs::path output = fs::absolute(options.output, error);
     if (fs::exists(output, error) &&
         (!fs::is_directory(output, error) ||
-         (!fs::is_empty(output, error) && !fs::exists(output / std::string(kIndexFile), error)))) {
+         (!fs::is_empty(output, error) && !IsLibraryFolder(output)))) {
         report.problems.push_back(output.string() +
                                   ": exists and is not a library; it is left as it is");
         return report;

@@ -11,6 +11,9 @@ namespace tactivo {
 DialogWindow::DialogWindow(LDialog& dialog, QWidget* parent, Qt::WindowFlags flags,
                            bool withClientArea)
     : QDialog(parent, flags), dialog_(&dialog), client_(this) {
+    // QDialog turns a window without a type into a top-level dialog; a page must stay inside
+    // its parent.
+    if ((flags & Qt::WindowType_Mask) == Qt::Widget) setWindowFlags(flags);
     if (withClientArea) {
         client_ = new QWidget(this);
         client_->setObjectName(QStringLiteral("client"));

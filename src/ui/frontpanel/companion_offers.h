@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+#include "ui/maker/companion_programs.h"
+
 namespace tactivo {
 
 // The info bar's offers of the maker's companion programs. Each is decided from the run count
@@ -13,12 +15,6 @@ struct CompanionOffer {
     QString buttonText;
     int commandId = 0;
 };
-
-inline constexpr int kLaunchSonaro = 1010;
-inline constexpr int kLaunchLayermix = 1011;
-inline constexpr int kLaunchPractisio = 1012;
-inline constexpr int kLaunchNotavo = 1013;
-inline constexpr int kLaunchTunerra = 1014;
 
 // Once per start, after the start-up delay: counts the start in Settings\RunTimes and offers
 // the sound editor on the 7th, 14th, 28th, ... counted start.

@@ -31,6 +31,8 @@
 #include "ui/frontpanel/volume_control.h"
 #include "ui/frontpanel/volume_level.h"
 #include "ui/maker/companion_programs.h"
+#include "ui/soundlibrary/sound_library_command.h"
+#include "ui/options/options_sheet.h"
 #include "ui/presets/preset_dialog.h"
 #include "ui/presets/preset_list_window.h"
 
@@ -43,9 +45,6 @@ const QString kEssentialFileMissing =
     QStringLiteral("Essential file missing - please re-install Tactivo Metronome Software");
 const QString kErrorCaption = QStringLiteral("Error");
 constexpr int kCatalogueCommand = 9012;
-
-// Commands whose windows are not part of the program yet: shown, but disabled.
-constexpr int kCommandsWithoutWindow[] = {kSounds, kOptions, kSoundLibrary};
 
 constexpr int kLabelGap = 82;        // pixels between a label's end and the column's end
 constexpr int kFieldWidth = 72;      // pixels, the boxes right of the labels
@@ -282,7 +281,6 @@ void MainWindow::UpdateControls() {
     const bool playing = engine_.IsPlaying();
     EnableCommand(kPlay, !playing);
     EnableCommand(kStop, playing);
-    for (int command : kCommandsWithoutWindow) EnableCommand(command, false);
     if (playStop_ && playing != showingPlaying_) {
         playStop_->setIcon(FrontPanelIcon(playing ? kStopImage : kPlayImage));
     }
@@ -319,6 +317,9 @@ void MainWindow::OnCommand(int id, int code) {
         case kLaunchPractisio:
         case kLaunchNotavo:
         case kLaunchTunerra: StartCompanionProgram(id, {}, Window()); break;
+        case kOptions: ShowOptionsSheet(Window(), OptionsSheet::kGeneralPage, engine_); break;
+        case kSounds: ShowOptionsSheet(Window(), OptionsSheet::kSoundPage, engine_); break;
+        case kSoundLibrary: RunSoundLibraryCommand(Window()); break;
         default: break;  // the preset, sound and options windows come with their own code
     }
 }

@@ -16,15 +16,15 @@ namespace tactivo {
 namespace {
 
 constexpr std::array kPrograms = {
-    CompanionProgram{1010, u"Sonaro", u"Sonaro Audio Editor", u"sonaro",
+    CompanionProgram{kLaunchSonaro, u"Sonaro", u"Sonaro Audio Editor", u"sonaro",
                      u"Record, edit and clean up audio", u"https://www.orvallesoftware.com/sonaro/"},
-    CompanionProgram{1011, u"Layermix", u"Layermix Multitrack Mixing Software", u"layermix",
+    CompanionProgram{kLaunchLayermix, u"Layermix", u"Layermix Multitrack Mixing Software", u"layermix",
                      u"Record and mix several tracks", u"https://www.orvallesoftware.com/layermix/"},
-    CompanionProgram{1014, u"Tunerra", u"Tunerra Instrument Tuner", u"tunerra",
+    CompanionProgram{kLaunchTunerra, u"Tunerra", u"Tunerra Instrument Tuner", u"tunerra",
                      u"Tune any instrument", u"https://www.orvallesoftware.com/tunerra/"},
-    CompanionProgram{1012, u"Practisio", u"Practisio Music Practice Software", u"practisio",
+    CompanionProgram{kLaunchPractisio, u"Practisio", u"Practisio Music Practice Software", u"practisio",
                      u"Slow down and loop music to practise", u"https://www.orvallesoftware.com/practisio/"},
-    CompanionProgram{1013, u"Notavo", u"Notavo Music Notation Software", u"notavo",
+    CompanionProgram{kLaunchNotavo, u"Notavo", u"Notavo Music Notation Software", u"notavo",
                      u"Write and print sheet music", u"https://www.orvallesoftware.com/notavo/"},
 };
 

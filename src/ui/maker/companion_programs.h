@@ -10,6 +10,13 @@ class QWidget;
 
 namespace tactivo {
 
+// The commands that start the companion programs.
+inline constexpr int kLaunchSonaro = 1010;
+inline constexpr int kLaunchLayermix = 1011;
+inline constexpr int kLaunchPractisio = 1012;
+inline constexpr int kLaunchNotavo = 1013;
+inline constexpr int kLaunchTunerra = 1014;
+
 // The maker's other programs that Tactivo can start: from the "Launch" menu, the info-bar
 // offers, the suite dialog, and to edit a sound file.
 struct CompanionProgram {

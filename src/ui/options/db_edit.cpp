@@ -54,6 +54,8 @@ int ParseLevelText(const QString& text) {
 
 QString LevelText(int level) {
     if (level == LDBEdit::kSilentLevel) return QStringLiteral("--dB");
+    // A raise carries its sign, so "+6dB" never reads as a plain six.
+    if (level > 0) return QStringLiteral("+%1dB").arg(level);
     return QStringLiteral("%1dB").arg(level);
 }
 

@@ -92,7 +92,7 @@ private:
 // one replaces the number so far by 127), anything else is ignored; the low 8 bits of the
 // result as a signed value. "-6dB" is -6, "abc" 0, "300" 44, "--5" 5.
 int ParseLevelText(const QString& text);
-// "%ddB", or "--dB" for -128.
+// "-6dB", "0dB", "+6dB", or "--dB" for -128.
 QString LevelText(int level);
 
 void BindCommand(LDialog& dialog, LDBEdit* levelEdit, int id);

@@ -25,6 +25,15 @@ TEST(Dialog, InitialisingIsSetOnlyWhileOnInitDialogRuns) {
     EXPECT_FALSE(probe.Initialising());
 }
 
+TEST(Dialog, ChildWindowStaysInsideItsParent) {
+    QWidget parent;
+    Dialog page;
+    ASSERT_TRUE(page.CreateChild(&parent));
+    EXPECT_FALSE(page.Window()->isWindow());
+    EXPECT_EQ(page.Window()->window(), &parent);
+    EXPECT_EQ(LDialog::FromWidget(page.Window()), &page);
+}
+
 TEST(Dialog, OkClosesOnlyWhenOnOkAgrees) {
     Dialog dialog;
     dialog.okAnswer = false;

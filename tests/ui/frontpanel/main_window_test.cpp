@@ -85,10 +85,10 @@ TEST_F(FrontPanel, OpensWithTheDefaultsWhenNothingIsStored) {
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(FrontPanel, CommandsWithoutTheirWindowsYetAreDisabled) {
+TEST_F(FrontPanel, TheWindowCommandsAreEnabled) {
     Open();
-    for (int command : {kSounds, kOptions, kSoundLibrary})
-        EXPECT_FALSE(CommandEnabled(command)) << command;
+    for (int command : {kSave, kLoad, kSounds, kOptions, kSoundLibrary})
+        EXPECT_TRUE(CommandEnabled(command)) << command;
 }
 
 TEST_F(FrontPanel, SpaceInTheTempoBoxTogglesPlaybackWithoutTypingASpace) {

@@ -85,6 +85,9 @@ TEST(LevelText, ParsesLikeTheTextBox) {
     EXPECT_EQ(ParseLevelText(QStringLiteral("-128dB")), -128);
     EXPECT_EQ(LevelText(-128).toStdString(), "--dB");
     EXPECT_EQ(LevelText(-6).toStdString(), "-6dB");
+    EXPECT_EQ(LevelText(0).toStdString(), "0dB");
+    EXPECT_EQ(LevelText(12).toStdString(), "+12dB");
+    EXPECT_EQ(ParseLevelText(LevelText(12)), 12);
 }
 
 TEST_F(LevelEdit, DraggingTheThumbToEitherEndReachesTheRangeLimits) {

@@ -1,0 +1,471 @@
+#include "ui/soundlibrary/sound_library_dialog.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cstdlib>
+#include <system_error>
+
+#include "base/text_encoding.h"
+#include "soundlibrary/library_messages.h"
+#include "ui/framework/command_bridge.h"
+#include "ui/framework/framework_icons.h"
+#include "ui/framework/help_topic.h"
+#include "ui/framework/window_placement.h"
+#include "ui/soundlibrary/level_meter.h"
+#include "ui/soundlibrary/library_task_dialog.h"
+
+namespace tactivo {
+
+using namespace soundlibrary;
+
+namespace {
+
+constexpr int kDefaultWidthDlu = 470;
+constexpr int kDefaultHeightDlu = 260;
+constexpr int kMinimumWidthDlu = 300;
+constexpr int kMinimumHeightDlu = 180;
+// Where a tree item keeps its folder path below the library's root.
+constexpr int kFolderPathRole = Qt::UserRole;
+
+QString Q(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string U(const QString& text) { return text.toStdU16String(); }
+
+// For the steps that fetch nothing (a cached sound): they run at once on the UI thread.
+class ImmediateTask : public LThread {
+public:
+    ImmediateTask() : LThread("library step") {}
+    ~ImmediateTask() override { Stop(); }
+
+protected:
+    void Run() override {}
+};
+
+void ShowErrorBox(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    box.setWindowModality(Qt::WindowModal);
+    box.exec();
+}
+
+}  // namespace
+
+QString FormatPlayTime(std::int32_t milliseconds) {
+    const std::int64_t rounded = static_cast<std::int64_t>(milliseconds) + 50;
+    const std::int64_t m = std::llabs(rounded);
+    const QString text = QString::asprintf("%d:%.2d:%.2d.%.1d", static_cast<int>(m / 3600000),
+                                           static_cast<int>(m / 60000 % 60),
+                                           static_cast<int>(m / 1000 % 60),
+                                           static_cast<int>(m / 100 % 10));
+    return rounded < 0 ? QStringLiteral("-") + text : text;
+}
+
+bool SoundLibraryDialog::PreviewKeys::OnKeyDown(KeyCode key) {
+    if (key != vk::kSpace) return false;
+    dialog_.SendCommand(kPlay);
+    return true;
+}
+
+SoundLibraryDialog::SoundLibraryDialog(SoundLibrary library, LSoundPlayer& player)
+    : library_(std::move(library)), player_(player), messageReport_(ShowErrorBox) {}
+
+SoundLibraryDialog::~SoundLibraryDialog() { DestroyWindow(); }
+
+QTreeWidget* SoundLibraryDialog::FolderTree() const { return tree_; }
+QTreeWidget* SoundLibraryDialog::SoundList() const { return list_; }
+QLabel* SoundLibraryDialog::TimeDisplay() const { return time_; }
+QLabel* SoundLibraryDialog::StatusText() const { return status_; }
+LevelMeter* SoundLibraryDialog::Meter() const { return meter_; }
+QPushButton* SoundLibraryDialog::PlayButton() const { return play_; }
+QPushButton* SoundLibraryDialog::StopButton() const { return stop_; }
+QPushButton* SoundLibraryDialog::DownloadButton() const { return download_; }
+
+std::filesystem::path SoundLibraryDialog::Run(QWidget* owner) {
+    resultPath_.clear();
+    DoModal(owner);
+    return resultPath_;
+}
+
+void SoundLibraryDialog::OnInitDialog() {
+    BuildControls();
+    SetKeyHandler(&keys_);
+    const DialogUnits units = Units();
+    RestoreFramePlacement(Q(kStockDialogSubkey), *Window(), Window()->parentWidget(),
+                          units.Size(kDefaultWidthDlu, kDefaultHeightDlu),
+                          units.Size(kMinimumWidthDlu, kMinimumHeightDlu));
+    player_.SetListener(this, 0);
+    firstSelection_ = true;
+    PostCommand(kOpen);
+}
+
+void SoundLibraryDialog::BuildControls() {
+    QDialog* window = Window();
+    window->setWindowTitle(QStringLiteral("Orvalle Sound Library"));
+    window->setWindowIcon(ProgramIcon());
+    window->setSizeGripEnabled(true);
+    const DialogUnits units = Units();
+
+    auto* column = new QVBoxLayout(window);
+    column->setContentsMargins(units.X(7), units.Y(7), units.X(7), units.Y(7));
+    column->setSpacing(units.Y(4));
+
+    auto* splitter = new QSplitter(Qt::Horizontal, window);
+    tree_ = new QTreeWidget(splitter);
+    SetControlId(*tree_, kFolderTree);
+    tree_->setHeaderHidden(true);
+    tree_->setColumnCount(1);
+    tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    QObject::connect(tree_.data(), &QTreeWidget::currentItemChanged, tree_.data(),
+                     [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+                         if (!opening_ && current) SelectFolderItem(current);
+                     });
+
+    list_ = new QTreeWidget(splitter);
+    list_->setRootIsDecorated(false);
+    list_->setItemsExpandable(false);
+    list_->setUniformRowHeights(true);
+    list_->setAllColumnsShowFocus(true);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setColumnCount(static_cast<int>(std::size(kSoundListColumns)));
+    QStringList titles;
+    for (const SoundListColumn& c : kSoundListColumns) titles << QString::fromLatin1(c.title);
+    list_->setHeaderLabels(titles);
+    for (int i = 0; i < static_cast<int>(std::size(kSoundListColumns)); ++i) {
+        list_->header()->resizeSection(i, units.BaseX() * kSoundListColumns[i].widthChars);
+    }
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(list_.data(), &QWidget::customContextMenuRequested, list_.data(),
+                     [this](const QPoint& position) { ShowListMenu(position); });
+    // Playing the sound a row names is what a double click means in a list of sounds.
+    QObject::connect(list_.data(), &QTreeWidget::itemDoubleClicked, list_.data(),
+                     [this] { SendCommand(kPlay); });
+    BindNotify(*this, list_.data(), kSoundList);
+    splitter->addWidget(tree_);
+    splitter->addWidget(list_);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 3);
+    splitter->setSizes({units.X(90), units.X(370)});
+    column->addWidget(splitter, 1);
+
+    previewGroup_ = new QGroupBox(QStringLiteral("Preview Sound"), window);
+    SetControlId(*previewGroup_, kPreviewGroup);
+    auto* preview = new QHBoxLayout(previewGroup_);
+    play_ = new QPushButton(QStringLiteral("Play"), previewGroup_);
+    play_->setToolTip(QStringLiteral("Play (Space)"));
+    play_->setCheckable(true);  // down while a preview plays
+    play_->setAutoDefault(false);
+    BindCommand(*this, play_.data(), kPlay);
+    stop_ = new QPushButton(QStringLiteral("Stop"), previewGroup_);
+    stop_->setToolTip(QStringLiteral("Stop"));
+    stop_->setAutoDefault(false);
+    BindCommand(*this, stop_.data(), kStop);
+    time_ = new QLabel(FormatPlayTime(0), previewGroup_);
+    SetControlId(*time_, kTimeDisplay);
+    time_->setMinimumWidth(units.X(40));
+    status_ = new QLabel(previewGroup_);
+    SetControlId(*status_, kStatusText);
+    status_->setTextFormat(Qt::PlainText);
+    status_->setMinimumWidth(units.X(80));
+    meter_ = new LevelMeter(previewGroup_);
+    SetControlId(*meter_, kLevelMeter);
+    meter_->setMinimumSize(units.X(80), units.Y(8));
+    preview->addWidget(play_);
+    preview->addWidget(stop_);
+    preview->addWidget(time_);
+    preview->addWidget(status_, 1);
+    preview->addWidget(meter_, 1);
+    column->addWidget(previewGroup_);
+
+    auto* buttons = new QHBoxLayout;
+    auto* help = new QPushButton(QStringLiteral("Help"), window);
+    help->setAutoDefault(false);
+    BindCommand(*this, help, kIdHelp);
+    buttons->addWidget(help);
+    buttons->addStretch(1);
+    download_ = new QPushButton(QStringLiteral("Download"), window);
+    download_->setAutoDefault(false);
+    BindCommand(*this, download_.data(), kDownload);
+    auto* close = new QPushButton(QStringLiteral("Close"), window);
+    close->setAutoDefault(false);
+    BindCommand(*this, close, kIdCancel);
+    buttons->addWidget(download_);
+    buttons->addWidget(close);
+    column->addLayout(buttons);
+}
+
+void SoundLibraryDialog::Open() {
+    if (openStarted_) return;
+    openStarted_ = true;
+    storedFolder_ = ReadSetting(kCurrentFolderSetting);
+    storedSelection_ = ReadSetting(kCurrentSelectionSetting);
+    folderItem_ = nullptr;
+    selectionItem_ = nullptr;
+
+    opening_ = true;
+    auto* root = new QTreeWidgetItem(tree_.data(), QStringList(QStringLiteral("Sounds")));
+    root->setData(0, kFolderPathRole, QString());
+    tree_->setCurrentItem(root);
+    const int result = LoadLibraryFolder(u"", root);
+    root->setExpanded(true);
+    opening_ = false;
+    if (result != 0) {
+        opened_ = true;
+        SendCommand(kIdCancel);
+        return;
+    }
+    if (folderItem_) {
+        // The first selection is served by the opening's own load of the folder.
+        tree_->setCurrentItem(folderItem_);
+        LoadLibraryFolder(U(folderItem_->data(0, kFolderPathRole).toString()), folderItem_);
+        folderItem_->setExpanded(true);
+        if (selectionItem_) tree_->setCurrentItem(selectionItem_);
+    }
+    firstSelection_ = false;
+    const int row = ReadSetting(kCurIndexSetting);
+    if (row >= 0 && row < list_->topLevelItemCount()) {
+        list_->setCurrentItem(list_->topLevelItem(row));
+        list_->scrollToItem(list_->topLevelItem(row));
+    }
+    list_->setFocus();
+    opened_ = true;
+    browsing_ = true;
+    UpdateControls();
+}
+
+int SoundLibraryDialog::LoadLibraryFolder(const std::u16string& folder, QTreeWidgetItem* parent) {
+    // The worker keeps its findings; they are shown once it has ended, also after a Cancel
+    // (as far as the walk got).
+    LibraryFolderContents contents;
+    const SoundLibrary& library = library_;
+    const int result = RunLibraryTask(Window(), Q(kLoadingSoundsCaption), Q(kConnectingStatus),
+                                      QString(), [&library, &folder, &contents](LibraryTask& task) {
+                                          return library.LoadLibraryFolder(task, folder, contents);
+                                      });
+    if (!tree_) return result;
+    for (const LibraryFolderContents::Folder& found : contents.folders) {
+        AddFolderItem(parent, found.name, found.path);
+    }
+    for (const LibrarySound& sound : contents.sounds) AddSoundRow(parent, sound);
+    if (contents.connectionFailed) Report(kConnectionFailureTitle, kConnectionFailureText);
+    list_->viewport()->update();
+    UpdateControls();
+    return result;
+}
+
+void SoundLibraryDialog::AddFolderItem(QTreeWidgetItem* parent, const std::u16string& name,
+                                       const std::u16string& path) {
+    const QString text = Q(name);
+    int at = 0;
+    while (at < parent->childCount() &&
+           QString::localeAwareCompare(parent->child(at)->text(0), text) <= 0) {
+        ++at;
+    }
+    auto* item = new QTreeWidgetItem(QStringList(text));
+    item->setData(0, kFolderPathRole, Q(path));
+    parent->insertChild(at, item);
+    if (name == storedFolder_) {
+        if (!folderItem_) folderItem_ = item;
+    } else if (name == storedSelection_) {
+        if (!selectionItem_) selectionItem_ = item;
+    }
+}
+
+void SoundLibraryDialog::AddSoundRow(QTreeWidgetItem* parent, const LibrarySound& sound) {
+    const SoundFields& f = sound.fields;
+    auto* row = new QTreeWidgetItem(QStringList{
+        Q(f.name), Q(f.length), Q(f.sizeMb), Q(f.composer), Q(f.publisher),
+        sound.downloaded ? Q(kDownloadedText) : QString()});
+    list_->addTopLevelItem(row);
+    records_.push_back({parent, sound.folder});
+}
+
+void SoundLibraryDialog::ClearList() {
+    list_->clear();
+    records_.clear();
+    UpdateControls();
+}
+
+const SoundLibraryDialog::FolderRecord* SoundLibraryDialog::FindFolderRecord(
+    const QTreeWidgetItem* item) const {
+    for (const FolderRecord& record : records_) {
+        if (record.item == item) return &record;
+    }
+    return nullptr;
+}
+
+void SoundLibraryDialog::SelectFolderItem(QTreeWidgetItem* item) {
+    ClearList();
+    time_->setText(FormatPlayTime(0));
+    status_->clear();
+    const bool first = firstSelection_;
+    firstSelection_ = false;
+    if (item->childCount() > 0 || first) return;
+    LoadLibraryFolder(U(item->data(0, kFolderPathRole).toString()), item);
+}
+
+QTreeWidgetItem* SoundLibraryDialog::SelectedRow() const {
+    QTreeWidgetItem* row = list_ ? list_->currentItem() : nullptr;
+    return row && row->isSelected() ? row : nullptr;
+}
+
+void SoundLibraryDialog::Preview() {
+    QTreeWidgetItem* row = SelectedRow();
+    if (!row) return;
+    status_->setText(QStringLiteral("Downloading "));
+    const FolderRecord* record = FindFolderRecord(tree_->currentItem());
+    if (!record) return;
+    const std::u16string folder = record->folder;
+    const std::u16string name = U(row->text(0));
+
+    PreviewFile preview;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(library_.Layout().PreviewMp3File(folder, name), error)) {
+        ImmediateTask task;
+        preview = library_.FetchPreview(task, folder, name);
+    } else {
+        const SoundLibrary& library = library_;
+        const QString file = Q(Utf16FromPath(library_.Layout().ScrambledPreviewFile(folder, name).filename()));
+        RunLibraryTask(Window(), Q(kDownloadingFileCaption), Q(kDownloadingStatus), file,
+                       [&library, &preview, folder, name](LibraryTask& task) {
+                           preview = library.FetchPreview(task, folder, name);
+                           return preview.result;
+                       });
+    }
+    if (preview.result != 0) return;
+    status_->setText(Q(name));
+    if (PlayPreview(player_, preview.mp3)) play_->setChecked(true);
+}
+
+void SoundLibraryDialog::StopPreview() { player_.Stop(); }
+
+void SoundLibraryDialog::Download() {
+    QTreeWidgetItem* row = SelectedRow();
+    if (!row) return;
+    const FolderRecord* record = FindFolderRecord(tree_->currentItem());
+    if (!record) return;
+    const std::u16string folder = record->folder;
+    const std::u16string name = U(row->text(0));
+
+    SoundDownload download;
+    if (library_.IsDownloaded(folder, name)) {
+        ImmediateTask task;
+        download = library_.DownloadSound(task, folder, name);
+    } else {
+        const SoundLibrary& library = library_;
+        RunLibraryTask(Window(), Q(kDownloadingCaption), Q(kDownloadingStatus), Q(name),
+                       [&library, &download, folder, name](LibraryTask& task) {
+                           download = library.DownloadSound(task, folder, name);
+                           return download.result;
+                       });
+    }
+    if (download.result == 1) return;
+    if (download.result != 0) {
+        Report(kDownloadErrorTitle, kDownloadErrorText);
+        return;
+    }
+    row->setText(kDownloadedColumn, Q(download.reDownloaded ? kReDownloadedText : kDownloadedText));
+    resultPath_ = download.wav;
+    SendCommand(kIdCancel);
+}
+
+void SoundLibraryDialog::ShowListMenu(const QPoint& position) {
+    QMenu menu(list_);
+    QAction* download = menu.addAction(QStringLiteral("Download"));
+    download->setEnabled(!list_->selectedItems().isEmpty());
+    if (menu.exec(list_->viewport()->mapToGlobal(position)) == download) SendCommand(kDownload);
+}
+
+void SoundLibraryDialog::Report(std::u16string_view title, std::u16string_view text) {
+    if (messageReport_) messageReport_(Window(), Q(title), Q(text));
+}
+
+void SoundLibraryDialog::UpdateControls() {
+    if (!list_) return;
+    const qsizetype selected = list_->selectedItems().size();
+    play_->setEnabled(selected == 1);
+    stop_->setEnabled(selected == 1);
+    download_->setEnabled(selected >= 1);
+}
+
+void SoundLibraryDialog::OnCommand(int id, int) {
+    switch (id) {
+        case kOpen: Open(); break;
+        case kPlay:
+            // A click toggles the checkable button; its state follows the player instead.
+            play_->setChecked(player_.IsPlaying());
+            if (play_->isEnabled()) Preview();
+            break;
+        case kStop: StopPreview(); break;
+        case kDownload: Download(); break;
+        default: break;
+    }
+}
+
+MessageResult SoundLibraryDialog::WindowProc(MessageId message, WordParam word, LongParam param) {
+    if (message == msg::kNotify) {
+        UpdateControls();
+        return 0;
+    }
+    return BaseMessageHandling(message, word, param);
+}
+
+void SoundLibraryDialog::Close() {
+    if (player_.IsPlaying()) player_.Stop();
+    player_.SetListener(nullptr, 0);
+
+    SavePlacement(Q(kStockDialogSubkey));
+    // A window that never showed a library has no selection worth keeping.
+    if (!browsing_) return;
+    QTreeWidgetItem* row = SelectedRow();
+    WriteSetting(kCurIndexSetting, row ? list_->indexOfTopLevelItem(row) : -1);
+    if (QTreeWidgetItem* item = tree_->currentItem()) {
+        QTreeWidgetItem* parent = item->parent();
+        QTreeWidgetItem* grandparent = parent ? parent->parent() : nullptr;
+        if (grandparent) {
+            WriteSetting(kCurrentSelectionSetting, U(item->text(0)));
+            WriteSetting(kCurrentFolderSetting, U(parent->text(0)));
+        } else if (parent) {
+            WriteSetting(kCurrentFolderSetting, U(item->text(0)));
+            WriteSetting(kCurrentSelectionSetting, u"");
+        }
+    }
+}
+
+void SoundLibraryDialog::OnDestroy() {
+    Close();
+    SetKeyHandler(nullptr);
+    LDialog::OnDestroy();
+}
+
+void SoundLibraryDialog::OnHelp() { OpenHelpTopic(u"soundlibrary"); }
+
+void SoundLibraryDialog::OnPlayStopped(std::int32_t) {
+    if (meter_) meter_->Reset();
+    if (play_) play_->setChecked(false);
+}
+
+void SoundLibraryDialog::OnPlayPosition(std::int32_t milliseconds, std::int32_t) {
+    if (time_) time_->setText(FormatPlayTime(milliseconds));
+}
+
+void SoundLibraryDialog::OnPlayLevels(const LevelRecord& levels, std::int32_t) {
+    if (meter_) meter_->SetLevels(levels);
+}
+
+std::filesystem::path RunSoundLibrary(QWidget* owner, LSoundPlayer& player) {
+    SoundLibraryDialog dialog(SoundLibrary::FromSettings(), player);
+    return dialog.Run(owner);
+}
+
+}  // namespace tactivo

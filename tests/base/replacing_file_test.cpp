@@ -1,0 +1,67 @@
+#include "base/replacing_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/unique_fd.h"
+#include "support/file_text.h"
+#include "support/temp_dir.h"
+
+namespace tactivo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> FileNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Any name the file system takes can be a target: the temporary name beside it must fit too.
+TEST(ReplacingFileTest, ReplacesTargetsOfEveryLengthTheFileSystemTakes) {
+    const struct {
+        std::string what;
+        std::string name;
+    } cases[] = {
+        {"short", "index.csv"},
+        {"240 bytes", std::string(237, 'k') + ".vq"},
+        {"255 bytes", std::string(252, 'k') + ".vq"},
+        {"255 bytes of two-byte letters", std::string(1, 'k') + [] {
+             std::string letters;
+             for (int i = 0; i < 127; ++i) letters += "\xC3\xA9";
+             return letters;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir folder("tactivo-replacing-file");
+        const fs::path target = folder.path() / c.name;
+        test::WriteFileText(target, "old");
+        ReplacingFile file(target);
+        ASSERT_TRUE(file.Open());
+        ASSERT_TRUE(WriteAll(file.Fd(), "new"));
+        ASSERT_TRUE(file.Commit());
+        EXPECT_EQ(test::ReadFileText(target), "new");
+        EXPECT_EQ(FileNames(folder.path()), std::vector<std::string>{c.name});
+    }
+}
+
+TEST(ReplacingFileTest, WithoutCommitTheTargetStaysAndNothingIsLeftBeside) {
+    test::TempDir folder("tactivo-replacing-file");
+    const fs::path target = folder.path() / "sound.wav";
+    test::WriteFileText(target, "old");
+    {
+        ReplacingFile file(target);
+        ASSERT_TRUE(file.Open());
+        ASSERT_TRUE(WriteAll(file.Fd(), "half"));
+    }
+    EXPECT_EQ(test::ReadFileText(target), "old");
+    EXPECT_EQ(FileNames(folder.path()), std::vector<std::string>{"sound.wav"});
+}
+
+}  // namespace
+}  // namespace tactivo
