@@ -38,6 +38,10 @@ public:
     WaveOutResult GetVolume(std::int32_t, std::uint32_t&) override { return kWaveBadDevice; }
 };
 
+std::string OutputName(const CommandLine& line) {
+    return line.outputPath == WaveWriter::kStandardOutput ? "standard output" : line.outputPath;
+}
+
 }  // namespace
 
 int RunRender(const CommandLine& line) {
@@ -81,7 +85,10 @@ int RunRender(const CommandLine& line) {
     for (std::uint64_t done = 0; done < frames;) {
         if (StopSignalReceived()) {
             progress.Clear();
-            return Report(kExitInterrupted, "interrupted; nothing was written to " + line.outputPath);
+            if (writer.WritesDirectly()) {
+                return Report(kExitInterrupted, "interrupted; " + OutputName(line) + " got part of the track");
+            }
+            return Report(kExitInterrupted, "interrupted; nothing was written to " + OutputName(line));
         }
         const auto n = static_cast<std::int32_t>(std::min<std::uint64_t>(kMaxReadFrames, frames - done));
         output->Read(samples.data(), n);

@@ -101,8 +101,10 @@ bool MetronomeEngine::LoadSounds() {
         if (chosen.empty()) continue;
         if (OpenSoundFile(chosen)->IsUsable()) {
             paths[SlotIndex(s.slot)] = chosen;
-        } else {
-            // A user file that no longer opens is forgotten; the default takes its place.
+        } else if (stored_ == StoredSettings::kWriteChanges) {
+            // A user file that no longer opens is forgotten; the default takes its place. An
+            // engine that stores nothing (tactivo-cli) forgets nothing either: the file may be
+            // on a drive that is only unmounted for now.
             options.SetText(s.recordKey, u"");
         }
     }

@@ -63,8 +63,9 @@ public:
     bool Attach(EngineWindow& window);
     // Stops playback, lets go of the window's timers and forgets every listener.
     void Detach();
-    // Opens the three sounds with their levels; a stored user sound that no longer opens is
-    // forgotten. False when a sound (the default one, then) cannot be opened.
+    // Opens the three sounds with their levels; a stored user sound that no longer opens gives
+    // way to the default and, when the engine writes its changes, is forgotten. False when a
+    // sound (the default one, then) cannot be opened.
     bool LoadSounds();
     // Follows the stored sound choices, levels and master level; restarts a running playback.
     void ReloadSoundSettings();

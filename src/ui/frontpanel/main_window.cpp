@@ -9,11 +9,14 @@
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/metronome_engine.h"
 #include "engine/rhythm_tables.h"
 #include "presets/preset_record.h"
+#include "settings/data_folder.h"
 #include "settings/settings_store.h"
 #include "ui/framework/command_bridge.h"
 #include "ui/framework/product_info.h"
@@ -142,6 +145,10 @@ void MainWindow::OnInitDialog() {
     BuildControls();
 
     if (!engine_.Attach(*this)) {
+        // The box asks for a re-install; a full disk or a folder that cannot be made is said
+        // where it can be read.
+        const std::string trouble = DefaultSoundsTrouble();
+        if (!trouble.empty()) std::fprintf(stderr, "tactivo: %s\n", trouble.c_str());
         errorReport_(Window(), kEssentialFileMissing);
         SendMessage(msg::kClose);
         return;

@@ -92,7 +92,9 @@ void UpDownControl::Step(int direction) {
 }
 
 bool UpDownControl::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == buddy_ && event->type() == QEvent::KeyPress) {
+    // The event type first: while the buddy is being destroyed it still sends events, and
+    // reading buddy_ then would cast an object that is no longer a QLineEdit.
+    if (event->type() == QEvent::KeyPress && watched == buddy_) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
             if (!key->isAutoRepeat()) StartHold();
