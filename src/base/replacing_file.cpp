@@ -1,78 +1,54 @@
 #include "base/replacing_file.h"
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
-#include <string>
+#include <optional>
 #include <system_error>
+
+#include "base/file_replacement.h"
 
 namespace tactivo {
 
 namespace fs = std::filesystem;
 
-namespace {
+ReplacingFile::ReplacingFile(const fs::path& target) : target_(FinalTarget(target)) {}
 
-// The longest file name, in bytes, that Linux file systems take.
-constexpr std::size_t kMaxFileNameBytes = 255;
-
-fs::path TemporaryName(const fs::path& target) {
-    static std::atomic<unsigned> counter{0};
-    const std::string suffix =
-        ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    // A target whose name nearly fills the limit gets a shorter one: the process id and the
-    // counter keep it unique, the dot keeps it hidden.
-    std::string stem = target.filename().string();
-    const std::size_t room = kMaxFileNameBytes - 1 - suffix.size();
-    if (stem.size() > room) {
-        stem.resize(room);
-        // Never end in part of a UTF-8 character.
-        while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xC0) == 0x80) stem.pop_back();
-        if (!stem.empty() && static_cast<unsigned char>(stem.back()) >= 0xC0) stem.pop_back();
-    }
-    return target.parent_path() / ("." + stem + suffix);
-}
-
-}  // namespace
-
-ReplacingFile::ReplacingFile(fs::path target)
-    : target_(std::move(target)), temporary_(TemporaryName(target_)) {}
-
-ReplacingFile::~ReplacingFile() {
-    if (!committed_) Discard();
-}
+ReplacingFile::~ReplacingFile() { Discard(); }
 
 bool ReplacingFile::Open() {
-    Close();
-    fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return fd_ >= 0;
+    Discard();
+    fd_ = CreateTemporaryFile(target_.parent_path(), temporary_);
+    if (!fd_) temporary_.clear();
+    return static_cast<bool>(fd_);
 }
 
-void ReplacingFile::Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-}
+bool ReplacingFile::Write(std::string_view bytes) { return fd_ && WriteFileBytes(fd_.Get(), bytes); }
 
 bool ReplacingFile::Commit() {
-    bool written = true;
-    if (fd_ >= 0) {
-        written = ::fsync(fd_) == 0;
-        written = ::close(fd_) == 0 && written;
-        fd_ = -1;
+    if (temporary_.empty()) return false;
+    // By path, not by descriptor: another writer may have put its own file at the temporary name.
+    const std::optional<mode_t> mode = ModeToKeep(target_);
+    bool written = !mode || ::chmod(temporary_.c_str(), *mode) == 0;
+    if (fd_) {
+        written = ::fsync(fd_.Get()) == 0 && written;
+        written = ::close(fd_.Release()) == 0 && written;
     }
     if (!written || std::rename(temporary_.c_str(), target_.c_str()) != 0) {
         Discard();
         return false;
     }
-    committed_ = true;
+    temporary_.clear();
     return true;
 }
 
 void ReplacingFile::Discard() {
-    Close();
+    fd_ = UniqueFd();
+    if (temporary_.empty()) return;
     std::error_code error;
     fs::remove(temporary_, error);
+    temporary_.clear();
 }
 
 }  // namespace tactivo

@@ -110,7 +110,7 @@ bool CopyToOutput(const fs::path& wav, const std::string& output) {
     std::string bytes;
     const UniqueFd in(::open(wav.c_str(), O_RDONLY | O_CLOEXEC));
     ReplacingFile out{fs::path(output)};
-    return in && ReadToEnd(in.Get(), bytes) && out.Open() && WriteAll(out.Fd(), bytes) && out.Commit();
+    return in && ReadToEnd(in.Get(), bytes) && out.Open() && out.Write(bytes) && out.Commit();
 }
 
 int Get(const SoundLibrary& library, LThread& task, const LibraryRequest& request,

@@ -14,7 +14,7 @@
 
 #include "audio/wave_format.h"
 #include "base/unique_fd.h"
-#include "settings/file_replacement.h"
+#include "base/file_replacement.h"
 
 namespace tactivo::cli {
 namespace {

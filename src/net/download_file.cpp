@@ -1,6 +1,5 @@
 #include "net/download_file.h"
 
-#include "base/unique_fd.h"
 
 namespace tactivo {
 
@@ -24,7 +23,7 @@ bool DownloadFile::Write(std::string_view bytes) {
 }
 
 bool DownloadFile::Flush() {
-    const bool written = WriteAll(file_->Fd(), pending_);
+    const bool written = file_->Write(pending_);
     pending_.clear();
     return written;
 }

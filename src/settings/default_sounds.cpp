@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "base/unique_fd.h"
-#include "settings/file_replacement.h"
+#include "base/file_replacement.h"
 
 namespace tactivo {
 

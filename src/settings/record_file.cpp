@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "base/text_encoding.h"
-#include "settings/file_replacement.h"
+#include "base/file_replacement.h"
 #include "settings/record_encoding.h"
 #include "settings/setting_text.h"
 #include "settings/shared_file.h"

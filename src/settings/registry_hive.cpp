@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "base/unique_fd.h"
-#include "settings/file_replacement.h"
+#include "base/file_replacement.h"
 #include "settings/settings_warning.h"
 #include "settings/xdg_folders.h"
 

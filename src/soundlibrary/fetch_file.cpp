@@ -43,7 +43,7 @@ int CopyLocalFile(LThread& task, const fs::path& source, ReplacingFile& target) 
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return kFetchFailed;
         if (got == 0) break;
-        if (!WriteAll(target.Fd(), std::string_view(block.data(), static_cast<std::size_t>(got)))) {
+        if (!target.Write(std::string_view(block.data(), static_cast<std::size_t>(got)))) {
             return kFetchFailed;
         }
         copied += static_cast<double>(got);
@@ -59,6 +59,7 @@ int HttpFetch(LThread& task, std::u16string_view url, ReplacingFile& target) {
     if (encoded.size() > kEncodedUrlMaxBytes) return kFetchFailed;
     // The client replaces its own target only when complete; the temporary name keeps even
     // that from the cache until this fetch has committed it.
+    if (!target.Open()) return kFetchFailed;
     return HttpGetFile(task, encoded, target.TemporaryPath(), false);
 }
 

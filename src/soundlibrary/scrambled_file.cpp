@@ -25,7 +25,7 @@ ssize_t ReadSome(int fd, std::uint8_t* data, std::size_t size) {
 }
 
 // Copies from the source's current position to the target, each byte through the scramble.
-bool CopyScrambled(int from, int to, std::uint8_t scrambleByte) {
+bool CopyScrambled(int from, ReplacingFile& to, std::uint8_t scrambleByte) {
     std::array<std::uint8_t, kBlockBytes> block{};
     while (true) {
         const ssize_t got = ReadSome(from, block.data(), block.size());
@@ -33,7 +33,7 @@ bool CopyScrambled(int from, int to, std::uint8_t scrambleByte) {
         if (got == 0) return true;
         const std::span<std::uint8_t> bytes(block.data(), static_cast<std::size_t>(got));
         ScrambleBytes(bytes, scrambleByte);
-        if (!WriteAll(to, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+        if (!to.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
             return false;
         }
     }
@@ -63,7 +63,7 @@ bool UnscrambleFile(const std::filesystem::path& source, const std::filesystem::
         if (got == 0) return out.Commit();
         skipped += static_cast<std::size_t>(got);
     }
-    return CopyScrambled(in.Get(), out.Fd(), scrambleByte) && out.Commit();
+    return CopyScrambled(in.Get(), out, scrambleByte) && out.Commit();
 }
 
 bool ScrambleFile(const std::filesystem::path& source, const std::filesystem::path& target,
@@ -71,7 +71,7 @@ bool ScrambleFile(const std::filesystem::path& source, const std::filesystem::pa
     const UniqueFd in = OpenForReading(source);
     ReplacingFile out(target);
     if (!in || !out.Open()) return false;
-    return WriteAll(out.Fd(), kScrambleHeader) && CopyScrambled(in.Get(), out.Fd(), scrambleByte) &&
+    return out.Write(kScrambleHeader) && CopyScrambled(in.Get(), out, scrambleByte) &&
            out.Commit();
 }
 

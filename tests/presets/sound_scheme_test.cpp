@@ -11,7 +11,7 @@
 #include "presets/sound_scheme_record.h"
 #include "presets/sound_scheme_rules.h"
 #include "settings/data_folder.h"
-#include "settings/full_disk.h"
+#include "support/full_disk.h"
 #include "settings/record_file.h"
 #include "settings/scoped_folders.h"
 #include "base/text_encoding.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "settings/default_sounds.h"
-#include "settings/full_disk.h"
+#include "support/full_disk.h"
 #include "settings/scoped_folders.h"
 #include "support/file_text.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <set>
 
-#include "settings/full_disk.h"
+#include "support/full_disk.h"
 #include "settings/scoped_folders.h"
 #include "settings/setting_text.h"
 #include "support/file_text.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "settings/full_disk.h"
+#include "support/full_disk.h"
 #include "settings/scoped_folders.h"
 #include "settings/setting_text.h"
 #include "settings/settings_store.h"

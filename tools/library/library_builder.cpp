@@ -206,7 +206,7 @@ private:
 
 bool WriteTextFile(const fs::path& path, const std::string& text) {
     ReplacingFile file(path);
-    return file.Open() && WriteAll(file.Fd(), text) && file.Commit();
+    return file.Open() && file.Write(text) && file.Commit();
 }
 
 fs::path SiblingName(const fs::path& output, const std::string& what) {

@@ -89,8 +89,7 @@ bool EncodePreview(LSoundSource& sound, const std::filesystem::path& mp3, std::s
 
     ReplacingFile file(mp3);
     if (!file.Open() ||
-        !WriteAll(file.Fd(), std::string_view(reinterpret_cast<const char*>(encoded.data()),
-                                              encoded.size())) ||
+        !file.Write(std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size())) ||
         !file.Commit()) {
         error = "cannot write the preview";
         return false;

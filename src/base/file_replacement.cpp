@@ -1,4 +1,4 @@
-#include "settings/file_replacement.h"
+#include "base/file_replacement.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,7 +31,9 @@ private:
     int saved_;
 };
 
-bool WriteAllThrough(int fd, std::string_view data) {
+}  // namespace
+
+bool WriteFileBytes(int fd, std::string_view data) {
     const FileWriteFunction write = writeFunction.load();
     while (!data.empty()) {
         const ssize_t n = write(fd, data.data(), data.size());
@@ -44,7 +46,11 @@ bool WriteAllThrough(int fd, std::string_view data) {
     return true;
 }
 
-}  // namespace
+std::optional<mode_t> ModeToKeep(const fs::path& target) {
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) != 0) return std::nullopt;
+    return existing.st_mode & 07777;
+}
 
 fs::path FinalTarget(const fs::path& path) {
     fs::path target = path;
@@ -63,7 +69,7 @@ UniqueFd CreateTemporaryFile(const fs::path& folder, fs::path& temporary) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = folder / (".tactivo-" + std::to_string(::getpid()) + "-" +
                               std::to_string(counter++) + ".tmp");
-        UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        UniqueFd fd(::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (fd || errno != EEXIST) return fd;
     }
     return UniqueFd();
@@ -78,7 +84,7 @@ fs::path WriteTemporary(const fs::path& folder, std::string_view content, const 
     UniqueFd fd = CreateTemporaryFile(folder, temporary);
     if (!fd) return {};
     const bool written = (mode == nullptr || ::fchmod(fd.Get(), *mode) == 0) &&
-                         WriteAllThrough(fd.Get(), content) && ::fsync(fd.Get()) == 0;
+                         WriteFileBytes(fd.Get(), content) && ::fsync(fd.Get()) == 0;
     const int closed = ::close(fd.Release());
     if (!written || closed != 0) {
         SavedErrno keep;
@@ -92,11 +98,8 @@ fs::path WriteTemporary(const fs::path& folder, std::string_view content, const 
 
 bool ReplaceFileContent(const fs::path& path, std::string_view content) {
     const fs::path target = FinalTarget(path);
-    struct stat existing {};
-    mode_t mode = 0;
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists) mode = existing.st_mode & 07777;
-    const fs::path temporary = WriteTemporary(target.parent_path(), content, exists ? &mode : nullptr);
+    const std::optional<mode_t> mode = ModeToKeep(target);
+    const fs::path temporary = WriteTemporary(target.parent_path(), content, mode ? &*mode : nullptr);
     if (temporary.empty()) return false;
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         SavedErrno keep;

@@ -6,14 +6,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "base/unique_fd.h"
 
 namespace tactivo {
 
-// Settings files change by whole-file replacement: the new content goes to a temporary file in
-// the same folder, is synced, and takes the old name in one rename. A reader, a crash or a full
+// Files change by whole-file replacement: the new content goes to a temporary file in the same
+// folder, is synced, and takes the old name in one rename. A reader, a crash or a full
 // disk leaves either the old file or the new one, never a part of one. The temporary name is
 // short (".tactivo-<pid>-<n>.tmp"), so any name that fits the folder can be replaced.
 
@@ -31,9 +32,14 @@ std::int32_t PlaceNewNumberedFile(std::string_view content,
 
 // The pieces, for a writer that streams its file: the file a path finally names (symlinks
 // followed, relative ones from the link's folder; a dangling link names its target), and a new
-// temporary file in a folder, opened for writing, with its path in temporary.
+// temporary file in a folder, opened for reading and writing, with its path in temporary.
 std::filesystem::path FinalTarget(const std::filesystem::path& path);
 UniqueFd CreateTemporaryFile(const std::filesystem::path& folder, std::filesystem::path& temporary);
+// The permission bits a replacement of target must carry: those of the file there, or none
+// (a new file keeps what creation gave it) when there is no file.
+std::optional<mode_t> ModeToKeep(const std::filesystem::path& target);
+// Writes all of data to fd through the write function below; false with errno set.
+bool WriteFileBytes(int fd, std::string_view data);
 
 // The write(2) that both go through. Tests put in one that fails part-way, as a full disk would;
 // returns the one it replaced.

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "settings/file_replacement.h"
+#include "base/file_replacement.h"
 
 namespace tactivo::test {
 
