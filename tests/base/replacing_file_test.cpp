@@ -8,6 +8,7 @@
 
 #include "base/unique_fd.h"
 #include "support/file_text.h"
+#include "support/full_disk.h"
 #include "support/temp_dir.h"
 
 namespace tactivo {
@@ -60,6 +61,54 @@ TEST(ReplacingFileTest, WithoutCommitTheTargetStaysAndNothingIsLeftBeside) {
         ASSERT_TRUE(WriteAll(file.Fd(), "half"));
     }
     EXPECT_EQ(test::ReadFileText(target), "old");
+    EXPECT_EQ(FileNames(folder.path()), std::vector<std::string>{"sound.wav"});
+}
+
+TEST(ReplacingFileTest, AReplacedFileKeepsItsPermissionsAndALinkStays) {
+    test::TempDir folder("tactivo-replacing-file");
+    const fs::path real = folder.path() / "real.csv";
+    const fs::path link = folder.path() / "link.csv";
+    test::WriteFileText(real, "old");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::group_read);
+    fs::create_symlink("real.csv", link);
+    ReplacingFile file(link);
+    ASSERT_TRUE(file.Open());
+    ASSERT_TRUE(file.Write("new"));
+    ASSERT_TRUE(file.Commit());
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_EQ(test::ReadFileText(real), "new");
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::group_read);
+}
+
+TEST(ReplacingFileTest, AFullDiskFailsTheWriteAndLeavesTheOldFile) {
+    test::TempDir folder("tactivo-replacing-file");
+    const fs::path target = folder.path() / "index.csv";
+    test::WriteFileText(target, "old");
+    {
+        ReplacingFile file(target);
+        ASSERT_TRUE(file.Open());
+        test::ScopedFullDisk full(2);
+        EXPECT_FALSE(file.Write("new"));
+    }
+    EXPECT_EQ(test::ReadFileText(target), "old");
+    EXPECT_EQ(FileNames(folder.path()), std::vector<std::string>{"index.csv"});
+}
+
+// Another writer may fill the temporary name with its own complete file.
+TEST(ReplacingFileTest, CommitsAFileAnotherWriterPutAtTheTemporaryName) {
+    test::TempDir folder("tactivo-replacing-file");
+    const fs::path target = folder.path() / "sound.wav";
+    ReplacingFile file(target);
+    EXPECT_FALSE(file.Commit());
+    ASSERT_TRUE(file.Open());
+    {
+        ReplacingFile other(file.TemporaryPath());
+        ASSERT_TRUE(other.Open());
+        ASSERT_TRUE(other.Write("whole"));
+        ASSERT_TRUE(other.Commit());
+    }
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(test::ReadFileText(target), "whole");
     EXPECT_EQ(FileNames(folder.path()), std::vector<std::string>{"sound.wav"});
 }
 
