@@ -1,7 +1,9 @@
 // What playing the click track costs: 280 bpm, subdivision 8, 44100 Hz stereo, through the
 // gain stages, the limiter and the player on "Silent Output", which consumes at real-time pace.
-// Reported as CPU time of the whole process, in percent of one core.
+// Reported as CPU time of the whole process over the wall time of the run, in percent of one
+// core, and as wake-ups (context switches of all its threads) a second.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <atomic>
@@ -79,6 +81,13 @@ SourceRef AtLevel(SourceRef sound, int levelDb) {
     return out;
 }
 
+// Voluntary and involuntary context switches of every thread of the process so far.
+double ProcessContextSwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_nvcsw + usage.ru_nivcsw);
+}
+
 double ProcessCpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -104,6 +113,7 @@ void BM_PlayClickTrackOnSilentOutput(benchmark::State& state) {
         FrameCounter* frames = counter.get();
         SourceRef track(std::move(counter));
         const double cpuBefore = ProcessCpuSeconds();
+        const double switchesBefore = ProcessContextSwitches();
         const auto wallBefore = std::chrono::steady_clock::now();
         if (!player.Start(track)) {
             state.SkipWithError("Silent Output did not open");
@@ -112,15 +122,16 @@ void BM_PlayClickTrackOnSilentOutput(benchmark::State& state) {
         loop.RunUntil([] { return false; }, kPlayMs);
         player.Stop();
         const double cpuSeconds = ProcessCpuSeconds() - cpuBefore;
+        const double switches = ProcessContextSwitches() - switchesBefore;
         const double wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
         const double audioSeconds = static_cast<double>(frames->Frames()) / kRate;
         state.counters["audio_s"] = audioSeconds;
         state.counters["cpu_ms"] = cpuSeconds * 1000.0;
-        // Per second of audio rendered (the feeder works up to 64 buffers ahead), and per
-        // second of playing time.
-        state.counters["cpu_pct_of_core"] = 100.0 * cpuSeconds / audioSeconds;
-        state.counters["cpu_pct_of_core_wall"] = 100.0 * cpuSeconds / wallSeconds;
+        // Per second of playing time: the feeder works up to 64 buffers ahead, so the audio it
+        // has queued is no measure of the time the run took.
+        state.counters["cpu_pct_of_core"] = 100.0 * cpuSeconds / wallSeconds;
+        state.counters["wakeups_per_s"] = switches / wallSeconds;
     }
 }
 BENCHMARK(BM_PlayClickTrackOnSilentOutput)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

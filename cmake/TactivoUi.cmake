@@ -22,7 +22,7 @@ target_link_libraries(tactivo_app PUBLIC tactivo_ui)
 add_executable(tactivo "${TACTIVO_APP_MAIN}")
 target_link_libraries(tactivo PRIVATE tactivo_app)
 install(TARGETS tactivo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES "${CMAKE_SOURCE_DIR}/data/tactivo.desktop"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" OPTIONAL)
-install(FILES "${CMAKE_SOURCE_DIR}/data/tactivo.svg"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps" OPTIONAL)
+
+# The manual's pictures of the real windows; built and run by tools/make_screenshots.sh only.
+add_executable(tactivo-screenshots EXCLUDE_FROM_ALL "${CMAKE_SOURCE_DIR}/tools/screenshots/main.cpp")
+target_link_libraries(tactivo-screenshots PRIVATE tactivo_ui)

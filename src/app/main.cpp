@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
     if (plan.kind == StartPlan::Kind::End) return EndStart(plan, argc, argv);
 
     if (!DisplayConfigured()) {
-        std::fprintf(stderr, "%s\n", kNoDisplayMessage);
-        return 1;
+        std::fprintf(stderr, "%s\n", NoDisplayMessage().c_str());
+        return kNoDisplayExitCode;
     }
     QApplication::setApplicationName(QStringLiteral("tactivo"));
     QApplication::setOrganizationName(QStringLiteral("Orvalle Software"));

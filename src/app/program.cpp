@@ -18,6 +18,8 @@
 #include "ui/framework/frame_window.h"
 #include "ui/framework/info_bar.h"
 #include "ui/framework/key_router.h"
+#include "ui/framework/modal_windows.h"
+#include "ui/framework/program_style.h"
 #include "ui/frontpanel/main_window.h"
 #include "ui/maker/maker_frame_product.h"
 #include "ui/maker/splash_window.h"
@@ -47,8 +49,17 @@ QtEventHost& ProgramEventHost() {
 void ConnectInstanceWindow(InstanceWindow& instance, MainWindow& window) {
     QObject::connect(&instance, &InstanceWindow::showRequested,
                      [&window] { window.SendMessage(msg::kShowRequest); });
-    QObject::connect(&instance, &InstanceWindow::closeRequested,
-                     [&window] { window.PostMessage(msg::kQuietClose, 0, 0); });
+    QObject::connect(&instance, &InstanceWindow::closeRequested, [&window] {
+        AfterModalWindowsClose([&window] {
+            if (window.Window()) window.PostMessage(msg::kQuietClose, 0, 0);
+        });
+    });
+}
+
+void EndSessionQuietly(MainWindow& window) {
+    AfterModalWindowsClose([&window] {
+        if (window.Window()) window.PostMessage(msg::kEndSession, 1);
+    });
 }
 
 void PlaceMainWindow(MainWindow& window, bool minimised) {
@@ -71,6 +82,7 @@ void PlaceMainWindow(MainWindow& window, bool minimised) {
 }
 
 int RunProgram(const ProgramOptions& options, StartupLock& startupLock) {
+    UseProgramStyle();
     KeyRouter::Install();
     QPointer<LSplashWindow> splash;
     if (!options.reminder) {
@@ -89,9 +101,8 @@ int RunProgram(const ProgramOptions& options, StartupLock& startupLock) {
     ConnectInstanceWindow(instance, mainWindow);
 
     // The session ending, or a signal to end: close quietly, saving the placement as always.
-    SessionEndWatcher sessionEnd([&] { mainWindow.SendMessage(msg::kEndSession, 1); });
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest,
-                     [&] { mainWindow.PostMessage(msg::kEndSession, 1); });
+    SessionEndWatcher sessionEnd([&] { EndSessionQuietly(mainWindow); });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, [&] { EndSessionQuietly(mainWindow); });
 
     // A window whose sounds are missing has said so and is closing: it is never shown.
     if (mainWindow.EngineAttached()) {

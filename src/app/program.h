@@ -23,8 +23,12 @@ int RunProgram(const ProgramOptions& options, StartupLock& startupLock);
 class InstanceWindow;
 
 // Later starts reach the main window through the instance window: "show" brings it to the
-// front (restored if minimised), "close" closes it quietly.
+// front (restored if minimised), "close" closes it quietly, after any modal window.
 void ConnectInstanceWindow(InstanceWindow& instance, MainWindow& window);
+
+// The session ending (a signal, the session manager): every modal window is closed first, and
+// the main window closes quietly once their loops have returned.
+void EndSessionQuietly(MainWindow& window);
 
 // Sizes and places the main window from the stored placement (or centred on the desktop).
 void PlaceMainWindow(MainWindow& window, bool minimised);

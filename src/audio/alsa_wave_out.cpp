@@ -3,9 +3,13 @@
 #include <alsa/asoundlib.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -102,6 +106,7 @@ public:
           volume_(std::move(volume)),
           wakeFd_(std::move(wakeFd)),
           chunk_(periodFrames_ * channels_),
+          openedAt_(std::chrono::steady_clock::now()),
           writer_([this] { WriterLoop(); }) {}
 
     ~AlsaWaveOutStream() override {
@@ -118,13 +123,21 @@ public:
 
     WaveOutResult Write(WaveHeader& header) override {
         if ((header.flags.load() & kHeaderPrepared) == 0) return kWaveUnprepared;
+        bool wasEmpty = false;
         {
             std::lock_guard lock(mutex_);
+            wasEmpty = queue_.empty();
             MarkHeaderQueued(header);
             queue_.push_back(&header);
         }
-        Wake();
+        // With headers still queued the writer comes back for this one by itself.
+        if (wasEmpty) Wake();
         return kWaveOk;
+    }
+
+    std::int32_t OutputLatencyMs() const override {
+        const std::int64_t us = latencyUs_.load();
+        return static_cast<std::int32_t>((us + 500) / 1000);
     }
 
     WaveOutResult Reset() override {
@@ -240,6 +253,7 @@ private:
         if (n >= 0) {
             chunkDoneFrames_ += static_cast<std::size_t>(n);
             framesWritten_ += static_cast<std::uint64_t>(n);
+            if (n > 0) MeasureLatency();
             return;
         }
         if (n == -EAGAIN) {
@@ -255,6 +269,34 @@ private:
         deviceLost_ = true;
     }
 
+    // What ALSA still holds (its delay: buffered frames plus whatever lies beyond, a sound
+    // server's own buffers and the sink's latency) places the first frame of the run on the
+    // monotonic clock: it is heard at now - (written - delay) / rate. Only that moment counts,
+    // not the delay itself, which a full buffer makes large without making anything late.
+    void MeasureLatency() {
+        if (deviceLost_ || !measuring_) return;
+        using std::chrono::steady_clock;
+        snd_pcm_sframes_t delay = 0;
+        const steady_clock::time_point before = steady_clock::now();
+        if (snd_pcm_state(pcm_) != SND_PCM_STATE_RUNNING || snd_pcm_delay(pcm_, &delay) < 0 ||
+            delay < 0) {
+            return;
+        }
+        const steady_clock::time_point read = before + (steady_clock::now() - before) / 2;
+        const std::int64_t sinceOpenUs =
+            std::chrono::duration_cast<std::chrono::microseconds>(read - openedAt_).count();
+        const auto playedUs = (static_cast<std::int64_t>(framesWritten_) - delay) * 1000000 /
+                              static_cast<std::int64_t>(rate_);
+        const std::int64_t sample = std::max<std::int64_t>(0, sinceOpenUs - playedUs);
+        // A running mean of the recent samples: each read of the delay jitters by a little.
+        latencySamples_[sampleCount_ % latencySamples_.size()] = sample;
+        ++sampleCount_;
+        const std::size_t used = std::min(sampleCount_, latencySamples_.size());
+        std::int64_t sum = 0;
+        for (std::size_t i = 0; i < used; ++i) sum += latencySamples_[i];
+        latencyUs_.store(sum / static_cast<std::int64_t>(used));
+    }
+
     void WriterLoop() {
         for (;;) {
             bool drop = false;
@@ -268,6 +310,8 @@ private:
                 snd_pcm_drop(pcm_);
                 snd_pcm_prepare(pcm_);
                 framesWritten_ = 0;
+                // The first frame after a reset is not the stream's first: stop measuring.
+                measuring_ = false;
                 chunkFrames_ = chunkDoneFrames_ = 0;
                 continue;
             }
@@ -315,6 +359,11 @@ private:
     std::size_t chunkDoneFrames_ = 0;
     std::uint64_t framesWritten_ = 0;  // since the last drop
     bool deviceLost_ = false;
+    const std::chrono::steady_clock::time_point openedAt_;
+    bool measuring_ = true;
+    std::array<std::int64_t, 16> latencySamples_{};  // microseconds
+    std::size_t sampleCount_ = 0;
+    std::atomic<std::int64_t> latencyUs_{0};
 
     std::thread writer_;  // last: starts once everything above is ready
 };
@@ -334,6 +383,12 @@ bool IsListedPlaybackPcm(std::string_view pcmName) {
         if (pcmName == server) return true;
     }
     return false;
+}
+
+std::int64_t AlsaCardsStamp() {
+    struct stat folder {};
+    if (::stat("/dev/snd", &folder) != 0) return -1;
+    return static_cast<std::int64_t>(folder.st_mtim.tv_sec) * 1000000000 + folder.st_mtim.tv_nsec;
 }
 
 std::vector<AlsaPlaybackPcm> ListAlsaPlaybackPcms() {

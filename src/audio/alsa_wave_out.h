@@ -26,6 +26,11 @@ struct AlsaPlaybackPcm {
 // device of its own.
 std::vector<AlsaPlaybackPcm> ListAlsaPlaybackPcms();
 
+// A stamp of the sound cards present (the device folder's change time, which moves when a
+// card's nodes come or go): one stat, unlike the device hints, so a list can be kept until
+// the stamp changes.
+std::int64_t AlsaCardsStamp();
+
 // Whether a device hint's PCM name is one ListAlsaPlaybackPcms lists.
 bool IsListedPlaybackPcm(std::string_view pcmName);
 

@@ -23,6 +23,11 @@ public:
         return WaveOutStream::Unprepare(header);
     }
 
+    std::int32_t OutputLatencyMs() const override {
+        std::lock_guard lock(layer_.mutex_);
+        return layer_.latencyMs_;
+    }
+
     WaveOutResult Write(WaveHeader& header) override {
         if ((header.flags.load() & kHeaderPrepared) == 0) return kWaveUnprepared;
         std::lock_guard lock(layer_.mutex_);
@@ -132,6 +137,11 @@ void FakeWaveOutLayer::SetDeviceNames(std::vector<std::string> names) {
 void FakeWaveOutLayer::SetUnprepareStuck(bool stuck) {
     std::lock_guard lock(mutex_);
     unprepareStuck_ = stuck;
+}
+
+void FakeWaveOutLayer::SetOutputLatencyMs(std::int32_t latencyMs) {
+    std::lock_guard lock(mutex_);
+    latencyMs_ = latencyMs;
 }
 
 int FakeWaveOutLayer::Complete(int count) {

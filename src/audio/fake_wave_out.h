@@ -43,6 +43,8 @@ public:
     void SetDeviceNames(std::vector<std::string> names);
     // Makes Unprepare answer kWaveStillPlaying whatever the header's state (a stuck driver).
     void SetUnprepareStuck(bool stuck);
+    // The output latency that open streams report (a sound server, a Bluetooth sink).
+    void SetOutputLatencyMs(std::int32_t latencyMs);
 
     // Completes up to `count` of the oldest queued buffers of the open stream; returns how many.
     int Complete(int count = 1);
@@ -71,6 +73,7 @@ private:
     bool acceptAsIs_ = true;
     bool acceptConversion_ = true;
     bool unprepareStuck_ = false;
+    std::int32_t latencyMs_ = 0;
     std::vector<OpenCall> openCalls_;
     std::vector<WrittenBuffer> written_;
     std::deque<WaveHeader*> queue_;

@@ -59,6 +59,8 @@ public:
     bool IsSlotFree(int slot) const;
     int WriteIndex() const { return writeIndex_; }
     int DoneIndex() const { return doneIndex_; }
+    // How long after OpenDevice the first frame is heard, as the open stream reports it.
+    std::int32_t OutputLatencyMs() const { return stream_ ? stream_->OutputLatencyMs() : 0; }
     // Source frames at the end of the last completed buffer.
     std::int32_t PlayedPosition() const { return playedPosition_.load(); }
     LevelRecord CurrentLevels() const;

@@ -25,12 +25,6 @@ std::uint16_t DeviceVolumeForLevel(std::int8_t level) {
         std::min((level - kVolumeFloorLevel) * kVolumeStep, kFullChannelVolume));
 }
 
-std::int16_t InternalTo16Bit(Sample sample) {
-    // Unsigned addition wraps instead of overflowing; the shift is arithmetic.
-    const auto rounded = static_cast<std::int32_t>(static_cast<std::uint32_t>(sample) + 8u);
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(rounded >> 4));
-}
-
 std::int8_t LevelForPeak(std::int32_t peak) {
     if (peak <= 0) return static_cast<std::int8_t>(kLevelFloor);
     const long level = std::lround(20.0 * std::log10(peak / kLevelReference));

@@ -14,7 +14,12 @@ namespace tactivo {
 std::uint16_t DeviceVolumeForLevel(std::int8_t level);
 
 // The 16-bit sample of an internal one: (s + 8) >> 4, keeping the low 16 bits (no clipping).
-std::int16_t InternalTo16Bit(Sample sample);
+// Inline: it runs once per sample on the way out.
+constexpr std::int16_t InternalTo16Bit(Sample sample) {
+    // Unsigned addition wraps instead of overflowing; the shift is arithmetic.
+    const auto rounded = static_cast<std::int32_t>(static_cast<std::uint32_t>(sample) + 8u);
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(rounded >> 4));
+}
 
 // A buffer's level in dB per channel, from its peak internal sample: 20 log10(p / 131072),
 // rounded half away from zero, within -127..127 (-127 for silence).

@@ -32,8 +32,10 @@ public:
 
     WaveOutResult Write(WaveHeader& header) override {
         if ((header.flags.load() & kHeaderPrepared) == 0) return kWaveUnprepared;
+        bool wasEmpty = false;
         {
             std::lock_guard lock(mutex_);
+            wasEmpty = queue_.empty();
             const auto duration = std::chrono::duration_cast<SteadyClock::duration>(
                 std::chrono::duration<double>(header.bufferLength / bytesPerSecond_));
             // A queue that ran dry starts again from now, as a real device would.
@@ -41,7 +43,8 @@ public:
             MarkHeaderQueued(header);
             queue_.push_back({&header, playedUntil_});
         }
-        wake_.notify_all();
+        // Behind other buffers it changes nothing the pacing thread waits for.
+        if (wasEmpty) wake_.notify_all();
         return kWaveOk;
     }
 

@@ -170,7 +170,7 @@ SourceRef SourceForFormat(FileHandle file, std::uint32_t dataBytes, const WaveFo
 
 }  // namespace
 
-SourceRef OpenSoundFile(const std::u16string& path) {
+SourceRef OpenSoundFile(const std::u16string& path, std::size_t keepDecodedUpTo) {
     FileHandle file = FileHandle::OpenForReading(path);
     if (!file.IsOpen()) return Failed(kSourceCannotOpen);
     if (!FindWaveForm(file)) return Failed(kSourceMalformed);
@@ -195,7 +195,9 @@ SourceRef OpenSoundFile(const std::u16string& path) {
         format.sampleRate > kMaxSampleRate) {
         return Failed(kSourceMalformed);
     }
-    return SourceForFormat(std::move(file), chunk.size, format);
+    // A data size never filled in follows a file that may still grow: read it as it goes.
+    if (chunk.size > kUnfilledDataSizeAbove) keepDecodedUpTo = 0;
+    return KeepDecoded(SourceForFormat(std::move(file), chunk.size, format), keepDecodedUpTo);
 }
 
 }  // namespace tactivo

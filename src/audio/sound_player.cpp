@@ -140,7 +140,9 @@ bool LSoundPlayer::FeedStep(LSoundPlayerDoneHandlerThread& doneHandler) {
             return true;
         }
         device_.WriteBuffer(available);
-        WaitForStop(kFeedPauseMs);
+        // The pause keeps a feeder with free slots from spinning; with the next slot still
+        // queued it waits for a completion anyway, and a pause would only cost a wake-up.
+        if (device_.IsSlotFree(device_.WriteIndex())) WaitForStop(kFeedPauseMs);
         return true;
     }
     // The source is exhausted: wait for the last queued buffer to play.

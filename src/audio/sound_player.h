@@ -69,6 +69,8 @@ public:
     // nullptr puts back the listener that ignores everything.
     void SetListener(SoundPlayerEvents* listener, std::int32_t cookie);
 
+    // How long after the start the first frame is heard; 0 while the device has not said.
+    std::int32_t OutputLatencyMs() const { return device_.OutputLatencyMs(); }
     const WaveOutDevice& Device() const { return device_; }
     WaveOutDevice& Device() { return device_; }
     // Which of the two threads currently holds the time-critical priority.

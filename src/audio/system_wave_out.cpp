@@ -16,6 +16,13 @@ constexpr char kUnnamedDevice[] = "Unnamed Device";
 class SystemLayer : public WaveOutLayer {
 public:
     std::int32_t RefreshDevices() override {
+        // Walking ALSA's device hints reads its whole configuration, several milliseconds each
+        // time: the list is read again only when a card came or went.
+        const std::int64_t cards = AlsaCardsStamp();
+        {
+            std::lock_guard lock(mutex_);
+            if (refreshed_ && cards == cardsStamp_) return static_cast<std::int32_t>(names_.size());
+        }
         std::vector<AlsaPlaybackPcm> pcms = ListAlsaPlaybackPcms();
         std::vector<std::string> names;
         for (const AlsaPlaybackPcm& pcm : pcms) names.push_back(pcm.description);
@@ -24,6 +31,7 @@ public:
         std::lock_guard lock(mutex_);
         pcms_ = std::move(pcms);
         names_ = std::move(names);
+        cardsStamp_ = cards;
         refreshed_ = true;
         return static_cast<std::int32_t>(names_.size());
     }
@@ -95,6 +103,7 @@ private:
 
     std::mutex mutex_;
     bool refreshed_ = false;
+    std::int64_t cardsStamp_ = 0;  // at the last listing
     std::vector<AlsaPlaybackPcm> pcms_;
     std::vector<std::string> names_;
     // Kept across opens and refreshes, like a device's own volume.

@@ -63,6 +63,8 @@ WaveOutResult WaveOutStream::Unprepare(WaveHeader& header) {
     return kWaveOk;
 }
 
+std::int32_t WaveOutStream::OutputLatencyMs() const { return 0; }
+
 WaveOutLayer& CurrentWaveOutLayer() {
     return g_layerOverride != nullptr ? *g_layerOverride : SystemWaveOutLayer();
 }

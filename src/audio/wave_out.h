@@ -82,6 +82,10 @@ public:
     virtual WaveOutResult Write(WaveHeader& header) = 0;
     // Stops playing and returns every queued header, marked done, before returning.
     virtual WaveOutResult Reset() = 0;
+    // How long after the stream was opened its first frame is heard, in milliseconds, as the
+    // device reports it once it plays; 0 until then and for a device that reports nothing.
+    // Any thread may ask.
+    virtual std::int32_t OutputLatencyMs() const;
 };
 
 // The numbered output devices of the process and how to open them.

@@ -14,8 +14,11 @@ struct LEvent::Waiter {
     bool woken = false;
 
     void Wake() {
-        std::lock_guard lock(mutex);
-        woken = true;
+        {
+            std::lock_guard lock(mutex);
+            woken = true;
+        }
+        // Outside the lock, so the woken thread does not run straight into it.
         wake.notify_one();
     }
 };
@@ -26,19 +29,18 @@ LEvent::~LEvent() = default;
 
 void LEvent::Set() {
     std::lock_guard lock(mutex_);
-    set_ = true;
+    // Already set: every waiter has been woken, or finds it set when it looks.
+    if (set_.exchange(true)) return;
+    // Under the event's lock, which keeps each waiter registered (and alive) until it is woken.
     for (Waiter* waiter : waiters_) waiter->Wake();
 }
 
 void LEvent::Reset() {
     std::lock_guard lock(mutex_);
-    set_ = false;
+    set_.store(false);
 }
 
-bool LEvent::IsSet() const {
-    std::lock_guard lock(mutex_);
-    return set_;
-}
+bool LEvent::IsSet() const { return set_.load(); }
 
 bool LEvent::Wait(std::int32_t timeoutMs) const {
     const LEvent* self = this;

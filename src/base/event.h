@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -34,8 +35,8 @@ private:
     void AddWaiter(Waiter* waiter) const;
     void RemoveWaiter(Waiter* waiter) const;
 
-    mutable std::mutex mutex_;
-    bool set_;
+    mutable std::mutex mutex_;  // guards waiters_ and orders Set against a waiter's registration
+    std::atomic<bool> set_;     // read without the lock, so a woken waiter does not wait for it
     mutable std::vector<Waiter*> waiters_;
 };
 

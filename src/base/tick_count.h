@@ -16,4 +16,12 @@ constexpr std::uint32_t TicksBetween(std::uint32_t earlier, std::uint32_t later)
     return later - earlier;
 }
 
+// Milliseconds since `start`, or 0 while `start` still lies ahead (a moment announced before it
+// happens, such as the first frame of a playback heard only after the output's latency). A gap
+// of more than half the range counts as lying ahead.
+constexpr std::uint32_t TicksSince(std::uint32_t start, std::uint32_t now) {
+    const std::uint32_t gap = now - start;
+    return gap > 0x7FFFFFFFu ? 0 : gap;
+}
+
 }  // namespace tactivo

@@ -60,7 +60,7 @@ std::uint64_t BeatDisplay::BeatsElapsed() const {
         static_cast<std::uint64_t>(rhythm.samplesPerClick) * static_cast<std::uint64_t>(rhythm.subdivisions);
     const std::int32_t rate = rhythm.beatSound->SampleRate();
     if (beatFrames == 0 || rate <= 0) return 0;
-    const std::uint64_t elapsedMs = TicksBetween(engine_.GetPlaybackStartTime(), window_.NowMs());
+    const std::uint64_t elapsedMs = TicksSince(engine_.GetPlaybackStartTime(), window_.NowMs());
     return elapsedMs * static_cast<std::uint64_t>(rate) / (1000 * beatFrames);
 }
 

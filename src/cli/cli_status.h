@@ -13,4 +13,8 @@ inline constexpr int kExitInterrupted = 128 + 2;  // a render stopped by SIGINT,
 // Prints "tactivo-cli: <message>" as one line on standard error and returns status.
 int Report(int status, const std::string& message);
 
+// For a command whose result is what it prints: kExitOk once standard output has taken all of
+// it, else kExitFailed with the reason on standard error (a full disk, a closed pipe).
+int FinishOutput();
+
 }  // namespace tactivo::cli

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/text_encoding.h"
+#include "engine/levelled_sound.h"
 #include "engine/rhythm_tables.h"
 #include "engine/usable_sound.h"
 
@@ -97,6 +98,11 @@ bool IsRecordCommand(Command command) {
 }
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// "-36..+12"
+std::string LevelRangeText() {
+    return std::to_string(kMinSoundLevelDb) + "..+" + std::to_string(kMaxSoundLevelDb);
+}
 
 bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
 
@@ -279,6 +285,12 @@ private:
     bool TakeLevel(SoundSlot slot, const OptionInfo& info, const std::string& value) {
         std::int32_t db = 0;
         if (!ParseInteger(value, db)) return Malformed(info, "a whole number of decibels", value);
+        // Outside the options page's range a level would wrap around in its 8 bits.
+        if (db < kMinSoundLevelDb || db > kMaxSoundLevelDb) {
+            Fail(Quoted(info.name) + " " + Quoted(value) + " is out of range (" + LevelRangeText() +
+                 " dB)");
+            return false;
+        }
         result_.line.run.Sound(slot).levelDb = db;
         return true;
     }
@@ -480,7 +492,7 @@ std::string RunOptionsUsage() {
     }
     for (const SoundOptionNames& sound : kSoundOptions) {
         text += OptionLine(std::string(sound.levelOption) + " DB",
-                           std::string(sound.levelHelp) + " in whole decibels");
+                           std::string(sound.levelHelp) + " in whole decibels, " + LevelRangeText());
     }
     return text + "Without an option the stored tempo, measure, subdivision, sounds and levels apply.\n";
 }
@@ -489,7 +501,8 @@ constexpr std::string_view kRenderUsage =
     "Usage: tactivo-cli render --output FILE (--frames N | --seconds S) [OPTIONS]\n"
     "\n"
     "Writes the click track as the sound output receives it, as 16-bit PCM WAVE.\n"
-    "  --output FILE        the WAVE file to write (replaced only once it is complete)\n"
+    "  --output FILE        the WAVE file to write (replaced only once it is complete);\n"
+    "                       - for standard output\n"
     "  --frames N           length in frames\n"
     "  --seconds S          length in seconds (S x sample rate, rounded down)\n"
     "\n";
@@ -498,7 +511,7 @@ constexpr std::string_view kPlayUsage =
     "Usage: tactivo-cli play [OPTIONS] [--device NAME] [--seconds S]\n"
     "\n"
     "Plays the click track. Keys (when standard input is a terminal): + and - change the tempo,\n"
-    "space stops and starts, q quits. Ctrl+C also quits.\n"
+    "t tapped in time sets it from the taps, space stops and starts, q quits. Ctrl+C also quits.\n"
     "  --device NAME        an output device as 'tactivo-cli devices' lists it\n"
     "                       (default: the device chosen in Tactivo)\n"
     "  --seconds S          stop after S seconds\n"

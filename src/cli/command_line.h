@@ -31,7 +31,7 @@ struct Seconds {
 // --accent FILE and --accent-level DB, and the same for the beat and the click.
 struct SoundOption {
     std::optional<std::string> file;
-    std::optional<std::int32_t> levelDb;  // any whole number; the engine keeps its low 8 bits
+    std::optional<std::int32_t> levelDb;  // within kMinSoundLevelDb..kMaxSoundLevelDb
 };
 
 // The options of each sound, in the order the engine loads the sounds.

@@ -12,7 +12,7 @@ int RunDevices(const CommandLine& /*line*/) {
     for (const std::u16string& name : SoundOutDeviceList()) {
         std::printf("%s\n", Utf8FromUtf16(SoundOutSettingText(name)).c_str());
     }
-    return kExitOk;
+    return FinishOutput();
 }
 
 }  // namespace tactivo::cli

@@ -7,12 +7,14 @@
 #include "cli/stored_records.h"
 #include "engine/engine_settings.h"
 #include "engine/levelled_sound.h"
+#include "settings/data_folder.h"
 
 namespace tactivo::cli {
 namespace {
 
 // The file that stopped the engine from loading its sounds: the first, in loading order, that
-// does not open. Broken user choices are forgotten while loading, so it is a default sound.
+// does not open. Broken user choices give way to the defaults while loading, so it is a default
+// sound.
 std::u16string UnloadableSoundPath(const MetronomeEngine& engine) {
     for (const SoundSettings& sound : kSoundSettings) {
         if (!OpenSoundFile(engine.SoundPath(sound.slot))->IsUsable()) return engine.SoundPath(sound.slot);
@@ -31,8 +33,13 @@ EngineSession::~EngineSession() {
 int EngineSession::Begin(const RunOptions& options) {
     attached_ = true;
     if (!engine_.Attach(window_)) {
-        return Report(kExitFailed, "essential file missing - cannot open the default sound '" +
-                                       Utf8FromUtf16(UnloadableSoundPath(engine_)) + "'");
+        // A default sound that could not be put in place says why: a full disk is no reason to
+        // re-install.
+        const std::string trouble = DefaultSoundsTrouble();
+        return Report(kExitFailed, "essential file missing - " +
+                                       (trouble.empty() ? "cannot open the default sound '" +
+                                                              Utf8FromUtf16(UnloadableSoundPath(engine_)) + "'"
+                                                        : trouble));
     }
     if (options.presetName) {
         const std::optional<std::u16string> preset = PresetRecordNamed(*options.presetName);

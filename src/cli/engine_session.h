@@ -29,8 +29,12 @@ public:
 private:
     int ApplySound(SoundSlot slot, const SoundOption& option, std::string_view optionName);
 
+    // The terminal's line changes a few times a second: the engine's display timers need not
+    // run more often than this.
+    static constexpr std::int32_t kDisplayTimerMs = 50;
+
     EventLoop loop_;
-    EventLoopWindow window_{loop_};
+    EventLoopWindow window_{loop_, kDisplayTimerMs};
     MetronomeEngine engine_{loop_, StoredSettings::kLeaveUnchanged};
     bool attached_ = false;
 };

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     const CommandLine& line = parsed.line;
     if (line.help) {
         std::fputs(UsageText(line.command).c_str(), stdout);
-        return kExitOk;
+        return FinishOutput();
     }
     switch (line.command) {
         case Command::kRender: return RunRender(line);

@@ -12,15 +12,13 @@
 #include "cli/engine_session.h"
 #include "cli/terminal.h"
 #include "engine/rhythm_tables.h"
+#include "engine/tap_tempo.h"
 
 namespace tactivo::cli {
 namespace {
 
-// tactivo-cli's own timers on the loop the engine shares; the engine's ids start at 1000.
-constexpr std::uint32_t kPollTimer = 1;
+// tactivo-cli's own timer on the loop the engine shares; the engine's ids start at 1000.
 constexpr std::uint32_t kEndTimer = 2;
-// How often keys and signals are looked at.
-constexpr std::int32_t kPollIntervalMs = 20;
 
 // The device configuration for a name as 'devices' prints it ("[MME] Silent Output"), or as
 // the bare device name; nothing when no device has that name.
@@ -34,20 +32,36 @@ std::optional<SoundOutConfig> ConfigForDevice(const std::string& wanted) {
     return std::nullopt;
 }
 
-// Keys and signals, looked at on a short timer of the event loop.
+// Keys and stop signals, handled when the event loop's wait sees their descriptors readable;
+// between them the loop sleeps. Without a terminal on standard input only signals are watched.
 class PlayControl {
 public:
-    PlayControl(EngineSession& session, KeyReader& keys) : session_(session), keys_(keys) {}
+    PlayControl(EngineSession& session, KeyReader& keys, StopSignals& signals)
+        : session_(session), keys_(keys), signals_(signals) {
+        EventLoop& loop = session_.loop();
+        if (signals_.Fd() >= 0) {
+            loop.Watch(signals_.Fd(), [this] {
+                if (signals_.Received()) session_.loop().Quit();
+            });
+        }
+        if (keys_.IsInteractive()) loop.Watch(STDIN_FILENO, [this] { OnKeysWaiting(); });
+    }
+    ~PlayControl() {
+        session_.loop().Unwatch(STDIN_FILENO);
+        session_.loop().Unwatch(signals_.Fd());
+    }
+    PlayControl(const PlayControl&) = delete;
+    PlayControl& operator=(const PlayControl&) = delete;
 
-    void Poll() {
-        if (StopSignalReceived()) return session_.loop().Quit();
+private:
+    void OnKeysWaiting() {
         while (const std::optional<char> key = keys_.Poll()) {
             if (!OnKey(*key)) return session_.loop().Quit();
         }
-        session_.loop().StartTimer(kPollTimer, kPollIntervalMs, [this] { Poll(); });
+        // A terminal that went away never turns quiet again; signals still stop the player.
+        if (keys_.Ended()) session_.loop().Unwatch(STDIN_FILENO);
     }
 
-private:
     // False for the key that quits.
     bool OnKey(char key) {
         MetronomeEngine& engine = session_.engine();
@@ -63,6 +77,13 @@ private:
                     engine.Stop();
                 } else {
                     engine.Start();
+                }
+                return true;
+            case 't':
+            case 'T':
+                if (const std::optional<std::int32_t> bpm = taps_.Tap(session_.window().NowMs())) {
+                    requestedBpm_ = ClampTempo(*bpm);
+                    engine.RequestTempo(*requestedBpm_);
                 }
                 return true;
             case 'q':
@@ -84,12 +105,16 @@ private:
 
     EngineSession& session_;
     KeyReader& keys_;
+    StopSignals& signals_;
     std::optional<std::int32_t> requestedBpm_;
+    TapTempo taps_;
 };
 
 }  // namespace
 
 int RunPlay(const CommandLine& line) {
+    // Before the session, so that every thread the engine starts inherits the blocked signals.
+    StopSignals signals;
     EngineSession session;
     if (const int status = session.Begin(line.run); status != kExitOk) return status;
     MetronomeEngine& engine = session.engine();
@@ -109,7 +134,6 @@ int RunPlay(const CommandLine& line) {
                                                               : stored.displayName);
     }
 
-    InstallStopSignalHandlers();
     engine.Start();
     if (!engine.IsPlaying()) {
         return Report(kExitFailed, "cannot open output device '" + deviceText +
@@ -120,8 +144,7 @@ int RunPlay(const CommandLine& line) {
     engine.AddListener(&display);
     KeyReader keys;
 
-    PlayControl control(session, keys);
-    control.Poll();
+    const PlayControl control(session, keys, signals);
     if (line.seconds) {
         const std::uint64_t ms = std::min<std::uint64_t>(line.seconds->Milliseconds(),
                                                          std::numeric_limits<std::int32_t>::max());

@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +14,7 @@
 #include "presets/record_names.h"
 #include "presets/sound_scheme_record.h"
 #include "presets/sound_scheme_rules.h"
+#include "settings/data_folder.h"
 #include "settings/record_file.h"
 #include "base/text_encoding.h"
 
@@ -93,10 +96,15 @@ int Change(const RecordCommand& command) {
 int Apply(const RecordCommand& command) {
     const std::optional<std::u16string> recordName = SchemeRecordNamed(command.name);
     if (!recordName) return kExitBadInput;
-    if (!ApplySoundScheme(*recordName)) {
-        return Report(kExitFailed, "could not read the sound scheme '" + command.name + "'");
+    switch (ApplySoundScheme(*recordName)) {
+        case SchemeApplied::kApplied: return kExitOk;
+        case SchemeApplied::kUnreadable:
+            return Report(kExitFailed, "could not read the sound scheme '" + command.name + "'");
+        case SchemeApplied::kNotWritten: break;
     }
-    return kExitOk;
+    const std::string reason = std::strerror(errno);
+    return Report(kExitFailed, "could not store the sound scheme '" + command.name + "' as the current sounds in '" +
+                                   (DataSubfolder(kMiscFolder) / "Options.dat").string() + "': " + reason);
 }
 
 }  // namespace

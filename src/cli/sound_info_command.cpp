@@ -17,7 +17,7 @@ int RunSoundInfo(const CommandLine& line) {
     std::printf("length=%d\n", static_cast<int>(check.lengthFrames));
     std::printf("milliseconds=%d\n", static_cast<int>(check.milliseconds));
     std::printf("usable=%d\n", check.usable ? 1 : 0);
-    return kExitOk;
+    return FinishOutput();
 }
 
 }  // namespace tactivo::cli

@@ -2,9 +2,11 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 namespace tactivo::cli {
@@ -24,6 +26,35 @@ void InstallStopSignalHandlers() {
 }
 
 bool StopSignalReceived() { return stopSignal != 0; }
+
+namespace {
+
+sigset_t StopSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
+    return set;
+}
+
+}  // namespace
+
+StopSignals::StopSignals() {
+    const sigset_t set = StopSignalSet();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    fd_ = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+}
+
+StopSignals::~StopSignals() {
+    if (fd_ >= 0) ::close(fd_);
+    const sigset_t set = StopSignalSet();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+bool StopSignals::Received() {
+    signalfd_siginfo info{};
+    while (fd_ >= 0 && ::read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) received_ = true;
+    return received_;
+}
 
 struct KeyReader::Saved {
     termios mode;
@@ -48,11 +79,18 @@ KeyReader::~KeyReader() {
 }
 
 std::optional<char> KeyReader::Poll() {
-    if (!interactive_) return std::nullopt;
+    if (!interactive_ || ended_) return std::nullopt;
     pollfd fd{STDIN_FILENO, POLLIN, 0};
-    if (::poll(&fd, 1, 0) <= 0 || !(fd.revents & POLLIN)) return std::nullopt;
+    if (::poll(&fd, 1, 0) <= 0) return std::nullopt;
+    if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (fd.revents & POLLIN) == 0) {
+        ended_ = true;
+        return std::nullopt;
+    }
+    if ((fd.revents & POLLIN) == 0) return std::nullopt;
     char key = 0;
-    if (::read(STDIN_FILENO, &key, 1) != 1) return std::nullopt;
+    const ssize_t n = ::read(STDIN_FILENO, &key, 1);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) ended_ = true;
+    if (n != 1) return std::nullopt;
     return key;
 }
 

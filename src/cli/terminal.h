@@ -5,9 +5,28 @@
 
 namespace tactivo::cli {
 
-// Ctrl+C, SIGTERM and SIGHUP only raise a flag here; the play loop looks at it on its poll.
+// Ctrl+C, SIGTERM and SIGHUP only raise a flag here; a render looks at it between blocks.
 void InstallStopSignalHandlers();
 bool StopSignalReceived();
+
+// Ctrl+C, SIGTERM and SIGHUP as a descriptor that turns readable when one arrives, for an event
+// loop to wait on. Blocks the signals in the calling thread, so it must be made before any
+// other thread starts (threads inherit the mask); unblocks them again when it goes.
+class StopSignals {
+public:
+    StopSignals();
+    ~StopSignals();
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    int Fd() const { return fd_; }
+    // Whether a stop signal has arrived; consumes what is pending.
+    bool Received();
+
+private:
+    int fd_ = -1;
+    bool received_ = false;
+};
 
 // Puts standard input, when it is a terminal, into a mode that hands over single key presses
 // without echo, and restores the terminal as it was when the object goes. Not a terminal:
@@ -22,9 +41,12 @@ public:
     bool IsInteractive() const { return interactive_; }
     // The next key pressed, without waiting; nothing when none is waiting.
     std::optional<char> Poll();
+    // Standard input has closed (the terminal went away): there will be no more keys.
+    bool Ended() const { return ended_; }
 
 private:
     bool interactive_ = false;
+    bool ended_ = false;
     struct Saved;
     std::unique_ptr<Saved> saved_;  // the mode to restore; null when nothing was changed
 };

@@ -1,9 +1,11 @@
 #include "cli/wave_writer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 
 #include "audio/wave_format.h"
 #include "base/unique_fd.h"
+#include "settings/file_replacement.h"
 
 namespace tactivo::cli {
 namespace {
@@ -50,6 +53,31 @@ bool WriteBytes(int fd, const unsigned char* bytes, std::size_t count) {
 
 WaveWriter::~WaveWriter() { Discard(); }
 
+bool WaveWriter::OpenTarget(const std::string& path) {
+    direct_ = true;
+    if (path == kStandardOutput) {
+        fd_ = UniqueFd(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
+        return static_cast<bool>(fd_);
+    }
+    // Renaming over a device or a FIFO would put a plain file in its place; those are written
+    // as they are (a folder then fails to open, as it should).
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        fd_ = UniqueFd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+        return static_cast<bool>(fd_);
+    }
+    // A short hidden name in the target's own folder: the final rename cannot cross devices and
+    // any name that fits the folder leaves room for it.
+    direct_ = false;
+    target_ = FinalTarget(path).string();
+    std::filesystem::path temporary;
+    UniqueFd fd = CreateTemporaryFile(std::filesystem::path(target_).parent_path(), temporary);
+    if (!fd) return false;
+    tempPath_ = temporary.string();
+    fd_ = std::move(fd);
+    return true;
+}
+
 std::uint64_t WaveWriter::MaxFrames(int channels) {
     const std::uint64_t bytesPerFrame = static_cast<std::uint64_t>(channels) * 2;
     return (0xFFFFFFFFull - kHeaderBytesAfterSize) / bytesPerFrame;
@@ -65,18 +93,7 @@ bool WaveWriter::Open(const std::string& path, std::int32_t rateHz, int channels
         return Refuse("too many frames for a WAVE file: " + std::to_string(frames));
     }
 
-    // A hidden name in the target's own folder, so that the final rename cannot cross devices.
-    const std::filesystem::path target(path);
-    const std::string base = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid());
-    for (int attempt = 0; attempt < 100 && !fd_; ++attempt) {
-        tempPath_ = (target.parent_path() / (base + "-" + std::to_string(attempt))).string();
-        fd_ = UniqueFd(::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (!fd_ && errno != EEXIST) break;
-    }
-    if (!fd_) {
-        tempPath_.clear();
-        return Fail("cannot write '" + path + "'");
-    }
+    if (!OpenTarget(path)) return Fail("cannot write '" + path + "'");
 
     const auto blockAlign = static_cast<std::uint16_t>(channels * 2);
     const auto dataBytes = static_cast<std::uint32_t>(frames * blockAlign);
@@ -102,6 +119,14 @@ bool WaveWriter::Open(const std::string& path, std::int32_t rateHz, int channels
 bool WaveWriter::Write(const std::int16_t* samples, std::size_t count) {
     if (!fd_) return false;
     if (count * 2 > bytesLeft_) return Refuse("more samples than announced for '" + path_ + "'");
+    if constexpr (std::endian::native == std::endian::little) {
+        // The file's byte order already: straight from the caller's buffer.
+        if (!WriteBytes(fd_.Get(), reinterpret_cast<const unsigned char*>(samples), count * 2)) {
+            return Fail("cannot write '" + path_ + "'");
+        }
+        bytesLeft_ -= count * 2;
+        return true;
+    }
     unsigned char bytes[2 * 4096];
     while (count > 0) {
         const std::size_t chunk = count < 4096 ? count : 4096;
@@ -121,9 +146,18 @@ bool WaveWriter::Write(const std::int16_t* samples, std::size_t count) {
 bool WaveWriter::Commit() {
     if (!fd_) return false;
     if (bytesLeft_ != 0) return Refuse("fewer samples than announced for '" + path_ + "'");
-    if (::fsync(fd_.Get()) != 0) return Fail("cannot write '" + path_ + "'");
+    if (!direct_) {
+        // A file replaced keeps its permissions; a new one has the umask's.
+        struct stat replaced {};
+        if (::stat(target_.c_str(), &replaced) == 0 && ::fchmod(fd_.Get(), replaced.st_mode & 07777) != 0) {
+            return Fail("cannot write '" + path_ + "'");
+        }
+        if (::fsync(fd_.Get()) != 0) return Fail("cannot write '" + path_ + "'");
+    }
     if (::close(fd_.Release()) != 0) return Fail("cannot write '" + path_ + "'");
-    if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) return Fail("cannot write '" + path_ + "'");
+    if (!direct_ && std::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+        return Fail("cannot write '" + path_ + "'");
+    }
     tempPath_.clear();
     return true;
 }

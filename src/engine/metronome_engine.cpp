@@ -101,8 +101,10 @@ bool MetronomeEngine::LoadSounds() {
         if (chosen.empty()) continue;
         if (OpenSoundFile(chosen)->IsUsable()) {
             paths[SlotIndex(s.slot)] = chosen;
-        } else {
-            // A user file that no longer opens is forgotten; the default takes its place.
+        } else if (stored_ == StoredSettings::kWriteChanges) {
+            // A user file that no longer opens is forgotten; the default takes its place. An
+            // engine that stores nothing (tactivo-cli) forgets nothing either: the file may be
+            // on a drive that is only unmounted for now.
             options.SetText(s.recordKey, u"");
         }
     }
@@ -237,6 +239,21 @@ bool MetronomeEngine::Stop() {
 
 bool MetronomeEngine::IsPlaying() const { return player_.IsPlaying(); }
 
+std::u16string MetronomeEngine::OutputDeviceName() const {
+    const SoundOutConfig& config = player_.Device().Config();
+    // A named device that has gone plays through the default one.
+    if (config.kind == kSoundOutMme && config.displayName.empty()) {
+        return std::u16string(kDefaultPlaybackDevice);
+    }
+    return config.deviceName;
+}
+
+std::uint32_t MetronomeEngine::GetPlaybackStartTime() const {
+    // The device learns its latency once it plays, so a display may see it grow at first.
+    if (IsPlaying()) outputLatencyMs_ = player_.OutputLatencyMs();
+    return playbackStartTimeMs_ + static_cast<std::uint32_t>(outputLatencyMs_);
+}
+
 void MetronomeEngine::RestartIfPlaying() {
     if (!IsPlaying()) return;
     Stop();
@@ -295,6 +312,7 @@ void MetronomeEngine::OverrideOutputDevice(std::optional<SoundOutConfig> config)
 void MetronomeEngine::OnPlayStarted(std::int32_t /*cookie*/) {
     Notify([](EngineListener& l) { l.OnPlaybackStarted(); });
     playbackStartTimeMs_ = attachedWindow_->NowMs();
+    outputLatencyMs_ = 0;
     StartEngineTimer(kTickTimer, kTickIntervalMs);
 }
 

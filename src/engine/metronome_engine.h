@@ -63,8 +63,9 @@ public:
     bool Attach(EngineWindow& window);
     // Stops playback, lets go of the window's timers and forgets every listener.
     void Detach();
-    // Opens the three sounds with their levels; a stored user sound that no longer opens is
-    // forgotten. False when a sound (the default one, then) cannot be opened.
+    // Opens the three sounds with their levels; a stored user sound that no longer opens gives
+    // way to the default and, when the engine writes its changes, is forgotten. False when a
+    // sound (the default one, then) cannot be opened.
     bool LoadSounds();
     // Follows the stored sound choices, levels and master level; restarts a running playback.
     void ReloadSoundSettings();
@@ -94,6 +95,9 @@ public:
     bool Start();
     bool Stop();
     bool IsPlaying() const;
+    // The name of the output device that the last Start played or tried to play through, as
+    // the options list it ("Default Playback Device" for the default one).
+    std::u16string OutputDeviceName() const;
     void RestartIfPlaying();
 
     // Clamps to -127..127, then ApplyVolume.
@@ -101,8 +105,9 @@ public:
     // Sets the device volume, stores the level and notifies.
     bool ApplyVolume(const std::int8_t& level);
 
-    // Tick count (ms) at which the current playback started.
-    std::uint32_t GetPlaybackStartTime() const { return playbackStartTimeMs_; }
+    // Tick count (ms) at which the first frame of the current playback is heard: the moment the
+    // player said it started, plus the output latency its device reports.
+    std::uint32_t GetPlaybackStartTime() const;
 
     // Delivered by the attached window's timer host.
     void OnTimer(std::uint32_t id);
@@ -149,7 +154,9 @@ private:
     PlaceholderWindow placeholderWindow_;
     EngineWindow* attachedWindow_ = &placeholderWindow_;
     std::int32_t pendingTempo_ = 0;
-    std::uint32_t playbackStartTimeMs_ = 0;
+    std::uint32_t playbackStartTimeMs_ = 0;  // when the player said it started
+    // The device's latency as last read while playing; it is gone with the device.
+    mutable std::int32_t outputLatencyMs_ = 0;
     std::optional<SoundOutConfig> outputOverride_;
     // The level last applied, for a device configured after it (the stored Volume stays the
     // record of the master level).

@@ -13,11 +13,11 @@ void OpenCurrentSounds(RecordFile& record) {
     record.OpenOrCreate(DataSubfolder(kMiscFolder), kOptionsRecord);
 }
 
-void WriteCurrentSounds(const SoundFileSet& files) {
+bool WriteCurrentSounds(const SoundFileSet& files) {
     RecordFile record;
     OpenCurrentSounds(record);
     for (SoundSlot slot : kSoundSlotsInRecordOrder) record.SetText(CurrentSoundKey(slot), files.File(slot));
-    record.Close();
+    return record.Close();
 }
 
 }  // namespace
@@ -30,20 +30,20 @@ SoundFileSet ReadCurrentSounds() {
     return files;
 }
 
-void SetCurrentSound(SoundSlot slot, std::u16string_view path) {
+bool SetCurrentSound(SoundSlot slot, std::u16string_view path) {
     RecordFile record;
     OpenCurrentSounds(record);
     record.SetText(CurrentSoundKey(slot), path);
-    record.Close();
+    return record.Close();
 }
 
-void UseDefaultSounds() { WriteCurrentSounds(SoundFileSet{}); }
+bool UseDefaultSounds() { return WriteCurrentSounds(SoundFileSet{}); }
 
-bool ApplySoundScheme(std::u16string_view recordName) {
+SchemeApplied ApplySoundScheme(std::u16string_view recordName) {
     RecordFile scheme;
-    if (!scheme.Open(SoundSchemeFolder(), recordName)) return false;
-    WriteCurrentSounds(ReadSchemeFiles(scheme));
-    return true;
+    if (!scheme.Open(SoundSchemeFolder(), recordName)) return SchemeApplied::kUnreadable;
+    return WriteCurrentSounds(ReadSchemeFiles(scheme)) ? SchemeApplied::kApplied
+                                                       : SchemeApplied::kNotWritten;
 }
 
 }  // namespace tactivo

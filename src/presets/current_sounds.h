@@ -11,12 +11,18 @@ namespace tactivo {
 // engine hears of a change only when it next loads.
 
 SoundFileSet ReadCurrentSounds();
-// One slot's file; an empty path chooses the default sound.
-void SetCurrentSound(SoundSlot slot, std::u16string_view path);
-// All three slots back to the default sounds.
-void UseDefaultSounds();
-// Copies the scheme's three paths, empty ones included. False, changing nothing, when the
-// scheme's record cannot be opened.
-bool ApplySoundScheme(std::u16string_view recordName);
+// One slot's file; an empty path chooses the default sound. False when the choice could not be
+// written (a full disk); the record keeps what it held.
+bool SetCurrentSound(SoundSlot slot, std::u16string_view path);
+// All three slots back to the default sounds; false as above.
+bool UseDefaultSounds();
+
+enum class SchemeApplied {
+    kApplied,
+    kUnreadable,  // the scheme's record cannot be opened; nothing changed
+    kNotWritten,  // the current sounds could not be written (errno says why); nothing changed
+};
+// Copies the scheme's three paths, empty ones included.
+SchemeApplied ApplySoundScheme(std::u16string_view recordName);
 
 }  // namespace tactivo

@@ -53,6 +53,14 @@ fs::path DataSubfolder(std::u16string_view name) {
     return folder;
 }
 
+std::string DefaultSoundsTrouble() {
+    const fs::path folder = DataFolder() / PathFromUtf16(kMetronomeFolder);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return "cannot create the folder '" + folder.string() + "': " + error.message();
+    return CopyMissingDefaultSounds(DefaultSoundSources(), folder);
+}
+
 fs::path UserAppDataFolder() {
     return XdgDataHome();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace tactivo {
@@ -21,6 +22,11 @@ std::filesystem::path DataFolder();
 // A named folder inside the data folder, created when missing. Looking up kMetronomeFolder also
 // copies in any default sound that is missing there.
 std::filesystem::path DataSubfolder(std::u16string_view name);
+
+// Why the data folder's kMetronomeFolder may lack a default sound: the first failure of creating
+// the folder or of copying a sound into it (a full disk, a folder that cannot be written), as
+// one sentence; empty when nothing failed. Tries again to put each one there.
+std::string DefaultSoundsTrouble();
 
 // The user's application data: $XDG_DATA_HOME (not created).
 std::filesystem::path UserAppDataFolder();

@@ -1,13 +1,16 @@
 #include "settings/default_sounds.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <system_error>
 
 #include "base/unique_fd.h"
+#include "settings/file_replacement.h"
 
 namespace tactivo {
 
@@ -30,16 +33,17 @@ bool IsBelow(const fs::path& path, const fs::path& folder) {
     return std::mismatch(base.begin(), base.end(), path.begin(), path.end()).first == base.end();
 }
 
-bool CopyOne(const fs::path& from, const fs::path& to) {
-    static std::atomic<unsigned> counter{0};
-    const fs::path temporary =
-        to.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    std::error_code error;
-    if (!fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, error)) return false;
+// Empty on success, else why the copy failed.
+std::string CopyOne(const fs::path& from, const fs::path& to) {
+    std::string content;
+    UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!in || !ReadToEnd(in.Get(), content)) {
+        return "cannot read the default sound '" + from.string() + "': " + std::strerror(errno);
+    }
     // Another copy of the program may have put it there meanwhile; theirs is as good.
-    const bool moved = MoveFileNoReplace(temporary, to);
-    fs::remove(temporary, error);
-    return moved;
+    if (PlaceNewFile(to, content) || errno == EEXIST) return {};
+    return "cannot copy the default sound '" + from.filename().string() + "' to '" +
+           to.parent_path().string() + "': " + std::strerror(errno);
 }
 
 }  // namespace
@@ -62,16 +66,21 @@ std::vector<fs::path> ProgramShareFolders(const std::string& folder) {
     return sources;
 }
 
-void CopyMissingDefaultSounds(const std::vector<fs::path>& sources, const fs::path& target) {
+std::string CopyMissingDefaultSounds(const std::vector<fs::path>& sources, const fs::path& target) {
+    std::string firstFailure;
     for (const fs::path& source : sources) {
         std::error_code error;
         for (fs::directory_iterator it(source, error), end; !error && it != end;
              it.increment(error)) {
             if (it->path().extension() != ".wav" || !it->is_regular_file(error)) continue;
             const fs::path destination = target / it->path().filename();
-            if (!fs::exists(destination, error)) CopyOne(it->path(), destination);
+            std::error_code missing;
+            if (fs::exists(fs::symlink_status(destination, missing))) continue;
+            std::string failure = CopyOne(it->path(), destination);
+            if (firstFailure.empty()) firstFailure = std::move(failure);
         }
     }
+    return firstFailure;
 }
 
 }  // namespace tactivo

@@ -16,10 +16,11 @@ std::vector<std::filesystem::path> DefaultSoundSources();
 // The same places for any folder of the program's shared data ("metronome", "library").
 std::vector<std::filesystem::path> ProgramShareFolders(const std::string& folder);
 
-// Copies each "*.wav" that target lacks from the first source that has it.
+// Copies each "*.wav" that target lacks from the first source that has it, and returns the
+// first failure as one sentence naming the file and its cause (empty when none failed).
 // A file is copied under a temporary name and moved into place, so no copy is ever seen half
-// written and a file already there is never replaced.
-void CopyMissingDefaultSounds(const std::vector<std::filesystem::path>& sources,
-                              const std::filesystem::path& target);
+// written, a failed one leaves nothing behind and a file already there is never replaced.
+std::string CopyMissingDefaultSounds(const std::vector<std::filesystem::path>& sources,
+                                     const std::filesystem::path& target);
 
 }  // namespace tactivo

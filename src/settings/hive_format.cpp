@@ -99,22 +99,58 @@ bool ParseValueLine(std::string_view line, HiveValue& value) {
         return ReadQuoted(line, pos, value.data) && pos == line.size();
     }
     value.isText = false;
-    value.data = std::string(line.substr(pos));
+    // A continuation mark or blank with nothing after it (the file's end) is dropped: written
+    // back, it would join or lose the next line.
+    std::string_view data = line.substr(pos);
+    while (!data.empty() && (data.back() == '\\' || data.back() == ' ' || data.back() == '\t' ||
+                             data.back() == '\r')) {
+        data.remove_suffix(1);
+    }
+    value.data = std::string(data);
     return !value.data.empty();
+}
+
+std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = AsciiLower(c);
+    return folded;
 }
 
 }  // namespace
 
 HiveKey* Hive::FindKey(std::string_view keyPath) {
-    auto it = std::find_if(keys_.begin(), keys_.end(),
-                           [&](const HiveKey& k) { return SameName(k.path, keyPath); });
-    return it == keys_.end() ? nullptr : &*it;
+    const auto it = keyIndex_.find(Folded(keyPath));
+    return it == keyIndex_.end() ? nullptr : &keys_[it->second];
+}
+
+const HiveKey* Hive::FindKey(std::string_view keyPath) const {
+    return const_cast<Hive*>(this)->FindKey(keyPath);
+}
+
+void Hive::RebuildKeyIndex() {
+    keyIndex_.clear();
+    for (std::size_t i = 0; i < keys_.size(); ++i) keyIndex_.emplace(Folded(keys_[i].path), i);
 }
 
 HiveKey& Hive::AddKey(std::string_view keyPath) {
-    if (HiveKey* key = FindKey(keyPath)) return *key;
-    keys_.push_back(HiveKey{std::string(keyPath), {}});
-    return keys_.back();
+    const auto [it, added] = keyIndex_.emplace(Folded(keyPath), keys_.size());
+    if (added) {
+        keys_.emplace_back();
+        keys_.back().path = std::string(keyPath);
+    }
+    return keys_[it->second];
+}
+
+void Hive::PutValue(HiveKey& key, HiveValue value) {
+    const auto [it, added] = key.valueIndex.emplace(Folded(value.name), key.values.size());
+    if (added) {
+        key.values.push_back(std::move(value));
+    } else {
+        // The first spelling of the name stays.
+        HiveValue& kept = key.values[it->second];
+        kept.data = std::move(value.data);
+        kept.isText = value.isText;
+    }
 }
 
 bool Hive::KeyExists(std::string_view keyPath) const {
@@ -123,39 +159,42 @@ bool Hive::KeyExists(std::string_view keyPath) const {
 }
 
 const HiveValue* Hive::FindValue(std::string_view keyPath, std::string_view valueName) const {
-    for (const HiveKey& key : keys_) {
-        if (!SameName(key.path, keyPath)) continue;
-        for (const HiveValue& v : key.values) {
-            if (SameName(v.name, valueName)) return &v;
-        }
-        return nullptr;
-    }
-    return nullptr;
+    const HiveKey* key = FindKey(keyPath);
+    if (key == nullptr) return nullptr;
+    const auto it = key->valueIndex.find(Folded(valueName));
+    return it == key->valueIndex.end() ? nullptr : &key->values[it->second];
 }
 
 bool Hive::SetText(std::string_view keyPath, std::string_view valueName, std::string_view text) {
     HiveKey& key = AddKey(keyPath);
-    for (HiveValue& v : key.values) {
-        if (!SameName(v.name, valueName)) continue;
+    const auto it = key.valueIndex.find(Folded(valueName));
+    if (it != key.valueIndex.end()) {
+        const HiveValue& v = key.values[it->second];
         if (v.isText && v.data == text) return false;
-        v.isText = true;
-        v.data = std::string(text);
-        return true;
     }
-    key.values.push_back(HiveValue{std::string(valueName), std::string(text), true});
+    PutValue(key, HiveValue{std::string(valueName), std::string(text), true});
     return true;
 }
 
 bool Hive::DeleteValue(std::string_view keyPath, std::string_view valueName) {
     HiveKey* key = FindKey(keyPath);
     if (key == nullptr) return false;
-    const auto removed =
-        std::erase_if(key->values, [&](const HiveValue& v) { return SameName(v.name, valueName); });
-    return removed > 0;
+    const auto it = key->valueIndex.find(Folded(valueName));
+    if (it == key->valueIndex.end()) return false;
+    key->values.erase(key->values.begin() + static_cast<std::ptrdiff_t>(it->second));
+    key->valueIndex.clear();
+    for (std::size_t i = 0; i < key->values.size(); ++i) {
+        key->valueIndex.emplace(Folded(key->values[i].name), i);
+    }
+    return true;
 }
 
 bool Hive::DeleteKey(std::string_view keyPath) {
-    return std::erase_if(keys_, [&](const HiveKey& k) { return IsAtOrBelow(k.path, keyPath); }) > 0;
+    if (std::erase_if(keys_, [&](const HiveKey& k) { return IsAtOrBelow(k.path, keyPath); }) == 0) {
+        return false;
+    }
+    RebuildKeyIndex();
+    return true;
 }
 
 ParsedHive ParseHive(std::string_view text) {
@@ -203,9 +242,7 @@ ParsedHive ParseHive(std::string_view text) {
             continue;
         }
         // A later line for the same name wins, as importing such a file would leave it.
-        std::erase_if(current->values,
-                      [&](const HiveValue& v) { return SameName(v.name, value.name); });
-        current->values.push_back(std::move(value));
+        Hive::PutValue(*current, std::move(value));
     }
     if (!headerSeen) parsed.intact = false;
     return parsed;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tactivo {
@@ -22,10 +23,17 @@ struct HiveValue {
 };
 
 struct HiveKey {
-    std::string path;  // backslash-separated, from the root
-    std::vector<HiveValue> values;
+    std::string path;               // backslash-separated, from the root
+    std::vector<HiveValue> values;  // changed only through Hive, which keeps the index
+
+private:
+    friend class Hive;
+    // Folded value name -> position in values, so that a key of many values reads in linear time.
+    std::unordered_map<std::string, std::size_t> valueIndex;
 };
 
+// Keys and values are indexed by folded name: parsing a file and each lookup stay linear in its
+// size, however many keys it holds.
 class Hive {
 public:
     // A key exists when it or any key below it has a section.
@@ -39,10 +47,16 @@ public:
 
     const std::vector<HiveKey>& Keys() const { return keys_; }
     HiveKey& AddKey(std::string_view keyPath);  // the existing section, else a new one at the end
+    // Replaces the value of that name where it stands, else adds it at the end.
+    static void PutValue(HiveKey& key, HiveValue value);
 
 private:
     HiveKey* FindKey(std::string_view keyPath);
+    const HiveKey* FindKey(std::string_view keyPath) const;
+    void RebuildKeyIndex();
+
     std::vector<HiveKey> keys_;  // file order
+    std::unordered_map<std::string, std::size_t> keyIndex_;  // folded path -> position in keys_
 };
 
 struct ParsedHive {

@@ -71,7 +71,7 @@ std::u16string DecodeRecordText(std::string_view encoded) {
                 static_cast<char>(HexDigit(encoded[i + 1]) * 16 + HexDigit(encoded[i + 2]));
             if (byte != '\0') bytes += byte;
             i += 2;
-        } else {
+        } else if (c != '\0') {
             bytes += c;
         }
     }

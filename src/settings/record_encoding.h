@@ -12,7 +12,7 @@ namespace tactivo {
 // (upper-case hex).
 
 std::string EncodeRecordText(std::u16string_view text);
-// %XX is the byte XX (a zero byte is dropped), '+' is a space; a '%' without two hex digits
+// %XX is the byte XX, '+' is a space, a zero byte (written either way) is dropped; a '%' without two hex digits
 // stands for itself.
 std::u16string DecodeRecordText(std::string_view encoded);
 

@@ -1,13 +1,12 @@
 #include "settings/record_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <string>
 #include <system_error>
 
 #include "base/text_encoding.h"
+#include "settings/file_replacement.h"
 #include "settings/record_encoding.h"
 #include "settings/setting_text.h"
 #include "settings/shared_file.h"
@@ -114,14 +113,16 @@ void RecordFile::SetName(std::u16string_view name) {
 
 bool RecordFile::Flush() {
     if (!changed_ || !IsBound()) return true;
-    const bool written = Write();
+    if (!Write()) return false;
+    for (Entry& e : entries_) e.edited = false;
     changed_ = false;
-    return written;
+    return true;
 }
 
-void RecordFile::Close() {
-    Flush();
+bool RecordFile::Close() {
+    const bool flushed = Flush();
     Reset();
+    return flushed;
 }
 
 bool RecordFile::Write() {
@@ -142,45 +143,56 @@ bool RecordFile::Write() {
         }
     }
 
-    UniqueFd fd;
-    if (!fileName.empty()) {
-        fd = OpenSharedFile(RecordPath(folder_, fileName), SharedOpen::kSave);
-        std::string onDisk;
-        if (fd && ReadToEnd(fd.Get(), onDisk)) MergeFromDisk(onDisk);
-        if (fd && loadedName_.empty()) loadedName_ = name_;
-    } else {
-        // A new record takes the lowest free number.
-        for (std::int32_t number = 1; !fd; ++number) {
-            const std::u16string candidate = DecimalText(number);
-            fd = CreateSharedFile(RecordPath(folder_, candidate));
-            if (fd) {
-                name_ = loadedName_ = candidate;
-            } else if (errno != EEXIST) {
-                return false;
-            }
+    if (fileName.empty()) return WriteNumbered();
+    const fs::path path = RecordPath(folder_, fileName);
+    for (;;) {
+        // The file is replaced while its lock is held; a copy waiting for the lock finds the
+        // name moved on and opens the new file.
+        UniqueFd fd = OpenSharedFile(path, SharedOpen::kReplace);
+        if (fd) {
+            std::string onDisk;
+            if (!ReadToEnd(fd.Get(), onDisk)) return false;
+            MergeFromDisk(onDisk);
+            if (!ReplaceFileContent(path, Serialized())) return false;
+            break;
         }
+        if (errno != ENOENT) return false;
+        // No file yet: a complete one goes in, unless another copy has just put one there.
+        if (PlaceNewFile(path, Serialized())) break;
+        if (errno != EEXIST) return false;
     }
+    if (loadedName_.empty()) loadedName_ = name_;
+    return true;
+}
 
+// A new record takes the lowest free number.
+bool RecordFile::WriteNumbered() {
+    const std::int32_t number = PlaceNewNumberedFile(
+        Serialized(), [&](std::int32_t n) { return RecordPath(folder_, DecimalText(n)); });
+    if (number == 0) return false;
+    name_ = loadedName_ = DecimalText(number);
+    return true;
+}
+
+std::string RecordFile::Serialized() const {
     std::string content;
-    for (Entry& e : entries_) {
+    for (const Entry& e : entries_) {
         if (!content.empty()) content += '&';
         content += SerializeRecordPair(e.key, e.value);
-        e.edited = false;
     }
-    if (!fd) return false;
-    return ::lseek(fd.Get(), 0, SEEK_SET) == 0 && WriteAll(fd.Get(), content) &&
-           ::ftruncate(fd.Get(), static_cast<off_t>(content.size())) == 0;
+    return content;
 }
 
 // Values another copy wrote since loading survive unless edited here.
 void RecordFile::MergeFromDisk(std::string_view content) {
-    for (auto& [key, value] : ParseRecordContent(content)) {
+    // A named pair, not a structured binding: clang before 16 cannot capture one in a lambda.
+    for (RecordPair& pair : ParseRecordContent(content)) {
         auto it = std::find_if(entries_.begin(), entries_.end(),
-                               [&](const Entry& e) { return e.key == key; });
+                               [&](const Entry& e) { return e.key == pair.first; });
         if (it == entries_.end()) {
-            entries_.push_back(Entry{std::move(key), std::move(value), false});
+            entries_.push_back(Entry{std::move(pair.first), std::move(pair.second), false});
         } else if (!it->edited) {
-            it->value = std::move(value);
+            it->value = std::move(pair.second);
         }
     }
 }

@@ -44,10 +44,12 @@ public:
     void SetText(std::u16string_view key, std::u16string_view value);
     void SetInt(std::u16string_view key, std::int32_t value);
 
-    // Writes a changed, bound record; true if nothing needed writing or it was written.
+    // Writes a changed, bound record; true if nothing needed writing or it was written. A
+    // record that could not be written (a full disk, say) stays changed, so the next flush
+    // tries again; the file keeps its previous content.
     bool Flush();
-    // Flushes, then drops the entries and the binding.
-    void Close();
+    // Flushes, then drops the entries and the binding; the result is the flush's.
+    bool Close();
     // Deletes the file of the named record in the folder; true if it was deleted.
     static bool Delete(const std::filesystem::path& folder, std::u16string_view name);
 
@@ -71,7 +73,9 @@ private:
     void Reset();
     bool Load(const std::filesystem::path& folder, std::u16string_view name);
     bool Write();
+    bool WriteNumbered();
     void MergeFromDisk(std::string_view content);
+    std::string Serialized() const;
 
     std::filesystem::path folder_;  // empty: unbound
     std::u16string name_;

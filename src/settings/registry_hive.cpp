@@ -2,17 +2,19 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <mutex>
-#include <set>
 #include <string>
+#include <system_error>
 
 #include "base/unique_fd.h"
+#include "settings/file_replacement.h"
+#include "settings/settings_warning.h"
 #include "settings/xdg_folders.h"
 
 namespace tactivo {
@@ -21,23 +23,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool ReadFile(const fs::path& path, std::string& out) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) {
-        out.clear();
-        return errno == ENOENT;
-    }
-    return ReadToEnd(fd.Get(), out);
-}
+enum class HiveRead { kRead, kMissing, kUnreadable };
 
-// Says once per process and hive that a damaged hive is being read.
-void WarnDamagedOnce(const fs::path& path) {
-    static std::mutex mutex;
-    static std::set<fs::path> warned;
-    std::lock_guard lock(mutex);
-    if (!warned.insert(path).second) return;
-    std::fprintf(stderr, "tactivo: the settings file %s is damaged; reading what is legible\n",
-                 path.c_str());
+// Reads the hive without ever blocking: a FIFO or a device in its place is refused, as is a
+// folder. An unreadable hive is named once on standard error.
+HiveRead ReadFile(const fs::path& path, std::string& out) {
+    out.clear();
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd && errno == ENOENT) return HiveRead::kMissing;
+    struct stat st {};
+    if (fd && ::fstat(fd.Get(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        WarnOnce(path, "not regular",
+                 "the settings file " + path.string() + " is not a regular file; using the defaults");
+        return HiveRead::kUnreadable;
+    }
+    if (!fd || !ReadToEnd(fd.Get(), out)) {
+        WarnOnce(path, "unreadable",
+                 "cannot read the settings file " + path.string() + " (" + std::strerror(errno) +
+                     "); using the defaults");
+        out.clear();
+        return HiveRead::kUnreadable;
+    }
+    return HiveRead::kRead;
 }
 
 std::string TimeStamp() {
@@ -49,17 +56,31 @@ std::string TimeStamp() {
     return buffer;
 }
 
-// Writes the damaged bytes to a new "<hive>.broken-<time>" file; never replaces an older copy.
+// Whether a "<hive>.broken-<time>" copy of exactly these bytes is already there: a hive that
+// cannot be replaced (a full disk) is copied once, not at every attempt.
+bool HasDamagedCopy(const fs::path& path, const std::string& content) {
+    const std::string prefix = path.filename().string() + ".broken-";
+    std::error_code error;
+    for (fs::directory_iterator it(path.parent_path(), error), end; !error && it != end;
+         it.increment(error)) {
+        if (!it->path().filename().string().starts_with(prefix)) continue;
+        std::string copy;
+        if (ReadFile(it->path(), copy) == HiveRead::kRead && copy == content) return true;
+    }
+    return false;
+}
+
+// Keeps the damaged bytes as a new "<hive>.broken-<time>" file, complete or not at all; never
+// replaces an older copy.
 bool KeepDamagedCopy(const fs::path& path, const std::string& content) {
+    if (HasDamagedCopy(path, content)) return true;
     const std::string base = path.string() + ".broken-" + TimeStamp();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = attempt == 0 ? base : base + "-" + std::to_string(attempt);
-        UniqueFd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (!fd) {
+        if (!PlaceNewFile(name, content)) {
             if (errno == EEXIST) continue;
             return false;
         }
-        if (!WriteAll(fd.Get(), content) || ::fsync(fd.Get()) != 0) return false;
         std::fprintf(stderr,
                      "tactivo: the settings file %s was damaged; kept it as %s and started a new "
                      "one from what was legible\n",
@@ -67,23 +88,6 @@ bool KeepDamagedCopy(const fs::path& path, const std::string& content) {
         return true;
     }
     return false;
-}
-
-// Replaces the hive with a temporary file and one rename, so that a reader or a crash sees
-// either the old or the new hive, never a part of one.
-bool ReplaceFile(const fs::path& path, const std::string& content) {
-    static std::atomic<unsigned> counter{0};
-    const std::string temporary =
-        path.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!fd) return false;
-    const bool written = WriteAll(fd.Get(), content) && ::fsync(fd.Get()) == 0;
-    fd.Reset();
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -100,9 +104,12 @@ fs::path HivePath(HiveRoot root) {
 Hive ReadHive(HiveRoot root) {
     const fs::path path = HivePath(root);
     std::string content;
-    if (!ReadFile(path, content)) return Hive{};
+    if (ReadFile(path, content) != HiveRead::kRead) return Hive{};
     ParsedHive parsed = ParseHive(content);
-    if (!parsed.intact) WarnDamagedOnce(path);
+    if (!parsed.intact) {
+        WarnOnce(path, "damaged",
+                 "the settings file " + path.string() + " is damaged; reading what is legible");
+    }
     return std::move(parsed.hive);
 }
 
@@ -112,18 +119,19 @@ bool UpdateHive(HiveRoot root, const std::function<bool(Hive&)>& change) {
     fs::create_directories(path.parent_path(), ignored);
 
     const fs::path lockPath = path.string() + ".lock";
-    UniqueFd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    UniqueFd lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
     if (!lock) return false;
     while (::flock(lock.Get(), LOCK_EX) != 0) {
         if (errno != EINTR) return false;
     }
 
+    // A hive that cannot be read is never replaced: its values would be lost.
     std::string content;
-    if (!ReadFile(path, content)) return false;
+    if (ReadFile(path, content) == HiveRead::kUnreadable) return false;
     ParsedHive parsed = ParseHive(content);
     if (!change(parsed.hive)) return true;
     if (!parsed.intact && !KeepDamagedCopy(path, content)) return false;
-    return ReplaceFile(path, SerializeHive(parsed.hive));
+    return ReplaceFileContent(path, SerializeHive(parsed.hive));
 }
 
 }  // namespace tactivo

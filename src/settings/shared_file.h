@@ -15,12 +15,15 @@ namespace tactivo {
 inline constexpr std::int32_t kSharedFileBudgetMs = 10000;
 
 // The waits between attempts for a budget: starting at (budget + 127) / 128 ms and doubling, for
-// as long as each is less than what is left of the budget.
+// as long as each is less than what is left of the budget. During each wait the lock is looked
+// at again every 10 ms, so that a copy letting go is followed at once.
 std::vector<std::int32_t> SharingRetryWaitsMs(std::int32_t budgetMs);
 
 enum class SharedOpen {
-    kLoad,  // an existing file, read only, shared lock
-    kSave,  // read and write, created when missing, exclusive lock
+    kLoad,     // an existing file, read only, shared lock
+    kSave,     // read and write, created when missing, exclusive lock
+    kReplace,  // an existing file, read and write, exclusive lock: held while the file is
+               // replaced by a new one under its name, which a waiting copy then opens afresh
 };
 
 // The open, locked file; an invalid one after a failure other than a sharing conflict, or when

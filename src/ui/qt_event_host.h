@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "base/timer_host.h"
 #include "base/ui_thread_queue.h"
@@ -13,8 +13,10 @@
 namespace tactivo {
 
 // The UI-thread queue and timer host of the desktop program, on Qt's event loop: posted
-// callbacks become queued invocations, timers are single-shot QTimers. Construct and destroy it
-// on the UI thread; Post may come from any thread. Pending work is dropped with the host.
+// callbacks become queued invocations, timers are single-shot QTimers, one per id, made on the
+// id's first start and reused (the display tick restarts about a hundred times a second).
+// Construct and destroy it on the UI thread; Post may come from any thread. Pending work is
+// dropped with the host.
 class QtEventHost : public UiThreadQueue, public TimerHost {
 public:
     QtEventHost();
@@ -30,10 +32,13 @@ public:
     bool IsTimerPending(std::uint32_t id) const override;
 
 private:
-    void Fire(std::uint32_t id, QTimer* timer);
+    struct Timer {
+        QTimer timer;
+        std::function<void()> callback;  // empty while not pending
+    };
 
     QObject context_;  // lives on the UI thread; queued calls die with it
-    std::map<std::uint32_t, QPointer<QTimer>> timers_;
+    std::map<std::uint32_t, std::unique_ptr<Timer>> timers_;
 };
 
 }  // namespace tactivo

@@ -1,6 +1,13 @@
 #include "app/program.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QMenuBar>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
@@ -10,12 +17,17 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "app/display_check.h"
 #include "app/instance_window.h"
 #include "base/event_loop.h"
 #include "engine/metronome_engine.h"
 #include "settings/scoped_folders.h"
 #include "settings/settings_store.h"
+#include "ui/framework/frame_commands.h"
 #include "ui/framework/info_bar.h"
+#include "ui/framework/toolbar.h"
+#include "ui/maker/companion_programs.h"
+#include "ui/maker/maker_frame_product.h"
 #include "ui/frontpanel/front_panel_fixture.h"
 
 namespace tactivo {
@@ -92,6 +104,90 @@ TEST_F(ProgramWindow, ShowRequestRestoresAMinimisedWindow) {
 }
 
 // Two real processes: the second start hands over to the first and ends at once with 0.
+QAction* MenuAction(QWidget& menus, const QString& text) {
+    for (QAction* action : menus.findChildren<QAction*>()) {
+        // The shortcut follows a tab.
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == text) return action;
+    }
+    return nullptr;
+}
+
+// How each modal window of the program is opened, as a user opens it.
+struct ModalWindowCase {
+    const char* name;
+    std::function<void(MainWindow&)> open;
+};
+
+void PrintTo(const ModalWindowCase& c, std::ostream* os) { *os << c.name; }
+
+void TriggerMenuItem(MainWindow& window, const char* text) {
+    QAction* action = MenuAction(*window.GetMenu(), QString::fromUtf8(text));
+    ASSERT_NE(action, nullptr) << text;
+    action->trigger();
+}
+
+const ModalWindowCase kModalWindows[] = {
+    {"AboutBoxFromTheHelpMenu", [](MainWindow& w) { TriggerMenuItem(w, "&About Tactivo..."); }},
+    {"AboutBoxFromTheMoreMenu",
+     [](MainWindow& w) {
+         w.Toolbar()->ButtonFor(cmd::kMoreMenu)->click();
+         QWidget* more = QApplication::activePopupWidget();
+         ASSERT_NE(more, nullptr);
+         QAction* about = MenuAction(*more, QStringLiteral("About Tactivo..."));
+         ASSERT_NE(about, nullptr);
+         about->trigger();
+     }},
+    {"SuiteDialogFromTheToolbar", [](MainWindow& w) { w.Toolbar()->ButtonFor(cmd::kSuite)->click(); }},
+    {"NotInstalledMessageFromTheLaunchMenu",
+     [](MainWindow& w) { TriggerMenuItem(w, "Sonaro Audio Editor"); }},
+    {"PresetDialogFromSave", [](MainWindow& w) { TriggerMenuItem(w, "Save"); }},
+    {"PresetListFromLoad", [](MainWindow& w) { TriggerMenuItem(w, "Load"); }},
+    {"OptionsSheetFromTheFileMenu", [](MainWindow& w) { TriggerMenuItem(w, "Options..."); }},
+    {"SoundPageFromTheToolsMenu", [](MainWindow& w) { TriggerMenuItem(w, "Select sounds..."); }},
+};
+
+class QuietCloseWithModalWindow : public ProgramWindow,
+                                  public testing::WithParamInterface<ModalWindowCase> {};
+
+// The session ends (SIGTERM, SIGHUP, the session manager) while a modal window opened from the
+// main window runs its own event loop. The program's event loop must end normally, the main
+// window going only after that loop has returned to the handler that opened it.
+TEST_P(QuietCloseWithModalWindow, EndsTheProgramNormally) {
+    const ProcessStarter previous = SetProcessStarter([](const QString&, const QStringList&) { return false; });
+    SetFrameProduct(MakerFrameProduct());  // the about box and the suite, as the program has them
+    Open();
+    PlaceMainWindow(*window, false);
+    QPointer<QDialog> mainDialog = window->Window();
+    int levelWhenGone = -1;
+    QObject::connect(mainDialog, &QObject::destroyed,
+                     [&] { levelWhenGone = QThread::currentThread()->loopLevel(); });
+    bool modalWasOpen = false;
+    QTimer::singleShot(0, [&] { GetParam().open(*window); });
+    QTimer::singleShot(300, [&] {
+        modalWasOpen = QApplication::activeModalWidget() != nullptr;
+        EndSessionQuietly(*window);
+    });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(7); });  // a close that never came
+
+    const int code = QApplication::exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetProcessStarter(previous);
+    SetFrameProduct({});
+
+    EXPECT_TRUE(modalWasOpen);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(window->Window(), nullptr);
+    EXPECT_TRUE(mainDialog.isNull());
+    EXPECT_EQ(levelWhenGone, 1) << "the main window went inside a nested event loop";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(SettingValueExists(u"MainWindow", u"X"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModalWindow, QuietCloseWithModalWindow, testing::ValuesIn(kModalWindows),
+                         [](const testing::TestParamInfo<ModalWindowCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(SecondStart, HandsOverToTheRunningCopyAndEndsWithZero) {
     test::FreshSettingsFolders folders;
     WriteSettingText(u"Settings", u"SoundOutDevice", u"[MME] Silent Output");
@@ -130,17 +226,34 @@ TEST(SecondStart, HandsOverToTheRunningCopyAndEndsWithZero) {
     EXPECT_TRUE(SettingValueExists(u"MainWindow", u"X"));
 }
 
-TEST(StartWithoutDisplay, SaysSoInOneLineAndNamesTheTerminalProgram) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
-    QProcess start;
-    start.setProcessEnvironment(env);
-    start.start(QStringLiteral(TACTIVO_BINARY_DIR "/tactivo"), {});
-    ASSERT_TRUE(start.waitForFinished(20000));
-    EXPECT_EQ(start.exitCode(), 1);
-    const QString said = QString::fromLocal8Bit(start.readAllStandardError()).trimmed();
-    EXPECT_FALSE(said.contains('\n')) << said.toStdString();
-    EXPECT_TRUE(said.contains("tactivo-cli play")) << said.toStdString();
+TEST(StartWithoutDisplay, SaysSoInOneLineNamingTheTerminalProgramBesideIt) {
+    const struct {
+        const char* what;
+        const char* display;  // null: no display in the environment at all
+    } cases[] = {{"no display set", nullptr}, {"a display that is not there", ":65000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
+        if (c.display) {
+            env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        }
+        QProcess start;
+        start.setProcessEnvironment(env);
+        start.start(QStringLiteral(TACTIVO_BINARY_DIR "/tactivo"), {});
+        ASSERT_TRUE(start.waitForFinished(20000));
+        // make run tells this status from any other end and plays in the terminal instead.
+        EXPECT_EQ(start.exitCode(), kNoDisplayExitCode);
+        const QString said = QString::fromLocal8Bit(start.readAllStandardError()).trimmed();
+        EXPECT_FALSE(said.contains('\n')) << said.toStdString();
+        EXPECT_TRUE(said.endsWith(QStringLiteral("run: " TACTIVO_BINARY_DIR "/tactivo-cli play"))) << said.toStdString();
+    }
+}
+
+TEST(StartWithoutDisplay, NamesThePlainCommandWhenNoTerminalProgramIsBeside) {
+    EXPECT_EQ(NoDisplayMessage("/nonexistent-folder"),
+              "tactivo: cannot open a display; to use Tactivo in a terminal, run: tactivo-cli play");
 }
 
 }  // namespace

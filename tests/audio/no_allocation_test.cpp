@@ -64,15 +64,18 @@ TEST(NoAllocationTest, ReadNeverAllocates) {
         test::U16(test::Fixture("mp3_in_wave.wav")),
     };
     std::vector<Sample> buffer(static_cast<std::size_t>(kMaxReadFrames) * 2);
-    for (const std::u16string& path : paths) {
-        SourceRef source = OpenSoundFile(path);
-        ASSERT_EQ(source->Status(), kSourceUsable);
-        source->Seek(-100);
-        EXPECT_EQ(AllocationsOf([&] {
-                      for (std::int32_t frames : {333, kMaxReadFrames, kMaxReadFrames, 17}) source->Read(buffer.data(), frames);
-                  }),
-                  0)
-            << std::string(path.begin(), path.end());
+    // Read from the file, and decoded in memory.
+    for (const std::size_t keepDecodedUpTo : {std::size_t{0}, kMaxDecodedSoundBytes}) {
+        for (const std::u16string& path : paths) {
+            SourceRef source = OpenSoundFile(path, keepDecodedUpTo);
+            ASSERT_EQ(source->Status(), kSourceUsable);
+            source->Seek(-100);
+            EXPECT_EQ(AllocationsOf([&] {
+                          for (std::int32_t frames : {333, kMaxReadFrames, kMaxReadFrames, 17}) source->Read(buffer.data(), frames);
+                      }),
+                      0)
+                << std::string(path.begin(), path.end()) << " kept decoded up to " << keepDecodedUpTo;
+        }
     }
 }
 

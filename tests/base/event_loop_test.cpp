@@ -1,5 +1,7 @@
 #include "base/event_loop.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,6 +72,35 @@ TEST_F(EventLoopTest, PostsRunInOrderBeforeLaterTimers) {
                                                 "posted by timer@1010"}));
 }
 
+TEST_F(EventLoopTest, CoarseTimersAreRaisedAndRideOnOtherWork) {
+    CoarseTimerHost coarse(loop_, 50);
+    coarse.StartTimer(1000, 0, Record("tick"));
+    loop_.Advance(20);
+    loop_.Post(Record("post"));  // 30 ms before the tick is due: outside its slack of 25
+    loop_.Advance(10);
+    EXPECT_EQ(fired_, (std::vector<std::string>{"post@1020"}));
+    loop_.Post(Record("post"));  // 20 ms before: the tick shares this wake-up
+    loop_.Advance(0);
+    EXPECT_EQ(fired_, (std::vector<std::string>{"post@1020", "post@1030", "tick@1030"}));
+    EXPECT_FALSE(coarse.IsTimerPending(1000));
+
+    // Nothing else to do: it runs when due, not earlier.
+    fired_.clear();
+    coarse.StartTimer(1000, 60, Record("tick"));
+    loop_.Advance(59);
+    EXPECT_TRUE(fired_.empty());
+    loop_.Advance(1);
+    EXPECT_EQ(fired_, (std::vector<std::string>{"tick@1090"}));
+}
+
+TEST_F(EventLoopTest, PlainTimersNeverRunEarly) {
+    loop_.StartTimer(1, 40, Record("timer"));
+    loop_.Advance(39);
+    loop_.Post(Record("post"));
+    loop_.Advance(0);
+    EXPECT_EQ(fired_, (std::vector<std::string>{"post@1039"}));
+}
+
 TEST(EventLoopClockTest, TimersFireAcrossTheTickWrap) {
     ManualClock clock(0xFFFFFFF0u);
     EventLoop loop(clock);
@@ -92,6 +123,32 @@ TEST(EventLoopThreadTest, PostsFromOtherThreadsReachTheLoop) {
     loop.Run();
     poster.join();
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+}
+
+TEST(EventLoopThreadTest, AWatchedDescriptorWakesTheLoopUntilUnwatched) {
+    EventLoop loop;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::string got;
+    loop.Watch(fds[0], [&] {
+        char c = 0;
+        if (::read(fds[0], &c, 1) == 1) got += c;
+        if (c == 'q') loop.Quit();
+    });
+    std::thread writer([&] {
+        for (const char c : std::string("abq")) ASSERT_EQ(::write(fds[1], &c, 1), 1);
+    });
+    loop.Run();  // no timer: only the descriptor can end this
+    writer.join();
+    EXPECT_EQ(got, "abq");
+
+    // Unwatched, data waiting no longer runs the callback.
+    loop.Unwatch(fds[0]);
+    ASSERT_EQ(::write(fds[1], "x", 1), 1);
+    EXPECT_FALSE(loop.RunUntil([] { return false; }, 30));
+    EXPECT_EQ(got, "abq");
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 TEST(EventLoopThreadTest, AdvanceNeedsAManualClock) {

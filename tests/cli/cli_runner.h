@@ -28,15 +28,18 @@ struct CliResult {
 };
 
 // Runs the built tactivo-cli (or another program of the build) with stdin from /dev/null and
-// its output in files, so a test can also watch the output while it runs. The child inherits the test's private folders.
+// its output in files, so a test can also watch the output while it runs; or its standard
+// output into a file of the test's choosing (such as /dev/full). The child inherits the test's
+// private folders.
 class CliProcess {
 public:
     // `programName`: the file name of a program of the build, tactivo-cli unless said otherwise.
     explicit CliProcess(const std::vector<std::string>& args,
-                        const std::string& programName = "tactivo-cli") {
+                        const std::string& programName = "tactivo-cli",
+                        const std::string& stdoutPath = "") {
         // Everything the child needs is made before the fork: it may only exec after it.
         const std::string program = TACTIVO_BINARY_DIR "/" + programName;
-        const std::string out = outPath();
+        const std::string out = stdoutPath.empty() ? outPath() : stdoutPath;
         const std::string err = errPath();
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "cli/cli_runner.h"
 #include "settings/data_folder.h"
+#include "settings/scoped_folders.h"
 #include "settings/settings_store.h"
 #include "support/temp_dir.h"
 #include "support/wave_fixture.h"
@@ -106,8 +108,10 @@ TEST_F(RenderTest, WritesExactlyTheClickTrackTheDeviceWouldGet) {
     } cases[] = {
         {"frames", {"--frames", "20000"}, 20000, 1.0},
         {"seconds rounded down", {"--seconds", "1.2345"}, 9876, 1.0},
-        {"beat level 250 taken as -6 dB", {"--frames", "9000", "--beat-level", "250"}, 9000,
+        {"beat level -6 dB", {"--frames", "9000", "--beat-level", "-6"}, 9000,
          std::pow(10.0, -6 * 0.05)},
+        {"beat level at the bottom of the range", {"--frames", "9000", "--beat-level", "-36"}, 9000,
+         std::pow(10.0, -36 * 0.05)},
         {"no frames", {"--frames", "0"}, 0, 1.0},
     };
     for (const auto& c : cases) {
@@ -123,9 +127,10 @@ TEST_F(RenderTest, WritesExactlyTheClickTrackTheDeviceWouldGet) {
 }
 
 TEST_F(RenderTest, SoundsRaisedPastFullScaleAreLimitedNeverWrapped) {
-    const double loud = std::pow(10.0, 20 * 0.05);
+    // The top of the range takes every sound past full scale.
+    const double loud = std::pow(10.0, 12 * 0.05);
     const test::CliResult run = test::RunCli(
-        Args({"--frames", "16000", "--accent-level", "20", "--beat-level", "20", "--click-level", "20"}));
+        Args({"--frames", "16000", "--accent-level", "+12", "--beat-level", "12", "--click-level", "12"}));
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::int16_t> out = test::ReadWave16Samples(dir / "out.wav");
     const std::vector<std::int32_t> raised = Track(16000, loud, loud, loud);
@@ -148,6 +153,104 @@ TEST_F(RenderTest, ChangesNoStoredSetting) {
         EXPECT_FALSE(SettingValueExists(u"Settings", value));
     }
     EXPECT_FALSE(SettingValueExists(u"Sound", u"AccentVolume"));
+}
+
+TEST_F(RenderTest, KeepsStoredSoundChoicesThatCannotOpenNow) {
+    // The desktop program's choices, on a drive that is not mounted at the moment.
+    const std::filesystem::path options = DataSubfolder(kMiscFolder) / "Options.dat";
+    const std::string stored = "Accent=%2Fmedia%2Fusb%2Faccent.wav&Beat=%2Fmedia%2Fusb%2Fbeat.wav";
+    test::WriteFileText(options, stored);
+    const std::vector<std::string> runs[] = {
+        {"render", "--output", (dir / "out.wav").string(), "--frames", "100"},
+        Args({"--frames", "100"}),  // the run's own sounds in their place
+        {"play", "--seconds", "0.1", "--device", "Silent Output"},
+    };
+    for (const auto& args : runs) {
+        const test::CliResult run = test::RunCli(args);
+        EXPECT_EQ(run.status, 0) << args[0] << ": " << run.err;
+        EXPECT_EQ(test::ReadFileText(options), stored) << args[0];
+    }
+    std::filesystem::remove(options);
+}
+
+TEST_F(RenderTest, ReplacesRegularFilesKeepingTheirModeAndFollowsSymlinks) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(test::RunCli(Args({"--frames", "3000"})).status, 0);
+    const std::string wave = test::ReadFileText(dir / "out.wav");
+    test::TempDir outputs;
+    const fs::path elsewhere = outputs / "elsewhere";
+    fs::create_directory(elsewhere);
+
+    const struct {
+        const char* what;
+        std::string output;  // the name given
+        std::string written;  // the file that must then hold the WAVE
+        void (*prepare)(const fs::path& output, const fs::path& written);
+        fs::perms mode;
+    } cases[] = {
+        {"new file", "new.wav", "new.wav", nullptr, fs::perms::none},
+        {"existing private file", "private.wav", "private.wav",
+         [](const fs::path& output, const fs::path&) {
+             test::WriteFileText(output, "old");
+             fs::permissions(output, fs::perms::owner_read | fs::perms::owner_write);
+         },
+         fs::perms::owner_read | fs::perms::owner_write},
+        {"symlink to a file in another folder", "link.wav", "elsewhere/target.wav",
+         [](const fs::path& output, const fs::path& written) {
+             test::WriteFileText(written, "old");
+             fs::create_symlink(written, output);
+         },
+         fs::perms::none},
+        {"name of 249 bytes", std::string(245, 'n') + ".wav", std::string(245, 'n') + ".wav", nullptr,
+         fs::perms::none},
+        {"name of 255 bytes", std::string(251, 'n') + ".wav", std::string(251, 'n') + ".wav", nullptr,
+         fs::perms::none},
+    };
+    for (const auto& c : cases) {
+        const fs::path output = outputs / c.output;
+        const fs::path written = outputs / c.written;
+        if (c.prepare) c.prepare(output, written);
+        std::vector<std::string> args = Args({"--frames", "3000"});
+        args[2] = output.string();
+        const test::CliResult run = test::RunCli(args);
+        ASSERT_EQ(run.status, 0) << c.what << ": " << run.err;
+        EXPECT_EQ(test::ReadFileText(written), wave) << c.what;
+        EXPECT_EQ(fs::is_symlink(output), output != written) << c.what;
+        if (c.mode != fs::perms::none) {
+            EXPECT_EQ(fs::status(written).permissions(), c.mode) << c.what;
+        }
+    }
+    // Nothing but what the cases made: no temporary file anywhere.
+    std::size_t entries = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(outputs.path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+        ++entries;
+    }
+    EXPECT_EQ(entries, std::size(cases) + 2);  // the folder "elsewhere" and the link's target
+}
+
+TEST_F(RenderTest, WritesStandardOutputAndWhatIsNoRegularFileDirectly) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(test::RunCli(Args({"--frames", "3000"})).status, 0);
+    const std::string wave = test::ReadFileText(dir / "out.wav");
+
+    std::vector<std::string> toStdout = Args({"--frames", "3000"});
+    toStdout[2] = "-";
+    const test::CliResult piped = test::RunCli(toStdout);
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, wave);
+
+    // A FIFO stays a FIFO: the WAVE goes through it to whoever reads.
+    const fs::path fifo = dir / "fifo.wav";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::string> toFifo = Args({"--frames", "3000"});
+    toFifo[2] = fifo.string();
+    test::CliProcess render(toFifo);
+    const std::string received = test::ReadFileText(fifo);
+    const test::CliResult run = render.Wait();
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(received, wave);
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST(RenderInterruptTest, ASignalMidwayLeavesNeitherTheFileNorItsTemporary) {
@@ -186,6 +289,42 @@ TEST(RenderDefaultsTest, StartsFromTheStoredRhythmAndTheDefaultSounds) {
         for (std::size_t i = start + 22050; i < start + 44100; ++i) ASSERT_EQ(samples[i], 0) << i;
     }
     DeleteSettingValue(u"Settings", u"Tempo");
+}
+
+TEST(RenderDefaultsTest, SettingsFilesThatAreNoRegularFilesAreSkippedWithoutBlocking) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    test::ScopedEnv config("TACTIVO_CONFIG_DIR", (dir / "config").string());
+    test::ScopedEnv data("TACTIVO_DATA_DIR", (dir / "data").string());
+    fs::create_directories(dir / "config");
+    fs::create_directories(dir / "data" / "Misc");
+    // Nobody ever writes into these: opening one to read would wait forever.
+    ASSERT_EQ(::mkfifo((dir / "config" / "user.reg").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / "data" / "Misc" / "Options.dat").c_str(), 0600), 0);
+    const auto out = dir / "out.wav";
+    const test::CliResult run = test::RunCli({"render", "--output", out.string(), "--frames", "100"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(out));
+    for (const char* file : {"user.reg", "Options.dat"}) {
+        EXPECT_NE(run.err.find(file), std::string::npos) << run.err;
+    }
+}
+
+TEST(RenderDefaultsTest, ADefaultSoundThatCannotBePutInPlaceSaysWhy) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    test::ScopedEnv data("TACTIVO_DATA_DIR", (dir / "data").string());
+    fs::create_directories(dir / "data");
+    // A file where the sound folder belongs, as unwritable as a folder gets for root.
+    test::WriteFileText(dir / "data" / "metronome", "");
+    const auto out = dir / "out.wav";
+    const test::CliResult run = test::RunCli({"render", "--output", out.string(), "--frames", "10"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("essential file missing"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cannot create the folder '" + (dir / "data" / "metronome").string()),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("Not a directory"), std::string::npos) << run.err;
 }
 
 TEST(RenderDefaultsTest, DefaultSoundThatCannotOpenIsNamedAndExitsOne) {

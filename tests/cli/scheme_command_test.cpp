@@ -1,10 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "base/unique_fd.h"
 #include "cli/cli_runner.h"
 #include "presets/current_sounds.h"
 #include "presets/sound_scheme_record.h"
@@ -107,6 +111,35 @@ TEST_F(SchemeCommandTest, ApplyCopiesAllThreePathsIntoTheCurrentSounds) {
     EXPECT_EQ(current.accent, u"");
     EXPECT_EQ(current.beat, Utf16FromPath(tick));
     EXPECT_EQ(current.click, u"");
+}
+
+TEST_F(SchemeCommandTest, ApplyOnAFullDiskSaysSoExitsOneAndKeepsTheCurrentSounds) {
+    // A real full disk for the program: a tiny tmpfs over the data folder, filled up.
+    const fs::path data = folders.root / "data";
+    fs::create_directories(data);
+    if (::mount("tactivo-test", data.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root); the record tests fake the full disk";
+    }
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{data};
+    SetCurrentSound(SoundSlot::kAccent, u"/old/accent.wav");
+    const fs::path options = DataSubfolder(kMiscFolder) / "Options.dat";
+    const std::string before = test::ReadFileText(options);
+    Expect({"scheme", "save", "Wood", "--accent", tick.string()}, "1\n");
+    {
+        UniqueFd filler(::open((data / "filler").c_str(), O_WRONLY | O_CREAT, 0600));
+        const std::string block(4096, 'x');
+        while (::write(filler.Get(), block.data(), block.size()) > 0) {
+        }
+        while (::write(filler.Get(), block.data(), 1) > 0) {
+        }
+    }
+    const test::CliResult run = test::RunCli({"scheme", "apply", "wood"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+    EXPECT_EQ(test::ReadFileText(options), before);
 }
 
 TEST_F(SchemeCommandTest, DeleteRemovesTheScheme) {

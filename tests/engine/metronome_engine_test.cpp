@@ -276,6 +276,28 @@ TEST_F(MetronomeEngineTest, ChangeWhilePlayingStartsAgainAtTheAccent) {
     EXPECT_EQ(all[firstPlayback.size()].samples, firstPlayback.front().samples);
 }
 
+TEST_F(MetronomeEngineTest, DisplayStartsWhenTheFirstFrameIsHeard) {
+    AttachAndListen();
+    ASSERT_TRUE(engine->Start());
+    const std::uint32_t started = clock.NowMs();
+    EXPECT_EQ(engine->GetPlaybackStartTime(), started) << "no latency reported yet";
+
+    // The device learns its latency once it plays; the display follows it from then on.
+    layer.SetOutputLatencyMs(180);
+    loop.Advance(20);
+    EXPECT_EQ(engine->GetPlaybackStartTime(), started + 180);
+
+    // Stopped, the last playback keeps the start it was shown with.
+    ASSERT_TRUE(engine->Stop());
+    EXPECT_EQ(engine->GetPlaybackStartTime(), started + 180);
+
+    // A new playback starts from its own moment and reads the latency afresh.
+    layer.SetOutputLatencyMs(40);
+    clock.Advance(5000);
+    ASSERT_TRUE(engine->Start());
+    EXPECT_EQ(engine->GetPlaybackStartTime(), clock.NowMs() + 40);
+}
+
 TEST_F(MetronomeEngineTest, LongPlayIsToldOnEveryTickAfterThreeMinutesOfOnePlayback) {
     AttachAndListen();
     ASSERT_TRUE(engine->Start());

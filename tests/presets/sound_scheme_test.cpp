@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "audio/fake_wave_out.h"
@@ -10,6 +11,7 @@
 #include "presets/sound_scheme_record.h"
 #include "presets/sound_scheme_rules.h"
 #include "settings/data_folder.h"
+#include "settings/full_disk.h"
 #include "settings/record_file.h"
 #include "settings/scoped_folders.h"
 #include "base/text_encoding.h"
@@ -90,8 +92,27 @@ TEST_F(SoundSchemeTest, CurrentSoundOperationsWriteTheOptionsRecordAtOnce) {
 
 TEST_F(SoundSchemeTest, ApplyingAnUnreadableSchemeChangesNothing) {
     SetCurrentSound(SoundSlot::kAccent, u"/x/accent.wav");
-    EXPECT_FALSE(ApplySoundScheme(u"4"));
+    EXPECT_EQ(ApplySoundScheme(u"4"), SchemeApplied::kUnreadable);
     EXPECT_EQ(ReadCurrentSounds().accent, u"/x/accent.wav");
+}
+
+TEST_F(SoundSchemeTest, ApplyingASchemeOnAFullDiskSaysSoAndKeepsTheCurrentSounds) {
+    SetCurrentSound(SoundSlot::kAccent, u"/x/accent.wav");
+    const fs::path options = DataSubfolder(kMiscFolder) / "Options.dat";
+    const std::string before = test::ReadFileText(options);
+    const SaveResult saved = SaveSoundScheme(u"", u"Other", {u"/y/accent.wav", u"", u""});
+    ASSERT_TRUE(saved.Accepted());
+    {
+        test::ScopedFullDisk full(5);
+        errno = 0;
+        EXPECT_EQ(ApplySoundScheme(saved.recordName), SchemeApplied::kNotWritten);
+        EXPECT_EQ(errno, ENOSPC);
+        EXPECT_FALSE(UseDefaultSounds());
+        EXPECT_FALSE(SetCurrentSound(SoundSlot::kBeat, u"/y/beat.wav"));
+    }
+    EXPECT_EQ(test::ReadFileText(options), before);
+    EXPECT_EQ(ApplySoundScheme(saved.recordName), SchemeApplied::kApplied);
+    EXPECT_EQ(ReadCurrentSounds().accent, u"/y/accent.wav");
 }
 
 class SchemeOnEngineTest : public SoundSchemeTest {
@@ -109,7 +130,7 @@ TEST_F(SchemeOnEngineTest, SchemeWithEmptyFieldsRestoresTheDefaultSounds) {
     const SaveResult saved = SaveSoundScheme(u"", u"Plain", {});
     ASSERT_TRUE(saved.Accepted());
 
-    ASSERT_TRUE(ApplySoundScheme(saved.recordName));
+    ASSERT_EQ(ApplySoundScheme(saved.recordName), SchemeApplied::kApplied);
     MetronomeEngine engine(loop);
     ASSERT_TRUE(engine.LoadSounds());
     EXPECT_EQ(engine.SoundPath(SoundSlot::kAccent), DefaultSound("accent.wav"));
@@ -124,7 +145,7 @@ TEST_F(SchemeOnEngineTest, SchemeWithADeletedFileAppliesAndTheEngineFallsBack) {
     ASSERT_TRUE(saved.Accepted());
     fs::remove(PathFromUtf16(accent));
 
-    ASSERT_TRUE(ApplySoundScheme(saved.recordName));
+    ASSERT_EQ(ApplySoundScheme(saved.recordName), SchemeApplied::kApplied);
     EXPECT_EQ(ReadCurrentSounds().accent, accent);
     MetronomeEngine engine(loop);
     ASSERT_TRUE(engine.LoadSounds());

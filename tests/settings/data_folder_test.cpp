@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "settings/default_sounds.h"
+#include "settings/full_disk.h"
 #include "settings/scoped_folders.h"
 #include "support/file_text.h"
 
@@ -51,6 +52,25 @@ TEST(DataFolderTest, MissingDefaultSoundsAreCopiedAndPresentOnesKept) {
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(target)) ++files;
     EXPECT_EQ(files, 3u);  // no temporary copies left
+}
+
+TEST(DataFolderTest, ACopyThatRunsOutOfSpaceLeavesNothingAndSaysWhy) {
+    test::FreshSettingsFolders folders;
+    const fs::path metronome = DataFolder() / "metronome";
+    std::string trouble;
+    {
+        test::ScopedFullDisk full(100);
+        trouble = DefaultSoundsTrouble();
+    }
+    EXPECT_NE(trouble.find("No space left on device"), std::string::npos) << trouble;
+    EXPECT_NE(trouble.find(metronome.string()), std::string::npos) << trouble;
+    EXPECT_EQ(fs::directory_iterator(metronome), fs::directory_iterator()) << "litter left behind";
+
+    // With room again the sounds go in, and nothing is the matter any more.
+    EXPECT_EQ(DefaultSoundsTrouble(), "");
+    for (const char* name : {"accent.wav", "beat.wav", "click.wav"}) {
+        EXPECT_TRUE(fs::is_regular_file(metronome / name)) << name;
+    }
 }
 
 TEST(DataFolderTest, ARunFromTheBuildTreePrefersTheBuildTreesSounds) {

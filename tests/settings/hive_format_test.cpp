@@ -43,6 +43,45 @@ TEST(HiveFormatTest, KeepsDataThatIsNotTextAsWritten) {
     EXPECT_NE(rewritten.find("\"H\"=hex:01,02,03,04\n"), std::string::npos);
 }
 
+TEST(HiveFormatTest, DataEndingInAContinuationMarkIsReadAsItWillBeWritten) {
+    // Written back as read, the mark would swallow the next line, the blank would be trimmed.
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"mark at the end of the file", "REGEDIT4\n[K]\n\"H\"=hex:01,02,\\"},
+        {"mark before a blank line", "REGEDIT4\n[K]\n\"H\"=hex:01,02,\\\n\r\n"},
+        {"blank before the mark", "REGEDIT4\n[K]\n\"H\"=hex:01,02, \\\n\n[L]\n"},
+    };
+    for (const auto& c : cases) {
+        const ParsedHive parsed = ParseHive(c.text);
+        const HiveValue* value = parsed.hive.FindValue("K", "H");
+        ASSERT_NE(value, nullptr) << c.name;
+        EXPECT_EQ(value->data, "hex:01,02,") << c.name;
+        Hive edited = parsed.hive;
+        edited.SetText("K", "After", "1");
+        const ParsedHive reread = ParseHive(SerializeHive(edited));
+        EXPECT_TRUE(reread.intact) << c.name;
+        ASSERT_NE(reread.hive.FindValue("K", "After"), nullptr) << c.name;
+        EXPECT_EQ(SerializeHive(reread.hive), SerializeHive(edited)) << c.name;
+    }
+}
+
+TEST(HiveFormatTest, AValueSetAgainKeepsItsPlaceAndFirstSpelling) {
+    const ParsedHive parsed =
+        ParseHive("REGEDIT4\n[K]\n\"A\"=\"1\"\n\"B\"=\"2\"\n\"a\"=\"3\"\n");
+    EXPECT_EQ(SerializeHive(parsed.hive), "REGEDIT4\n\n[K]\n\"A\"=\"3\"\n\"B\"=\"2\"\n");
+    Hive hive = parsed.hive;
+    EXPECT_TRUE(hive.DeleteValue("k", "A"));
+    EXPECT_EQ(hive.FindValue("K", "A"), nullptr);
+    ASSERT_NE(hive.FindValue("K", "b"), nullptr);  // found again after the delete moved it
+    EXPECT_EQ(hive.FindValue("K", "b")->data, "2");
+    EXPECT_TRUE(hive.DeleteKey("K"));
+    EXPECT_EQ(hive.FindValue("K", "b"), nullptr);
+    hive.SetText("L", "C", "4");
+    EXPECT_EQ(SerializeHive(hive), "REGEDIT4\n\n[L]\n\"C\"=\"4\"\n");
+}
+
 TEST(HiveFormatTest, DamagedTextIsNotIntactButKeepsWhatIsLegible) {
     const struct {
         const char* name;

@@ -38,6 +38,7 @@ TEST(RecordEncodingTest, DecodesPlusPercentAndMalformedEscapes) {
     } cases[] = {
         {"x+y", u"x y"},       {"%41%62", u"Ab"},
         {"%c3%a9", u"\u00e9"}, {"a%00b", u"ab"},  // a zero byte is dropped
+        {std::string_view("a\0b", 3), u"ab"},      // written raw too: it could not come back
         {"50%", u"50%"},                          // '%' without two hex digits stands for itself
         {"%4", u"%4"},         {"%zz", u"%zz"},
         {"%2B", u"+"},         {"%FF", u"\ufffd"},  // not UTF-8

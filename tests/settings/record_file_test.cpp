@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <set>
 
+#include "settings/full_disk.h"
 #include "settings/scoped_folders.h"
 #include "settings/setting_text.h"
 #include "support/file_text.h"
@@ -162,6 +165,92 @@ TEST_F(RecordFileTest, FlushKeepsOtherWritersValuesAndLetsEditsWin) {
     record.SetText(u"Extra", u"1");
     ASSERT_TRUE(record.Flush());
     EXPECT_EQ(record.GetInt(u"Tempo", 0), 95);
+}
+
+TEST_F(RecordFileTest, AWriteThatRunsOutOfSpaceLeavesTheFileAsItWasAndIsTriedAgain) {
+    const std::string before = "Name=Slow%20waltz&MeasureIndex=1&Tempo=66&Subdiv=0";
+    const struct {
+        const char* name;
+        std::u16string recordName;  // empty: a new, nameless record
+        const char* fileName;       // where it is, or once written will be
+        bool onDisk;
+        std::size_t bytesLeft;  // how far the write gets
+    } cases[] = {
+        {"existing record, nothing written", u"Waltz", "Waltz.dat", true, 0},
+        {"existing record, cut off half-way", u"Waltz", "Waltz.dat", true, 20},
+        {"new named record", u"Options", "Options.dat", false, 10},
+        {"new numbered record", u"", "1.dat", false, 10},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path file = folder / c.fileName;
+        if (c.onDisk) WriteFileText(file, before);
+        const std::set<std::string> filesBefore = FileNames(folder);
+
+        RecordFile record;
+        if (c.recordName.empty()) {
+            record.Create(folder);
+        } else {
+            record.OpenOrCreate(folder, c.recordName);
+        }
+        record.SetInt(u"Tempo", 72);
+        record.SetText(u"Extra", u"a value long enough to need more than one write");
+        {
+            test::ScopedFullDisk full(c.bytesLeft);
+            EXPECT_FALSE(record.Flush()) << c.name;
+        }
+        EXPECT_EQ(FileNames(folder), filesBefore) << c.name;  // nor a temporary left behind
+        EXPECT_EQ(ReadFileText(file), c.onDisk ? before : "") << c.name;
+        EXPECT_TRUE(record.IsChanged()) << c.name;
+        EXPECT_TRUE(std::all_of(record.Entries().begin(), record.Entries().end(),
+                                [](const RecordFile::Entry& e) {
+                                    return e.edited || (e.key != u"Tempo" && e.key != u"Extra");
+                                }))
+            << c.name;
+
+        // Once there is room again, the next flush writes the edits.
+        ASSERT_TRUE(record.Flush()) << c.name;
+        EXPECT_FALSE(record.IsChanged()) << c.name;
+        EXPECT_TRUE(fs::exists(file)) << c.name;
+        RecordFile reread;
+        ASSERT_TRUE(reread.Open(folder, record.Name())) << c.name;
+        EXPECT_EQ(reread.GetInt(u"Tempo", 0), 72) << c.name;
+        EXPECT_EQ(reread.GetText(u"Name"), c.onDisk ? u"Slow waltz" : u"") << c.name;
+    }
+}
+
+TEST_F(RecordFileTest, ARewriteKeepsTheModeAndFollowsASymlink) {
+    fs::create_directories(folder);
+    const fs::path elsewhere = root / "elsewhere.dat";
+    WriteFileText(elsewhere, "A=1");
+    ::chmod(elsewhere.c_str(), 0640);
+    fs::create_symlink(elsewhere, folder / "Linked.dat");
+    RecordFile record;
+    ASSERT_TRUE(record.Open(folder, u"Linked"));
+    record.SetText(u"B", u"2");
+    ASSERT_TRUE(record.Flush());
+    EXPECT_TRUE(fs::is_symlink(folder / "Linked.dat"));
+    EXPECT_EQ(ReadFileText(elsewhere), "A=1&B=2");
+    EXPECT_EQ(fs::status(elsewhere).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(RecordFileTest, AFifoInPlaceOfARecordIsRefusedAtOnce) {
+    fs::create_directories(folder);
+    ASSERT_EQ(::mkfifo((folder / "Options.dat").c_str(), 0600), 0);
+    testing::internal::CaptureStderr();
+    RecordFile record;
+    EXPECT_FALSE(record.OpenOrCreate(folder, u"Options"));
+    record.SetText(u"A", u"1");
+    EXPECT_FALSE(record.Flush());
+    EXPECT_FALSE(record.Open(folder, u"Options"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(fs::is_fifo(folder / "Options.dat"));
+    // Said once, however often it is met.
+    const std::string line = "is not a regular file";
+    ASSERT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line, said.find(line) + 1), std::string::npos) << said;
 }
 
 TEST_F(RecordFileTest, ARenamedRecordMovesToItsNewFile) {

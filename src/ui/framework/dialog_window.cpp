@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 
+#include "ui/framework/accessible_names.h"
 #include "ui/framework/l_dialog.h"
 
 namespace tactivo {
@@ -61,6 +62,12 @@ void DialogWindow::PlaceClientArea() {
         menuBar_->setGeometry(0, 0, width(), top);
     }
     client_->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+void DialogWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Laid out by now: labels can be matched with the controls on their rows.
+    NameControls(*this);
 }
 
 void DialogWindow::resizeEvent(QResizeEvent* event) {

@@ -259,7 +259,9 @@ void LFrameWindow::OnFrameDestroy() {
         return;
     }
     SetActivityCode(kActivityDestroying);
-    SavePlacement(QStringLiteral("MainWindow"));
+    // A window that closes before it was ever shown (the sounds were missing) was never
+    // placed: what is stored stays.
+    if (Window() && Window()->isVisible()) SavePlacement(QStringLiteral("MainWindow"));
     if (const FrameProduct& product = CurrentFrameProduct(); product.mainFrameClosed) {
         product.mainFrameClosed(std::chrono::steady_clock::now() - madeAt_);
     }

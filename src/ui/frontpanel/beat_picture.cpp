@@ -4,8 +4,10 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRadialGradient>
 #include <cmath>
+
+#include "base/tick_count.h"
+#include "ui/frontpanel/ball_sprites.h"
 
 namespace tactivo {
 namespace {
@@ -15,20 +17,11 @@ constexpr double kRadPerDegree = 0.017453292;
 constexpr double kTailDegrees = 40.0;
 constexpr double kTailGradientReach = 0.7;
 
-const QColor kBallCentre(0, 150, 0);
-const QColor kBallEdge(0, 200, 0);
 const QColor kTail(0, 150, 0);
-const QColor kArrivalCentre(150, 0, 0);
-const QColor kArrivalEdge(255, 0, 0);
-
-void FillDisc(QPainter& painter, QPointF centre, const QColor& inner, const QColor& outer) {
-    QRadialGradient gradient(centre, kBallRadius);
-    gradient.setColorAt(0.0, inner);
-    gradient.setColorAt(1.0, outer);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(gradient);
-    painter.drawEllipse(centre, kBallRadius, kBallRadius);
-}
+// Device pixel rows of the tail filled at a time.
+constexpr double kTailStripPx = 12.0;
+// Room around a shape's outline for its antialiased edge.
+constexpr int kEdgePx = 2;
 
 QRectF CircleBox(QPointF centre, double radius) {
     return QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
@@ -36,7 +29,7 @@ QRectF CircleBox(QPointF centre, double radius) {
 
 // Angles below are clockwise degrees on screen (y down); Qt's arcs run counter-clockwise,
 // hence the sign changes.
-void PaintTail(QPainter& painter, const BeatPicture& picture, QPointF pivot) {
+QPainterPath TailBand(const BeatPicture& picture, QPointF pivot) {
     const double d = picture.angleRad / kPi * 180.0 - 180.0;
     const double back = picture.evenBeat ? -kTailDegrees : kTailDegrees;
     const QRectF outer = CircleBox(pivot, kSwingRadius + kBallRadius);
@@ -47,7 +40,11 @@ void PaintTail(QPainter& painter, const BeatPicture& picture, QPointF pivot) {
     band.arcTo(outer, -d, -back);
     band.arcTo(inner, -(d + back), back);
     band.closeSubpath();
+    return band;
+}
 
+void PaintTail(QPainter& painter, const BeatPicture& picture, QPointF pivot) {
+    const double d = picture.angleRad / kPi * 180.0 - 180.0;
     const double e = d + kTailDegrees;
     const double b1 = (e + 90.0) * kRadPerDegree;
     const double b2 = (e - 20.0) * kRadPerDegree;
@@ -62,7 +59,23 @@ void PaintTail(QPainter& painter, const BeatPicture& picture, QPointF pivot) {
     fade.setSpread(QGradient::ReflectSpread);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fade);
-    painter.drawPath(band);
+    // Qt's raster engine hands a fill of many spans to its thread pool, which costs far more in
+    // wake-ups than the fill itself; a few rows at a time stay on this thread.
+    const QPainterPath band = TailBand(picture, pivot);
+    const QRectF bounds = band.boundingRect();
+    const double rows = kTailStripPx / painter.deviceTransform().m22();
+    for (double top = std::floor(bounds.top()); top < bounds.bottom(); top += rows) {
+        painter.save();
+        painter.setClipRect(QRectF(bounds.left() - 1, top, bounds.width() + 2, rows), Qt::IntersectClip);
+        painter.drawPath(band);
+        painter.restore();
+    }
+}
+
+QPointF Pivot(QSize panel) { return QPointF(panel.width() / 2, panel.height() - kBottomMargin); }
+
+QRect DiscBounds(QPointF centre) {
+    return CircleBox(centre, kBallRadius).toAlignedRect().adjusted(-kEdgePx, -kEdgePx, kEdgePx, kEdgePx);
 }
 
 }  // namespace
@@ -71,8 +84,9 @@ BeatPicture ComputeBeatPicture(const BeatMoment& moment, QSize panel) {
     BeatPicture picture;
     const int tempo = moment.tempo > 0 ? moment.tempo : 1;
     const double periodMs = 60000.0 / tempo;
-    // Unsigned difference: a tick count that wrapped since the start still counts forwards.
-    const uint32_t elapsedMs = moment.nowMs - moment.startMs;
+    // A tick count that wrapped since the start still counts forwards; a start that is still to
+    // be heard holds the ball at the accent.
+    const uint32_t elapsedMs = TicksSince(moment.startMs, moment.nowMs);
 
     const double x = moment.playing ? elapsedMs / periodMs : 1.0;
     const double n = std::floor(x);
@@ -95,14 +109,46 @@ BeatPicture ComputeBeatPicture(const BeatMoment& moment, QSize panel) {
     return picture;
 }
 
-void PaintBeatPicture(QPainter& painter, const BeatPicture& picture, QSize panel) {
+std::optional<uint32_t> MsUntilNextTurn(const BeatMoment& moment) {
+    if (!moment.playing) return std::nullopt;
+    if (TicksSince(moment.startMs, moment.nowMs) == 0 && moment.nowMs != moment.startMs) {
+        return moment.startMs - moment.nowMs;  // the first beat is still to be heard
+    }
+    const int tempo = moment.tempo > 0 ? moment.tempo : 1;
+    const double periodMs = 60000.0 / tempo;
+    const double elapsedMs = TicksSince(moment.startMs, moment.nowMs);
+    const double n = std::floor(elapsedMs / periodMs);
+    const double inBeatMs = elapsedMs - n * periodMs;
+    const double arrivalAfterMs = periodMs - kArrivalMs;
+    // The red ball shows from the first tick past arrivalAfterMs, the next beat from the first
+    // tick at or past its start.
+    const double untilMs = inBeatMs <= arrivalAfterMs ? std::floor(arrivalAfterMs - inBeatMs) + 1
+                                                      : std::ceil(periodMs - inBeatMs);
+    return static_cast<uint32_t>(std::max(1.0, untilMs));
+}
+
+bool SameBeatPicture(const BeatPicture& a, const BeatPicture& b) {
+    if (a.arrival != b.arrival || a.endPoint != b.endPoint) return false;
+    // At rest nothing moves; on the way, a ball within a tenth of a pixel has not moved.
+    return a.arrival || (a.evenBeat == b.evenBeat &&
+                         std::abs(a.ballCentre.x() - b.ballCentre.x()) < 0.1 &&
+                         std::abs(a.ballCentre.y() - b.ballCentre.y()) < 0.1);
+}
+
+QRect BeatPictureBounds(const BeatPicture& picture, QSize panel) {
+    if (picture.arrival) return DiscBounds(picture.endPoint);
+    const QRect band = TailBand(picture, Pivot(panel)).boundingRect().toAlignedRect();
+    return DiscBounds(picture.ballCentre) | band.adjusted(-kEdgePx, -kEdgePx, kEdgePx, kEdgePx);
+}
+
+void PaintBeatPicture(QPainter& painter, const BeatPicture& picture, QSize panel,
+                      const BallSprites& balls) {
     if (picture.arrival) {
-        FillDisc(painter, picture.endPoint, kArrivalCentre, kArrivalEdge);
+        balls.Draw(painter, picture.endPoint, BallSprites::Ball::kArrival);
         return;
     }
-    const QPointF pivot(panel.width() / 2, panel.height() - kBottomMargin);
-    PaintTail(painter, picture, pivot);
-    FillDisc(painter, picture.ballCentre, kBallCentre, kBallEdge);
+    PaintTail(painter, picture, Pivot(panel));
+    balls.Draw(painter, picture.ballCentre, BallSprites::Ball::kSwinging);
 }
 
 QImage RenderBeatFrame(const BeatMoment& moment, QSize panel, qreal scale) {
@@ -111,8 +157,7 @@ QImage RenderBeatFrame(const BeatMoment& moment, QSize panel, qreal scale) {
     frame.fill(Qt::black);
     QPainter painter(&frame);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    PaintBeatPicture(painter, ComputeBeatPicture(moment, panel), panel);
+    PaintBeatPicture(painter, ComputeBeatPicture(moment, panel), panel, BallSprites(scale));
     return frame;
 }
 

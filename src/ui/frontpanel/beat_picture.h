@@ -3,12 +3,16 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <cstdint>
+#include <optional>
 
 class QPainter;
 
 namespace tactivo {
+
+class BallSprites;
 
 // Everything the beat display depends on. The picture is a pure function of this, so a late or
 // missed repaint only lowers the frame rate.
@@ -36,8 +40,19 @@ inline constexpr uint32_t kArrivalMs = 100; // the red ball shows for the last 1
 
 BeatPicture ComputeBeatPicture(const BeatMoment& moment, QSize panel);
 
-// Draws the picture on whatever the painter holds; the painter should be antialiased.
-void PaintBeatPicture(QPainter& painter, const BeatPicture& picture, QSize panel);
+// Milliseconds from the moment to the next turn of the picture: the red ball appearing, a new
+// beat setting off, or the first beat once the start is heard. Nothing while stopped.
+std::optional<uint32_t> MsUntilNextTurn(const BeatMoment& moment);
+
+// Whether two pictures show the same pixels (near enough that a repaint would change nothing).
+bool SameBeatPicture(const BeatPicture& a, const BeatPicture& b);
+// The pixels the picture covers, antialiased edges included.
+QRect BeatPictureBounds(const BeatPicture& picture, QSize panel);
+
+// Draws the picture on whatever the painter holds (the background is the caller's); the painter
+// should be antialiased, the balls made for the painter's scale.
+void PaintBeatPicture(QPainter& painter, const BeatPicture& picture, QSize panel,
+                      const BallSprites& balls);
 
 // The off-screen frame of one repaint: a fresh black image with the picture on it, at the
 // screen's scale (panel is in device-independent pixels).

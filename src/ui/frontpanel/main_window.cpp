@@ -9,11 +9,14 @@
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/metronome_engine.h"
 #include "engine/rhythm_tables.h"
 #include "presets/preset_record.h"
+#include "settings/data_folder.h"
 #include "settings/settings_store.h"
 #include "ui/framework/command_bridge.h"
 #include "ui/framework/product_info.h"
@@ -101,6 +104,7 @@ QComboBox* MakeList(QWidget* parent, int id) {
 MainWindow::MainWindow(MetronomeEngine& engine, TimerHost& timers, const Clock& clock)
     : engine_(engine), timers_(timers), clock_(clock),
       accelerators_{{vk::kSpace, kPlayStop},
+                    {vk::Letter('t'), kTapTempo},
                     {vk::kF9, kPlay},
                     {vk::kF4, kStop},
                     {kKeyCtrl | vk::Letter('s'), kSave},
@@ -141,6 +145,10 @@ void MainWindow::OnInitDialog() {
     BuildControls();
 
     if (!engine_.Attach(*this)) {
+        // The box asks for a re-install; a full disk or a folder that cannot be made is said
+        // where it can be read.
+        const std::string trouble = DefaultSoundsTrouble();
+        if (!trouble.empty()) std::fprintf(stderr, "tactivo: %s\n", trouble.c_str());
         errorReport_(Window(), kEssentialFileMissing);
         SendMessage(msg::kClose);
         return;
@@ -178,6 +186,7 @@ void MainWindow::BuildMenus() {
         Submenu(QStringLiteral("&Tools")),
         MenuItem(kPlay, QStringLiteral("Play")),
         MenuItem(kStop, QStringLiteral("Stop")),
+        MenuItem(kTapTempo, QStringLiteral("Tap Tempo")),
         MenuItem(kSounds, QStringLiteral("Select sounds...")),
         MenuItem(kSoundLibrary, QStringLiteral("Download Samples from Orvalle Sound Library...")),
         SubmenuEnd(),
@@ -209,7 +218,7 @@ void MainWindow::BuildControls() {
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), tempoBox_));
     tempoBox_->setMaxLength(5);
     BindCommand(*this, tempoBox_, kTempoBox);
-    tempoSpin_ = new UpDownControl(client);
+    tempoSpin_ = new UpDownControl(client, clock_);
     SetControlId(*tempoSpin_, kTempoSpin);
 
     playStop_ = new QPushButton(client);
@@ -250,6 +259,10 @@ void MainWindow::StartStatusRotation() {
 }
 
 void MainWindow::ShowNextStatusText() {
+    if (!outputProblem_.isEmpty()) {
+        SetStatusText(outputProblem_);
+        return;
+    }
     if (statusTexts_.isEmpty()) return;
     SetStatusText(statusTexts_.at(nextStatusText_));
     nextStatusText_ = (nextStatusText_ + 1) % statusTexts_.size();
@@ -270,6 +283,14 @@ void MainWindow::OnDestroy() {
     attached_ = false;
 }
 
+void MainWindow::StartPlaying() {
+    engine_.Start();
+    if (engine_.IsPlaying()) return;
+    outputProblem_ = QStringLiteral("Cannot open the sound output device \"%1\"; choose another under Options")
+                         .arg(Text(engine_.OutputDeviceName()));
+    SetStatusText(outputProblem_);
+}
+
 void MainWindow::UpdateControls() {
     const bool playing = engine_.IsPlaying();
     EnableCommand(kPlay, !playing);
@@ -286,10 +307,14 @@ void MainWindow::OnCommand(int id, int code) {
             if (engine_.IsPlaying()) {
                 engine_.Stop();
             } else {
-                engine_.Start();
+                StartPlaying();
             }
             break;
-        case kPlay: engine_.Start(); break;
+        case kPlay: StartPlaying(); break;
+        case kTapTempo:
+            // Through the box, as a typed tempo: the engine applies it 200 ms after the last tap.
+            if (const auto bpm = tapTempo_.Tap(clock_.NowMs())) tempoSpin_->SetPosition(*bpm);
+            break;
         case kStop: engine_.Stop(); break;
         case kTempoBox:
             if (code == kCodeEditChange) engine_.RequestTempo(tempoSpin_->Position());
@@ -427,7 +452,13 @@ void MainWindow::OnVolumeChanged(const std::int8_t& level) { volume_->SetLevel(l
 
 // The player may start late or stop on its own (a device that fails); the button and the
 // menu follow it then too, not only after commands.
-void MainWindow::OnPlaybackStarted() { UpdateControls(); }
+void MainWindow::OnPlaybackStarted() {
+    if (!outputProblem_.isEmpty()) {
+        outputProblem_.clear();
+        ShowNextStatusText();
+    }
+    UpdateControls();
+}
 void MainWindow::OnPlaybackStopped() { UpdateControls(); }
 
 void MainWindow::OnStartupDelayElapsed() {

@@ -9,6 +9,7 @@
 #include "base/clock.h"
 #include "base/timer_host.h"
 #include "engine/engine_listener.h"
+#include "engine/tap_tempo.h"
 #include "engine/engine_window.h"
 #include "ui/framework/accelerator_table.h"
 #include "ui/framework/frame_window.h"
@@ -51,6 +52,7 @@ inline constexpr int kMarkingSelected = 2000;
 inline constexpr int kOptions = 2001;
 inline constexpr int kSubdivisionSelected = 2013;
 inline constexpr int kMeasureSelected = 2014;
+inline constexpr int kTapTempo = 2016;
 }  // namespace frontpanel
 
 // The metronome's front panel and the program's only top-level window. It owns no metronome
@@ -126,6 +128,8 @@ private:
     void BuildControls();
     void StartStatusRotation();
     void ShowNextStatusText();
+    // Starts playback; a device that cannot be opened is named on the status line.
+    void StartPlaying();
     void OnMarkingSelected();
     // "Load": the preset list over the window, then the preset picked there.
     void LoadPreset();
@@ -153,8 +157,10 @@ private:
     QPointer<QComboBox> measureList_;
     QPointer<QComboBox> subdivisionList_;
 
+    TapTempo tapTempo_;
     QStringList statusTexts_;
     int nextStatusText_ = 0;
+    QString outputProblem_;  // on the status line instead of the rotation until a start works
     bool attached_ = false;
     bool showingPlaying_ = false;
 };

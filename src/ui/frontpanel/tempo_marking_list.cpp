@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
 #include <QResizeEvent>
 #include <algorithm>
 #include <array>
@@ -12,8 +13,11 @@ namespace tactivo {
 namespace {
 
 const QColor kHeaderColour(186, 220, 153);
-constexpr int kTypeTitleX = 6;
-constexpr int kBpmTitleX = 4;
+
+// How far a row's text sits inside its cell: the item views' text margin.
+int RowTextInset(const QWidget& list) {
+    return list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+}
 constexpr int kTitleY = 2;
 
 struct MarkingRow {
@@ -57,7 +61,8 @@ protected:
         painter->setPen(kHeaderColour);
         painter->drawRect(rect.adjusted(1, 1, -2, -2));
         painter->setPen(palette().color(QPalette::WindowText));
-        const int titleX = logicalIndex == TempoMarkingList::kTypeColumn ? kTypeTitleX : kBpmTitleX;
+        // Each title starts where the texts of its column's rows do.
+        const int titleX = RowTextInset(*parentWidget());
         const QString title = model()->headerData(logicalIndex, orientation()).toString();
         painter->drawText(rect.adjusted(titleX, kTitleY, 0, 0), Qt::AlignLeft | Qt::AlignTop, title);
         painter->restore();

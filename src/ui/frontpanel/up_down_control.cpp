@@ -25,10 +25,15 @@ QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType arrow) {
 
 }  // namespace
 
-UpDownControl::UpDownControl(QWidget* parent)
-    : QWidget(parent), up_(MakeArrow(this, Qt::UpArrow)), down_(MakeArrow(this, Qt::DownArrow)) {
-    connect(up_, &QToolButton::pressed, this, &UpDownControl::OnArrowPressed);
-    connect(down_, &QToolButton::pressed, this, &UpDownControl::OnArrowPressed);
+UpDownControl::UpDownControl(QWidget* parent, const Clock& clock)
+    : QWidget(parent),
+      up_(MakeArrow(this, Qt::UpArrow)),
+      down_(MakeArrow(this, Qt::DownArrow)),
+      clock_(clock) {
+    for (QToolButton* arrow : {up_, down_}) {
+        connect(arrow, &QToolButton::pressed, this, &UpDownControl::OnArrowPressed);
+        connect(arrow, &QToolButton::released, this, [this, arrow] { OnArrowReleased(arrow); });
+    }
     connect(up_, &QToolButton::clicked, this, [this] { Step(+1); });
     connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
 }
@@ -65,18 +70,34 @@ void UpDownControl::SetPosition(int position) {
     if (buddy_) buddy_->setText(QString::number(lastPosition_));
 }
 
-void UpDownControl::OnArrowPressed() { held_.start(); }
+void UpDownControl::StartHold() {
+    holding_ = true;
+    heldSinceMs_ = clock_.NowMs();
+}
+
+void UpDownControl::OnArrowPressed() {
+    if (arrowDown_) return;  // a repeat of the hold in progress
+    arrowDown_ = true;
+    StartHold();
+}
+
+void UpDownControl::OnArrowReleased(const QToolButton* arrow) {
+    // A repeat releases while the button stays down.
+    if (!arrow->isDown()) arrowDown_ = false;
+}
 
 void UpDownControl::Step(int direction) {
-    const int step = held_.isValid() ? StepForHeldMs(held_.elapsed()) : 1;
+    const int step = holding_ ? StepForHeldMs(clock_.NowMs() - heldSinceMs_) : 1;
     SetPosition(Position() + direction * step);
 }
 
 bool UpDownControl::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == buddy_ && event->type() == QEvent::KeyPress) {
+    // The event type first: while the buddy is being destroyed it still sends events, and
+    // reading buddy_ then would cast an object that is no longer a QLineEdit.
+    if (event->type() == QEvent::KeyPress && watched == buddy_) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            if (!key->isAutoRepeat()) held_.start();
+            if (!key->isAutoRepeat()) StartHold();
             Step(key->key() == Qt::Key_Up ? +1 : -1);
             return true;
         }

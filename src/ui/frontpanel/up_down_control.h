@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
+
+#include "base/clock.h"
 
 class QLineEdit;
 class QToolButton;
@@ -17,7 +19,8 @@ class UpDownControl : public QWidget {
 public:
     static constexpr int kControlId = 111;
 
-    explicit UpDownControl(QWidget* parent = nullptr);
+    // The clock times how long an arrow or key is held.
+    explicit UpDownControl(QWidget* parent = nullptr, const Clock& clock = SystemClock());
 
     void SetBuddy(QLineEdit* buddy);
     void SetRange(int lowest, int highest);
@@ -34,7 +37,11 @@ protected:
 
 private:
     void Step(int direction);
+    void StartHold();
+    // The button's auto-repeat reports every repeat as a release and a press; only the first
+    // press of a hold starts it, and only the real release ends it.
     void OnArrowPressed();
+    void OnArrowReleased(const QToolButton* arrow);
 
     QPointer<QLineEdit> buddy_;
     QToolButton* up_;
@@ -42,7 +49,10 @@ private:
     int lowest_ = 0;
     int highest_ = 100;
     mutable int lastPosition_ = 0;
-    QElapsedTimer held_;
+    const Clock& clock_;
+    std::uint32_t heldSinceMs_ = 0;
+    bool holding_ = false;  // a hold has started (arrow or key) and its time counts
+    bool arrowDown_ = false;
 };
 
 }  // namespace tactivo

@@ -20,7 +20,9 @@ constexpr int kTrackbarMinHeight = 26;
 constexpr QSize kSpeakerSize{9, 11};
 constexpr int kSpeakerAboveThumb = 6;
 
-// The owner-drawn speaker: a cone, crossed out while muted.
+// The owner-drawn speaker: a cone in the left part, and in the right part a sound wave, or a
+// small cross while muted. Drawn as paths in the button's own units, so it stays sharp at any
+// screen scale.
 class SpeakerButton : public QAbstractButton {
 public:
     using QAbstractButton::QAbstractButton;
@@ -38,24 +40,39 @@ protected:
         const QColor ink = isDown() ? palette().color(QPalette::Highlight)
                                     : palette().color(QPalette::ButtonText);
         QPainterPath cone;
-        cone.moveTo(0, h * 0.35);
-        cone.lineTo(w * 0.35, h * 0.35);
-        cone.lineTo(w * 0.8, 0);
-        cone.lineTo(w * 0.8, h);
-        cone.lineTo(w * 0.35, h * 0.65);
-        cone.lineTo(0, h * 0.65);
+        cone.moveTo(0, h * 0.36);
+        cone.lineTo(w * 0.2, h * 0.36);
+        cone.lineTo(w * 0.55, h * 0.1);
+        cone.lineTo(w * 0.55, h * 0.9);
+        cone.lineTo(w * 0.2, h * 0.64);
+        cone.lineTo(0, h * 0.64);
         cone.closeSubpath();
         p.setPen(Qt::NoPen);
         p.setBrush(ink);
         p.drawPath(cone);
+
+        // The right part: from 0.65 w to the edge, centred on the middle of the height.
+        const qreal left = w * 0.65;
+        const qreal size = w - left;
+        const QRectF mark(left, (h - size) / 2, size, size);
+        p.setBrush(Qt::NoBrush);
+        QPen pen(muted_ ? kMutedInk : ink, std::max<qreal>(1.0, w * 0.12));
+        pen.setCapStyle(Qt::RoundCap);
+        p.setPen(pen);
         if (muted_) {
-            p.setPen(QPen(QColor(200, 30, 30), 1.4));
-            p.drawLine(QPointF(0, 0), QPointF(w, h));
-            p.drawLine(QPointF(w, 0), QPointF(0, h));
+            const qreal inset = pen.widthF() / 2;
+            const QRectF cross = mark.adjusted(inset, inset, -inset, -inset);
+            p.drawLine(cross.topLeft(), cross.bottomRight());
+            p.drawLine(cross.topRight(), cross.bottomLeft());
+        } else {
+            // A wave around the cone's mouth: an arc of the circle through the mark's height.
+            const QRectF circle(left - size, mark.top() - size * 0.25, 2 * size, size * 1.5);
+            p.drawArc(circle, -50 * 16, 100 * 16);
         }
     }
 
 private:
+    static inline const QColor kMutedInk{200, 30, 30};
     bool muted_ = false;
 };
 

@@ -82,7 +82,7 @@ void LSplashWindow::paintEvent(QPaintEvent*) {
     link.setUnderline(true);
     p.setFont(link);
     p.setPen(QColor(40, 96, 160));
-    p.drawText(ManualLinkRect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Online manual"));
+    p.drawText(ManualLinkRect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Manual"));
     p.drawText(DistributorLinkRect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tactivo on the web"));
 }
 

@@ -119,6 +119,8 @@ void SoundLibraryDialog::BuildControls() {
     auto* splitter = new QSplitter(Qt::Horizontal, window);
     tree_ = new QTreeWidget(splitter);
     SetControlId(*tree_, kFolderTree);
+    // Two lists side by side and no label: each says what it lists.
+    tree_->setAccessibleName(QStringLiteral("Sound folders"));
     tree_->setHeaderHidden(true);
     tree_->setColumnCount(1);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -128,6 +130,7 @@ void SoundLibraryDialog::BuildControls() {
                      });
 
     list_ = new QTreeWidget(splitter);
+    list_->setAccessibleName(QStringLiteral("Sounds"));
     list_->setRootIsDecorated(false);
     list_->setItemsExpandable(false);
     list_->setUniformRowHeights(true);

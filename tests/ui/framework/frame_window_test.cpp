@@ -67,6 +67,7 @@ TEST_F(FrameTest, ExitRefusedByCanCloseLeavesTheWindowOpen) {
 }
 
 TEST_F(FrameTest, ExitClosesFromTheEventLoopAndQuits) {
+    frame.Window()->show();
     frame.SendCommand(cmd::kExit);
     EXPECT_NE(frame.Window(), nullptr);  // the close is posted
     QCoreApplication::processEvents();

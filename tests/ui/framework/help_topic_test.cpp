@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "settings/settings_store.h"
 #include "ui/framework/help_topic.h"
 #include "ui/framework/recording_frame.h"
@@ -7,16 +10,64 @@
 namespace tactivo {
 namespace {
 
-TEST(HelpTopic, OpensTheTopicsPageBelowTheConfiguredHostAndCountsIt) {
+namespace fs = std::filesystem;
+
+// The build tree's copy of the manual, which a program run from the build tree opens.
+const fs::path kBuildManual = fs::path(TACTIVO_BINARY_DIR) / "share/doc/tactivo/manual";
+
+struct HelpHostCleared : testing::Test {
+    ~HelpHostCleared() override { DeleteSettingValue(kLinksSubkey, kHelpHostValue); }
+};
+
+using HelpTopic = HelpHostCleared;
+
+struct LocalCase {
+    const char16_t* topic;
+    const char* page;  // the file opened from the installed manual
+};
+
+TEST_F(HelpTopic, WithoutAHelpHostOpensTheInstalledPageOrTheContents) {
+    const LocalCase cases[] = {
+        {u"index", "index.html"},
+        {u"presetlist", "presetlist.html"},
+        {u"sound", "sound.html"},
+        {u"nosuchtopic", "index.html"},    // a topic without a page opens the contents
+        {u"../index", "index.html"},       // a topic never walks out of the manual
+        {u"", "index.html"},
+    };
+    for (const LocalCase& c : cases) {
+        SCOPED_TRACE(c.page);
+        const QUrl url = HelpTopicUrl(c.topic);
+        ASSERT_TRUE(url.isLocalFile()) << url.toString().toStdString();
+        EXPECT_TRUE(fs::equivalent(url.toLocalFile().toStdString(), kBuildManual / c.page));
+    }
+}
+
+TEST_F(HelpTopic, AnEmptyHelpHostCountsAsNone) {
+    WriteSettingText(kLinksSubkey, kHelpHostValue, u"  ");
+    EXPECT_TRUE(HelpTopicUrl(u"general").isLocalFile());
+}
+
+TEST_F(HelpTopic, AHelpHostOpensItsPageOfTheTopicAndCountsIt) {
     test::UrlRecorder pages;
     WriteSettingText(kLinksSubkey, kHelpHostValue, u"https://manual.example.org/");
     WriteSettingInt(u"Software", u"HelpOpens", 4);
     EXPECT_TRUE(OpenHelpTopic(u"presetlist"));
     ASSERT_EQ(pages.urls.size(), 1u);
+    EXPECT_EQ(pages.urls[0].scheme().toStdString(), "https");
     EXPECT_EQ(pages.urls[0].host().toStdString(), "manual.example.org");
     EXPECT_EQ(pages.urls[0].path().toStdString(), "/help/en/tactivo/win/presetlist.html");
     EXPECT_EQ(ReadSettingInt(u"Software", u"HelpOpens", 0), 5);
-    DeleteSettingValue(kLinksSubkey, kHelpHostValue);
+}
+
+TEST_F(HelpTopic, TheLocalPageIsOpenedAndCountedToo) {
+    test::UrlRecorder pages;
+    const int opensBefore = ReadSettingInt(u"Software", u"HelpOpens", 0);
+    EXPECT_TRUE(OpenHelpTopic(u"soundscheme"));
+    ASSERT_EQ(pages.urls.size(), 1u);
+    EXPECT_TRUE(pages.urls[0].isLocalFile());
+    EXPECT_EQ(pages.urls[0].fileName().toStdString(), "soundscheme.html");
+    EXPECT_EQ(ReadSettingInt(u"Software", u"HelpOpens", 0), opensBefore + 1);
 }
 
 }  // namespace

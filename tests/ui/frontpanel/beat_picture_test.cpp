@@ -2,8 +2,12 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QRadialGradient>
 #include <cmath>
 #include <gtest/gtest.h>
+
+#include "ui/frontpanel/ball_sprites.h"
 
 namespace tactivo {
 namespace {
@@ -72,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PlayingCase{"RestingRight", 950, true, true, 0.0, kRightEnd},
                     PlayingCase{"QuarterWayBack", 1250, false, false, 3 * kPi / 4, {}},
                     PlayingCase{"RestingLeft", 1999, true, false, 0.0, kLeftEnd},
-                    PlayingCase{"ThirdBeatStartsLeft", 2000, false, true, 0.0, {}}),
+                    PlayingCase{"ThirdBeatStartsLeft", 2000, false, true, 0.0, {}},
+                    // The output's latency puts the first frame a little after the start.
+                    PlayingCase{"StartNotYetHeardWaitsOnTheAccent", static_cast<uint32_t>(-30),
+                                false, true, 0.0, {}}),
     [](const testing::TestParamInfo<PlayingCase>& info) { return std::string(info.param.name); });
 
 TEST(BeatPanelPicture, BallOnItsWayBackIsNearerTheRightEnd) {
@@ -151,6 +158,62 @@ TEST(BeatPanelPicture, FastTempoShowsTheRedBallForTheLastHundredMilliseconds) {
         const BeatPicture picture = ComputeBeatPicture({280, true, kStart, kStart + c.inBeatMs}, kPanel);
         EXPECT_EQ(picture.arrival, c.arrival) << c.inBeatMs << " ms";
     }
+}
+
+}  // namespace
+}  // namespace tactivo
+
+namespace tactivo {
+namespace {
+
+// The cached balls land on the pixels that filling the gradient there gives, at any offset.
+TEST(BallSpritesPicture, MatchTheGradientDrawnInPlace) {
+    const BallSprites sprites;
+    for (const QPointF centre : {QPointF(30, 30), QPointF(30.25, 29.5), QPointF(31.75, 30.75)}) {
+        QImage cached(64, 64, QImage::Format_RGB32);
+        cached.fill(Qt::black);
+        QImage drawn = cached;
+        {
+            QPainter painter(&cached);
+            sprites.Draw(painter, centre, BallSprites::Ball::kSwinging);
+        }
+        {
+            QPainter painter(&drawn);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QRadialGradient gradient(centre, kBallRadius);
+            gradient.setColorAt(0.0, QColor(0, 150, 0));
+            gradient.setColorAt(1.0, QColor(0, 200, 0));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(gradient);
+            painter.drawEllipse(centre, kBallRadius, kBallRadius);
+        }
+        int worst = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                worst = std::max(worst, std::abs(qGreen(cached.pixel(x, y)) - qGreen(drawn.pixel(x, y))));
+            }
+        }
+        EXPECT_LE(worst, 3) << centre.x() << "," << centre.y();
+    }
+}
+
+}  // namespace
+}  // namespace tactivo
+
+namespace tactivo {
+namespace {
+
+TEST(BeatPanelTurns, NextTurnIsTheRedBallOrTheNextBeat) {
+    // 120 bpm: beats of 500 ms, the red ball from past 400 ms.
+    struct { uint32_t sinceStartMs; uint32_t untilMs; } cases[] = {
+        {0, 401}, {395, 6}, {400, 1}, {401, 99}, {499, 1}, {500, 401}, {1990, 10}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(MsUntilNextTurn({120, true, kStart, kStart + c.sinceStartMs}), c.untilMs) << c.sinceStartMs;
+    }
+    // 92 bpm: a beat of 652.17 ms; the second starts at the first tick from 653 ms.
+    EXPECT_EQ(MsUntilNextTurn({92, true, kStart, kStart + 640}), 13u);
+    EXPECT_EQ(MsUntilNextTurn({60, true, kStart, kStart - 30}), 30u) << "the start is still to be heard";
+    EXPECT_EQ(MsUntilNextTurn({60, false, kStart, kStart + 30}), std::nullopt);
 }
 
 }  // namespace

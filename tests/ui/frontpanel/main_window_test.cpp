@@ -18,6 +18,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "audio/fake_wave_out.h"
 #include "engine/metronome_engine.h"
 #include "settings/data_folder.h"
 #include "settings/settings_store.h"
@@ -108,6 +109,24 @@ TEST_F(FrontPanel, SpaceInTheTempoBoxTogglesPlaybackWithoutTypingASpace) {
     EXPECT_FALSE(window->IsShowingPlaying());
     EXPECT_TRUE(CommandEnabled(kPlay));
     EXPECT_EQ(window->TempoBox()->text(), "92");
+}
+
+TEST_F(FrontPanel, TappingTAt500MsSetsTheTempoTo120AsATypedTempoWould) {
+    Open();
+    window->MeasureList()->setFocus();
+    for (int tap = 0; tap < 4; ++tap) {
+        if (tap > 0) clock.Advance(500);
+        QTest::keyClick(window->MeasureList(), Qt::Key_T);
+    }
+    EXPECT_EQ(window->TempoBox()->text(), "120");
+    EXPECT_EQ(engine->GetTempo(), 92) << "applied 200 ms after the last tap, as typing is";
+    loop.Advance(200);
+    EXPECT_EQ(engine->GetTempo(), 120);
+
+    // A pause starts afresh: one tap alone changes nothing.
+    clock.Advance(2000);
+    QTest::keyClick(window->TempoBox(), Qt::Key_T);
+    EXPECT_EQ(window->TempoBox()->text(), "120");
 }
 
 TEST_F(FrontPanel, FunctionKeysPlayAndStop) {
@@ -210,13 +229,19 @@ TEST_F(FrontPanel, SpeakerMutesAndRestores) {
 TEST_F(FrontPanel, BrokenDefaultSoundShowsTheEssentialFileMessageAndCloses) {
     const auto accent = DataSubfolder(kMetronomeFolder) / "accent.wav";
     std::ofstream(accent, std::ios::trunc) << "not a sound";
-    Open();
+    WriteSettingInt(u"MainWindow", u"X", 321);
+    WriteSettingInt(u"MainWindow", u"Y", 123);
+    // As the program does: a window whose sounds are missing is never shown.
+    FrontPanelFixture::Open();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.first(), "Essential file missing - please re-install Tactivo Metronome Software");
     EXPECT_FALSE(window->EngineAttached());
     QTest::qWait(20);
     QCoreApplication::processEvents();
     EXPECT_EQ(window->Window(), nullptr) << "the window closes";
+    // It was never placed, so the stored place stays.
+    EXPECT_EQ(ReadSettingInt(u"MainWindow", u"X", 0), 321);
+    EXPECT_EQ(ReadSettingInt(u"MainWindow", u"Y", 0), 123);
 }
 
 // The window is never shown when its sounds are missing: the message must not sit over the
@@ -244,6 +269,31 @@ TEST_F(FrontPanel, EssentialFileMessageOpensInTheMiddleOfTheScreen) {
     const QRect screen = window->Window()->screen()->availableGeometry();
     EXPECT_NEAR(shownAt.center().x(), screen.center().x(), 2);
     EXPECT_NEAR(shownAt.center().y(), screen.center().y(), 2);
+}
+
+TEST_F(FrontPanel, DeviceThatCannotOpenIsNamedOnTheStatusLineAndPlayStaysStopped) {
+    FakeWaveOutLayer layer({"USB Headset"});
+    ScopedWaveOutLayer scoped(layer);
+    Open();
+    WriteSettingText(u"Settings", u"SoundOutDevice", u"[MME] USB Headset");
+    layer.SetAcceptedModes(false, false);
+    const QString problem =
+        QStringLiteral("Cannot open the sound output device \"USB Headset\"; choose another under Options");
+
+    window->SendCommand(kPlayStop);
+    EXPECT_FALSE(engine->IsPlaying());
+    EXPECT_FALSE(window->IsShowingPlaying());
+    EXPECT_EQ(window->StatusText(), problem);
+    window->SendCommand(kPlay);
+    EXPECT_EQ(window->StatusText(), problem);
+
+    // Once a start works the line goes back to its own texts.
+    layer.SetAcceptedModes(true, true);
+    window->SendCommand(kPlayStop);
+    LetThePlayerReport();
+    EXPECT_TRUE(engine->IsPlaying());
+    EXPECT_TRUE(window->StatusTexts().contains(window->StatusText())) << window->StatusText().toStdString();
+    window->SendCommand(kPlayStop);
 }
 
 TEST_F(FrontPanel, SpinButtonStepsTheTempo) {
@@ -366,11 +416,6 @@ TEST_F(FrontPanel, ControlsSitWhereTheDialogUnitLayoutPutsThem) {
             EXPECT_EQ(control->geometry(), expected) << "control " << c.id << (infoBar ? " with the info bar" : "");
         }
     }
-}
-
-TEST(UpDownSpeedUp, HeldArrowStepsFasterAfter3And5Seconds) {
-    struct { qint64 heldMs; int step; } cases[] = {{0, 1}, {2999, 1}, {3000, 10}, {4999, 10}, {5000, 100}};
-    for (const auto& c : cases) EXPECT_EQ(UpDownControl::StepForHeldMs(c.heldMs), c.step) << c.heldMs;
 }
 
 }  // namespace

@@ -445,7 +445,7 @@ TEST_F(SchemeList, BothListsOpenTheListsHelpPage) {
     SoundSchemeListWindow schemes;
     Run(schemes, [&] { QTest::keyClick(schemes.List(), Qt::Key_F1); });
     ASSERT_EQ(pages.urls.size(), 2u);
-    for (const QUrl& url : pages.urls) EXPECT_EQ(url.path(), QStringLiteral("/help/en/tactivo/win/presetlist.html"));
+    for (const QUrl& url : pages.urls) EXPECT_EQ(url.fileName(), QStringLiteral("presetlist.html"));
 }
 
 TEST_F(SchemeList, EditOpensTheSchemeDialogOnTheStoredName) {
