@@ -144,6 +144,8 @@ const ModalWindowCase kModalWindows[] = {
     {"PresetListFromLoad", [](MainWindow& w) { TriggerMenuItem(w, "Load"); }},
     {"OptionsSheetFromTheFileMenu", [](MainWindow& w) { TriggerMenuItem(w, "Options..."); }},
     {"SoundPageFromTheToolsMenu", [](MainWindow& w) { TriggerMenuItem(w, "Select sounds..."); }},
+    {"SoundLibraryFromTheToolsMenu",
+     [](MainWindow& w) { TriggerMenuItem(w, "Download Samples from Orvalle Sound Library..."); }},
 };
 
 class QuietCloseWithModalWindow : public ProgramWindow,

@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -20,6 +21,7 @@
 #include "ui/framework/command_bridge.h"
 #include "ui/framework/framework_icons.h"
 #include "ui/framework/help_topic.h"
+#include "ui/framework/qt_text.h"
 #include "ui/framework/window_placement.h"
 #include "ui/soundlibrary/level_meter.h"
 #include "ui/soundlibrary/library_task_dialog.h"
@@ -36,12 +38,6 @@ constexpr int kMinimumWidthDlu = 300;
 constexpr int kMinimumHeightDlu = 180;
 // Where a tree item keeps its folder path below the library's root.
 constexpr int kFolderPathRole = Qt::UserRole;
-
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string U(const QString& text) { return text.toStdU16String(); }
 
 // For the steps that fetch nothing (a cached sound): they run at once on the UI thread.
 class ImmediateTask : public LThread {
@@ -101,7 +97,7 @@ void SoundLibraryDialog::OnInitDialog() {
     BuildControls();
     SetKeyHandler(&keys_);
     const DialogUnits units = Units();
-    RestoreFramePlacement(Q(kStockDialogSubkey), *Window(), Window()->parentWidget(),
+    RestoreFramePlacement(QtText(kStockDialogSubkey), *Window(), Window()->parentWidget(),
                           units.Size(kDefaultWidthDlu, kDefaultHeightDlu),
                           units.Size(kMinimumWidthDlu, kMinimumHeightDlu));
     player_.SetListener(this, 0);
@@ -145,7 +141,9 @@ void SoundLibraryDialog::BuildControls() {
     for (const SoundListColumn& c : kSoundListColumns) titles << QString::fromLatin1(c.title);
     list_->setHeaderLabels(titles);
     for (int i = 0; i < static_cast<int>(std::size(kSoundListColumns)); ++i) {
-        list_->header()->resizeSection(i, units.BaseX() * kSoundListColumns[i].widthChars);
+        // The narrow columns would clip their own titles ("Size (MB)") in this font.
+        list_->header()->resizeSection(i, std::max(units.BaseX() * kSoundListColumns[i].widthChars,
+                                                   list_->header()->sectionSizeHint(i)));
     }
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(list_.data(), &QWidget::customContextMenuRequested, list_.data(),
@@ -230,7 +228,7 @@ void SoundLibraryDialog::Open() {
     if (folderItem_) {
         // The first selection is served by the opening's own load of the folder.
         tree_->setCurrentItem(folderItem_);
-        LoadLibraryFolder(U(folderItem_->data(0, kFolderPathRole).toString()), folderItem_);
+        LoadLibraryFolder(CoreText(folderItem_->data(0, kFolderPathRole).toString()), folderItem_);
         folderItem_->setExpanded(true);
         if (selectionItem_) tree_->setCurrentItem(selectionItem_);
     }
@@ -251,7 +249,7 @@ int SoundLibraryDialog::LoadLibraryFolder(const std::u16string& folder, QTreeWid
     // (as far as the walk got).
     LibraryFolderContents contents;
     const SoundLibrary& library = library_;
-    const int result = RunLibraryTask(Window(), Q(kLoadingSoundsCaption), Q(kConnectingStatus),
+    const int result = RunLibraryTask(Window(), QtText(kLoadingSoundsCaption), QtText(kConnectingStatus),
                                       QString(), [&library, &folder, &contents](LibraryTask& task) {
                                           return library.LoadLibraryFolder(task, folder, contents);
                                       });
@@ -268,14 +266,14 @@ int SoundLibraryDialog::LoadLibraryFolder(const std::u16string& folder, QTreeWid
 
 void SoundLibraryDialog::AddFolderItem(QTreeWidgetItem* parent, const std::u16string& name,
                                        const std::u16string& path) {
-    const QString text = Q(name);
+    const QString text = QtText(name);
     int at = 0;
     while (at < parent->childCount() &&
            QString::localeAwareCompare(parent->child(at)->text(0), text) <= 0) {
         ++at;
     }
     auto* item = new QTreeWidgetItem(QStringList(text));
-    item->setData(0, kFolderPathRole, Q(path));
+    item->setData(0, kFolderPathRole, QtText(path));
     parent->insertChild(at, item);
     if (name == storedFolder_) {
         if (!folderItem_) folderItem_ = item;
@@ -287,8 +285,8 @@ void SoundLibraryDialog::AddFolderItem(QTreeWidgetItem* parent, const std::u16st
 void SoundLibraryDialog::AddSoundRow(QTreeWidgetItem* parent, const LibrarySound& sound) {
     const SoundFields& f = sound.fields;
     auto* row = new QTreeWidgetItem(QStringList{
-        Q(f.name), Q(f.length), Q(f.sizeMb), Q(f.composer), Q(f.publisher),
-        sound.downloaded ? Q(kDownloadedText) : QString()});
+        QtText(f.name), QtText(f.length), QtText(f.sizeMb), QtText(f.composer), QtText(f.publisher),
+        sound.downloaded ? QtText(kDownloadedText) : QString()});
     list_->addTopLevelItem(row);
     records_.push_back({parent, sound.folder});
 }
@@ -314,7 +312,7 @@ void SoundLibraryDialog::SelectFolderItem(QTreeWidgetItem* item) {
     const bool first = firstSelection_;
     firstSelection_ = false;
     if (item->childCount() > 0 || first) return;
-    LoadLibraryFolder(U(item->data(0, kFolderPathRole).toString()), item);
+    LoadLibraryFolder(CoreText(item->data(0, kFolderPathRole).toString()), item);
 }
 
 QTreeWidgetItem* SoundLibraryDialog::SelectedRow() const {
@@ -329,7 +327,7 @@ void SoundLibraryDialog::Preview() {
     const FolderRecord* record = FindFolderRecord(tree_->currentItem());
     if (!record) return;
     const std::u16string folder = record->folder;
-    const std::u16string name = U(row->text(0));
+    const std::u16string name = CoreText(row->text(0));
 
     PreviewFile preview;
     std::error_code error;
@@ -338,15 +336,15 @@ void SoundLibraryDialog::Preview() {
         preview = library_.FetchPreview(task, folder, name);
     } else {
         const SoundLibrary& library = library_;
-        const QString file = Q(Utf16FromPath(library_.Layout().ScrambledPreviewFile(folder, name).filename()));
-        RunLibraryTask(Window(), Q(kDownloadingFileCaption), Q(kDownloadingStatus), file,
+        const QString file = QtText(Utf16FromPath(library_.Layout().ScrambledPreviewFile(folder, name).filename()));
+        RunLibraryTask(Window(), QtText(kDownloadingFileCaption), QtText(kDownloadingStatus), file,
                        [&library, &preview, folder, name](LibraryTask& task) {
                            preview = library.FetchPreview(task, folder, name);
                            return preview.result;
                        });
     }
     if (preview.result != 0) return;
-    status_->setText(Q(name));
+    status_->setText(QtText(name));
     if (PlayPreview(player_, preview.mp3)) play_->setChecked(true);
 }
 
@@ -358,7 +356,7 @@ void SoundLibraryDialog::Download() {
     const FolderRecord* record = FindFolderRecord(tree_->currentItem());
     if (!record) return;
     const std::u16string folder = record->folder;
-    const std::u16string name = U(row->text(0));
+    const std::u16string name = CoreText(row->text(0));
 
     SoundDownload download;
     if (library_.IsDownloaded(folder, name)) {
@@ -366,7 +364,7 @@ void SoundLibraryDialog::Download() {
         download = library_.DownloadSound(task, folder, name);
     } else {
         const SoundLibrary& library = library_;
-        RunLibraryTask(Window(), Q(kDownloadingCaption), Q(kDownloadingStatus), Q(name),
+        RunLibraryTask(Window(), QtText(kDownloadingCaption), QtText(kDownloadingStatus), QtText(name),
                        [&library, &download, folder, name](LibraryTask& task) {
                            download = library.DownloadSound(task, folder, name);
                            return download.result;
@@ -377,7 +375,7 @@ void SoundLibraryDialog::Download() {
         Report(kDownloadErrorTitle, kDownloadErrorText);
         return;
     }
-    row->setText(kDownloadedColumn, Q(download.reDownloaded ? kReDownloadedText : kDownloadedText));
+    row->setText(kDownloadedColumn, QtText(download.reDownloaded ? kReDownloadedText : kDownloadedText));
     resultPath_ = download.wav;
     SendCommand(kIdCancel);
 }
@@ -390,7 +388,7 @@ void SoundLibraryDialog::ShowListMenu(const QPoint& position) {
 }
 
 void SoundLibraryDialog::Report(std::u16string_view title, std::u16string_view text) {
-    if (messageReport_) messageReport_(Window(), Q(title), Q(text));
+    if (messageReport_) messageReport_(Window(), QtText(title), QtText(text));
 }
 
 void SoundLibraryDialog::UpdateControls() {
@@ -427,7 +425,7 @@ void SoundLibraryDialog::Close() {
     if (player_.IsPlaying()) player_.Stop();
     player_.SetListener(nullptr, 0);
 
-    SavePlacement(Q(kStockDialogSubkey));
+    SavePlacement(QtText(kStockDialogSubkey));
     // A window that never showed a library has no selection worth keeping.
     if (!browsing_) return;
     QTreeWidgetItem* row = SelectedRow();
@@ -436,10 +434,10 @@ void SoundLibraryDialog::Close() {
         QTreeWidgetItem* parent = item->parent();
         QTreeWidgetItem* grandparent = parent ? parent->parent() : nullptr;
         if (grandparent) {
-            WriteSetting(kCurrentSelectionSetting, U(item->text(0)));
-            WriteSetting(kCurrentFolderSetting, U(parent->text(0)));
+            WriteSetting(kCurrentSelectionSetting, CoreText(item->text(0)));
+            WriteSetting(kCurrentFolderSetting, CoreText(parent->text(0)));
         } else if (parent) {
-            WriteSetting(kCurrentFolderSetting, U(item->text(0)));
+            WriteSetting(kCurrentFolderSetting, CoreText(item->text(0)));
             WriteSetting(kCurrentSelectionSetting, u"");
         }
     }

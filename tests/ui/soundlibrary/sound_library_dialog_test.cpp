@@ -1,5 +1,6 @@
 #include "ui/soundlibrary/sound_library_dialog.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -75,6 +76,15 @@ TEST_F(LibraryWindow, OpensOnTheStoredDefaultFolderAndSelectsItsFirstSound) {
     EXPECT_TRUE(dialog->PlayButton()->isEnabled());
     EXPECT_TRUE(dialog->DownloadButton()->isEnabled());
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(LibraryWindow, EveryColumnIsWideEnoughForItsTitle) {
+    Open();
+    QHeaderView* header = dialog->SoundList()->header();
+    for (int c = 0; c < header->count(); ++c) {
+        const QString title = dialog->SoundList()->headerItem()->text(c);
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << title.toStdString();
+    }
 }
 
 TEST_F(LibraryWindow, HelpOpensTheLibrarysTopic) {
