@@ -2,8 +2,11 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
 
 #include "engine/engine_settings.h"
 #include "engine/levelled_sound.h"
@@ -21,8 +24,15 @@
 #include "ui/presets/sound_scheme_list_window.h"
 
 namespace tactivo {
-
 namespace {
+
+// The current sounds live in a record file; a full disk or an unwritable folder refuses it.
+// Say so at once, so the user does not take the old sound for the new one.
+void ReportSoundsNotStored(QWidget* parent) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    QMessageBox::warning(parent, QStringLiteral("Tactivo Options"),
+                         QStringLiteral("The sound choice could not be saved: %1.").arg(reason));
+}
 
 // One row a sound: its button and its level control.
 struct SoundRow {
@@ -113,7 +123,9 @@ bool SoundPage::OnOK() {
     }
     if (!pendingSchemeName_.isEmpty()) {
         // A scheme deleted since it was picked changes nothing.
-        ApplySoundScheme(CoreText(pendingSchemeName_));
+        if (ApplySoundScheme(CoreText(pendingSchemeName_)) == SchemeApplied::kNotWritten) {
+            ReportSoundsNotStored(Window());
+        }
     }
     return true;
 }
@@ -135,7 +147,10 @@ void SoundPage::OnCommand(int id, int) {
             break;
         }
         case kUseDefault:
-            UseDefaultSounds();
+            if (!UseDefaultSounds()) {
+                ReportSoundsNotStored(Window());
+                break;
+            }
             Button(kUseDefault)->setEnabled(false);
             break;
         case kSonaroButton: StartCompanionProgram(::tactivo::kLaunchSonaro, {}, Window()); break;
@@ -146,7 +161,10 @@ void SoundPage::OnCommand(int id, int) {
 void SoundPage::ChooseSound(SoundSlot slot, const QString& title) {
     const std::optional<QString> path = ChooseSoundFile(Window(), title);
     if (!path) return;
-    SetCurrentSound(slot, CoreText(*path));
+    if (!SetCurrentSound(slot, CoreText(*path))) {
+        ReportSoundsNotStored(Window());
+        return;
+    }
     Button(kUseDefault)->setEnabled(true);
 }
 

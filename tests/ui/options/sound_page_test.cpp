@@ -11,6 +11,7 @@
 #include "presets/current_sounds.h"
 #include "presets/sound_scheme_rules.h"
 #include "settings/settings_store.h"
+#include "support/full_disk.h"
 #include "support/wave_fixture.h"
 #include "ui/framework/qt_text.h"
 #include "ui/options/db_edit.h"
@@ -164,6 +165,44 @@ TEST_F(SoundPageTest, ARefusedFileChangesNothing) {
     EXPECT_TRUE(question.shown);
     EXPECT_FALSE(enabledAfter);
     EXPECT_EQ(Current(SoundSlot::kBeat), "");
+}
+
+// A full disk refuses the record of the current sounds: the page says so and shows nothing as
+// changed that was not stored.
+TEST_F(SoundPageTest, ASoundChoiceTheDiskRefusesIsReportedAndNotShownAsMade) {
+    const QString accent = UsableSound("accent-own.wav");
+    test::QuestionSeen chooseWarning;
+    test::QuestionSeen defaultWarning;
+    bool enabledAfterChoosing = true;
+    bool enabledAfterDefault = false;
+    SetCurrentSound(SoundSlot::kBeat, CoreText(accent));
+    OptionsSheet sheet(*engine, OptionsSheet::kSoundPage);
+    Run(sheet, [&](OptionsSheet& s) {
+        const test::ScopedFullDisk full;
+        UseDefaultSounds();  // nothing stored: the beat stays the user's own
+        test::AnswerQuestion("OK", defaultWarning);
+        Click(s, SoundPage::kUseDefault);
+        enabledAfterDefault = Button(s, SoundPage::kUseDefault)->isEnabled();
+        Press(s, kIdCancel);
+    });
+    EXPECT_TRUE(defaultWarning.shown);
+    EXPECT_EQ(defaultWarning.title, "Tactivo Options");
+    EXPECT_TRUE(defaultWarning.text.contains("could not be saved")) << defaultWarning.text.toStdString();
+    EXPECT_TRUE(enabledAfterDefault);
+    EXPECT_EQ(Current(SoundSlot::kBeat), Path(accent));
+
+    UseDefaultSounds();
+    OptionsSheet again(*engine, OptionsSheet::kSoundPage);
+    Run(again, [&](OptionsSheet& s) {
+        const test::ScopedFullDisk full;
+        test::AnswerQuestion("OK", chooseWarning);
+        SetSound(s, SoundPage::kSetAccent, accent);
+        enabledAfterChoosing = Button(s, SoundPage::kUseDefault)->isEnabled();
+        Press(s, kIdCancel);
+    });
+    EXPECT_TRUE(chooseWarning.shown);
+    EXPECT_FALSE(enabledAfterChoosing);
+    EXPECT_EQ(Current(SoundSlot::kAccent), "");
 }
 
 TEST_F(SoundPageTest, ALoadedSchemeIsAppliedByOkOnlyAndOverridesSoundsSetMeanwhile) {
