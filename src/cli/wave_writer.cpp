@@ -148,8 +148,7 @@ bool WaveWriter::Commit() {
     if (bytesLeft_ != 0) return Refuse("fewer samples than announced for '" + path_ + "'");
     if (!direct_) {
         // A file replaced keeps its permissions; a new one has the umask's.
-        struct stat replaced {};
-        if (::stat(target_.c_str(), &replaced) == 0 && ::fchmod(fd_.Get(), replaced.st_mode & 07777) != 0) {
+        if (const auto mode = ModeToKeep(target_); mode && ::fchmod(fd_.Get(), *mode) != 0) {
             return Fail("cannot write '" + path_ + "'");
         }
         if (::fsync(fd_.Get()) != 0) return Fail("cannot write '" + path_ + "'");
