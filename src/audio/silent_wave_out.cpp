@@ -105,4 +105,26 @@ WaveOutResult OpenSilentWaveOut(const WaveFormat& format, LEvent& doneEvent,
     return kWaveOk;
 }
 
+std::string SilentOutputLayer::DeviceName(std::int32_t device) {
+    return device == 0 ? kSilentOutputName : std::string();
+}
+
+WaveOutResult SilentOutputLayer::Open(std::int32_t device, const WaveFormat& format, LEvent& doneEvent,
+                                      WaveOpenMode, std::unique_ptr<WaveOutStream>& stream) {
+    if (device != 0) return kWaveBadDevice;
+    return OpenSilentWaveOut(format, doneEvent, stream);
+}
+
+WaveOutResult SilentOutputLayer::SetVolume(std::int32_t device, std::uint32_t volume) {
+    if (device != 0) return kWaveBadDevice;
+    volume_.store(volume);
+    return kWaveOk;
+}
+
+WaveOutResult SilentOutputLayer::GetVolume(std::int32_t device, std::uint32_t& volume) {
+    if (device != 0) return kWaveBadDevice;
+    volume = volume_.load();
+    return kWaveOk;
+}
+
 }  // namespace tactivo
