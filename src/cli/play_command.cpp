@@ -160,6 +160,7 @@ int RunPlay(const CommandLine& line) {
     // Registered once playing, so the first line already shows the first beat.
     BeatDisplay display(engine, session.window(), ::isatty(STDOUT_FILENO) != 0);
     engine.AddListener(&display);
+    const ScopedDisplayPacer paced(session.window(), display);
     KeyReader keys;
 
     const PlayControl control(session, keys, signals);
