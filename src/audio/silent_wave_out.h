@@ -8,7 +8,8 @@
 namespace tactivo {
 
 // The software device that plays nothing: it consumes each buffer at real-time pace, measured
-// on the monotonic clock, and completes the buffers in order. Works on any machine.
+// on the monotonic clock, and completes the buffers in order, those played by then every
+// 200 ms at most. Works on any machine.
 inline constexpr char kSilentOutputName[] = "Silent Output";
 
 WaveOutResult OpenSilentWaveOut(const WaveFormat& format, LEvent& doneEvent,
