@@ -24,9 +24,11 @@ namespace tactivo {
 namespace {
 
 // ALSA's own buffer: short enough that a reset is heard at once, long enough to ride out
-// a busy moment of the writer.
+// a busy moment of the writer. The period is how often the writer wakes to top it up: half
+// of it still leaves a period in hand, and wakes the writer and a sound server's client
+// thread a third less often than a quarter did.
 constexpr unsigned kAlsaBufferUs = 200000;
-constexpr unsigned kAlsaPeriodUs = 50000;
+constexpr unsigned kAlsaPeriodUs = 100000;
 
 // ALSA prints its failures on stderr; the layer reports them through its results instead.
 void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
@@ -187,14 +189,18 @@ private:
         return true;
     }
 
-    // Frames of this run that the device has played by now.
+    // Frames of this run that the device has played by now. The delay read for it also
+    // places the run's first frame (MeasureLatency): one read instead of two per write, each
+    // a round through a sound server's plug-in and its lock.
     std::uint64_t PlayedFrames() {
         snd_pcm_sframes_t delay = 0;
+        const std::chrono::steady_clock::time_point before = std::chrono::steady_clock::now();
         const snd_pcm_state_t state = snd_pcm_state(pcm_);
         if (state != SND_PCM_STATE_RUNNING || snd_pcm_delay(pcm_, &delay) < 0 || delay < 0) {
             // Not running: either everything has played (an underrun) or nothing has started.
             return state == SND_PCM_STATE_PREPARED ? framesWritten_ - QueuedInAlsa() : framesWritten_;
         }
+        MeasureLatency(delay, before + (std::chrono::steady_clock::now() - before) / 2);
         const auto pending = static_cast<std::uint64_t>(delay);
         return pending > framesWritten_ ? 0 : framesWritten_ - pending;
     }
@@ -253,7 +259,6 @@ private:
         if (n >= 0) {
             chunkDoneFrames_ += static_cast<std::size_t>(n);
             framesWritten_ += static_cast<std::uint64_t>(n);
-            if (n > 0) MeasureLatency();
             return;
         }
         if (n == -EAGAIN) {
@@ -273,16 +278,8 @@ private:
     // server's own buffers and the sink's latency) places the first frame of the run on the
     // monotonic clock: it is heard at now - (written - delay) / rate. Only that moment counts,
     // not the delay itself, which a full buffer makes large without making anything late.
-    void MeasureLatency() {
+    void MeasureLatency(snd_pcm_sframes_t delay, std::chrono::steady_clock::time_point read) {
         if (deviceLost_ || !measuring_) return;
-        using std::chrono::steady_clock;
-        snd_pcm_sframes_t delay = 0;
-        const steady_clock::time_point before = steady_clock::now();
-        if (snd_pcm_state(pcm_) != SND_PCM_STATE_RUNNING || snd_pcm_delay(pcm_, &delay) < 0 ||
-            delay < 0) {
-            return;
-        }
-        const steady_clock::time_point read = before + (steady_clock::now() - before) / 2;
         const std::int64_t sinceOpenUs =
             std::chrono::duration_cast<std::chrono::microseconds>(read - openedAt_).count();
         const auto playedUs = (static_cast<std::int64_t>(framesWritten_) - delay) * 1000000 /
