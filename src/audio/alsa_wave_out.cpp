@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/thread_priority.h"
 #include "base/unique_fd.h"
 
 namespace tactivo {
@@ -234,14 +235,18 @@ private:
     // Sleeps until the stream is woken, timeoutMs passes or, with forRoom, ALSA can take
     // frames. (An idle PCM always has room, so only a full one is watched.)
     void WaitForDevice(int timeoutMs, bool forRoom) {
-        const int pcmCount = forRoom ? std::max(0, snd_pcm_poll_descriptors_count(pcm_)) : 0;
-        std::vector<pollfd> fds(1 + static_cast<std::size_t>(pcmCount));
-        fds[0] = {wakeFd_.Get(), POLLIN, 0};
-        const int pcmFds = pcmCount == 0 ? 0
-                                         : snd_pcm_poll_descriptors(pcm_, fds.data() + 1,
-                                                                    static_cast<unsigned>(pcmCount));
-        poll(fds.data(), 1 + static_cast<nfds_t>(std::max(0, pcmFds)), timeoutMs);
-        if ((fds[0].revents & POLLIN) != 0) {
+        if (pollFds_.empty()) {
+            // Once: a PCM keeps its descriptors while open.
+            const int pcmCount = std::max(0, snd_pcm_poll_descriptors_count(pcm_));
+            pollFds_.resize(1 + static_cast<std::size_t>(pcmCount));
+            const int filled = pcmCount == 0 ? 0
+                                             : snd_pcm_poll_descriptors(pcm_, pollFds_.data() + 1,
+                                                                        static_cast<unsigned>(pcmCount));
+            pollFds_.resize(1 + static_cast<std::size_t>(std::max(0, filled)));
+        }
+        pollFds_[0] = {wakeFd_.Get(), POLLIN, 0};
+        poll(pollFds_.data(), forRoom ? static_cast<nfds_t>(pollFds_.size()) : 1, timeoutMs);
+        if ((pollFds_[0].revents & POLLIN) != 0) {
             std::uint64_t count = 0;
             [[maybe_unused]] ssize_t ignored = ::read(wakeFd_.Get(), &count, sizeof count);
         }
@@ -256,12 +261,12 @@ private:
     void WriteChunk() {
         const snd_pcm_sframes_t n = snd_pcm_writei(
             pcm_, chunk_.data() + chunkDoneFrames_ * channels_, chunkFrames_ - chunkDoneFrames_);
-        if (n >= 0) {
+        if (n > 0) {
             chunkDoneFrames_ += static_cast<std::size_t>(n);
             framesWritten_ += static_cast<std::uint64_t>(n);
             return;
         }
-        if (n == -EAGAIN) {
+        if (n == -EAGAIN || n == 0) {
             WaitForDevice(PeriodMs(), true);
             return;
         }
@@ -295,6 +300,10 @@ private:
     }
 
     void WriterLoop() {
+        // Ahead of ordinary threads, as audio output should be. A sound server's client thread
+        // that a write wakes then no longer preempts the writer while it still holds the
+        // plug-in's lock, only to block on it at once.
+        ApplyPriority(pthread_self(), static_cast<pid_t>(::gettid()), ThreadPriority::kTimeCritical);
         for (;;) {
             bool drop = false;
             {
@@ -352,6 +361,7 @@ private:
 
     // Writer thread only.
     std::vector<std::int16_t> chunk_;
+    std::vector<pollfd> pollFds_;  // the wake-up descriptor, then the PCM's
     std::size_t chunkFrames_ = 0;
     std::size_t chunkDoneFrames_ = 0;
     std::uint64_t framesWritten_ = 0;  // since the last drop
