@@ -22,7 +22,7 @@ public:
 class DisplayWindow : public EngineWindow, private TimerHost {
 public:
     // The longest a paced tick waits: the tick also notices a playback that stopped by itself.
-    static constexpr std::int32_t kMaxPacedTickMs = 500;
+    static constexpr std::int32_t kMaxPacedTickMs = 1000;
 
     DisplayWindow(EventLoop& loop, std::int32_t minTimerMs) : loop_(loop), coarse_(loop, minTimerMs) {}
 
