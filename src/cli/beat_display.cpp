@@ -51,7 +51,9 @@ void BeatDisplay::OnPlaybackStopped() {
 void BeatDisplay::OnTick() {
     if (!playing_) return;
     const std::uint64_t beats = BeatsElapsed();
-    if (beats == beats_) return;
+    // The output's latency is learnt while it plays and may grow a little, which moves the
+    // start later; a beat once shown stays shown rather than the counter stepping back.
+    if (beats <= beats_) return;
     beats_ = beats;
     Show();
 }

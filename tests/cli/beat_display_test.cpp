@@ -76,5 +76,19 @@ TEST_F(BeatDisplayTest, ThePacedTickShowsEachBeatAsItComesAndOnlyThen) {
     EXPECT_NE(LastLine(Printed([&] { engine.Stop(); })).find("stopped"), std::string::npos);
 }
 
+TEST_F(BeatDisplayTest, ALatencyLearntLaterNeverTakesTheCounterBack) {
+    ASSERT_EQ(engine.GetTempo(), 92);  // a beat of 652.15 ms
+    ASSERT_TRUE(engine.Start());
+    BeatDisplay display(engine, window, false);
+    Printed([&] { engine.AddListener(&display); });
+    EXPECT_NE(LastLine(Printed([&] { loop.Advance(700); })).find("beat 2/4"), std::string::npos);
+    // The device now reports that its first frame came 150 ms later than thought: by the new
+    // start the first beat is still sounding at the next tick (the 50 ms one: no pacer).
+    layer.SetOutputLatencyMs(150);
+    EXPECT_EQ(Printed([&] { loop.Advance(60); }), "");
+    EXPECT_NE(LastLine(Printed([&] { loop.Advance(800); })).find("beat 3/4"), std::string::npos);
+    engine.Stop();
+}
+
 }  // namespace
 }  // namespace tactivo::cli
