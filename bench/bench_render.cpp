@@ -51,7 +51,7 @@ void BM_RenderOneHourInMemory(benchmark::State& state) {
             const auto n = static_cast<std::int32_t>(std::min<std::uint64_t>(kMaxReadFrames, total - done));
             output->Read(samples.data(), n);
             const std::size_t count = static_cast<std::size_t>(n) * channels;
-            for (std::size_t i = 0; i < count; ++i) block[filled + i] = InternalTo16Bit(samples[i]);
+            InternalTo16Bit(samples.data(), block.data() + filled, count);
             filled += count;
             done += static_cast<std::uint64_t>(n);
             if (filled + readSamples > block.size() || done == total) {

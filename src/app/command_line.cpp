@@ -57,6 +57,15 @@ bool LateSwitch(const std::vector<std::string>& args, StartPlan& plan) {
 
 StartPlan ReadCommandLine(std::vector<std::string>& args) {
     StartPlan plan;
+    // The switches a Linux user types; none of the maker's switches starts with "--".
+    if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) {
+        plan.kind = StartPlan::Kind::Help;
+        return plan;
+    }
+    if (args.size() >= 2 && args[1] == "--version") {
+        plan.kind = StartPlan::Kind::Version;
+        return plan;
+    }
     if (args.size() >= 3 && args[1] == "-installer") plan.installerStarted = true;
     if (args.size() >= 2 && !args[1].empty() && args[1][0] == '-') {
         if (EarlySwitch(args, plan)) return plan;
@@ -69,6 +78,16 @@ StartPlan ReadCommandLine(std::vector<std::string>& args) {
     }
     plan.reminder = reminder;
     return plan;
+}
+
+std::string UsageText() {
+    return "Usage: tactivo [--help | --version]\n"
+           "\n"
+           "Starts the Tactivo metronome window; if it already runs for this user, brings it to\n"
+           "the front. tactivo-cli plays and renders the same click track in a terminal.\n"
+           "  --help     show this text\n"
+           "  --version  show the version\n"
+           "See 'man tactivo' and the manual under Help.\n";
 }
 
 }  // namespace tactivo

@@ -9,7 +9,8 @@ namespace tactivo {
 // maker's framework (installer, surveys, crash reporter, suite) do the least: they end the start
 // with their exit code, closing running copies first where the installer needs that.
 struct StartPlan {
-    enum class Kind { Run, End };
+    // Help and Version print their text and end the start, before any display is needed.
+    enum class Kind { Run, End, Help, Version };
     Kind kind = Kind::Run;
     bool reminder = false;            // "-sevendays": minimised, no splash, deferred start later
     bool installerStarted = false;    // "-installer" with an argument after it
@@ -19,5 +20,8 @@ struct StartPlan {
 
 // Reads the switches and removes the ones consumed from args (args[0] is the program path).
 StartPlan ReadCommandLine(std::vector<std::string>& args);
+
+// What --help prints.
+std::string UsageText();
 
 }  // namespace tactivo

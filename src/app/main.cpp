@@ -40,6 +40,14 @@ int main(int argc, char** argv) {
     const StartPlan plan = ReadCommandLine(args);
     if (plan.installerStarted) ForgetInstallerChecks();
     if (plan.kind == StartPlan::Kind::End) return EndStart(plan, argc, argv);
+    if (plan.kind == StartPlan::Kind::Help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (plan.kind == StartPlan::Kind::Version) {
+        std::printf("tactivo %s\n", TACTIVO_VERSION);
+        return 0;
+    }
 
     if (!DisplayConfigured()) {
         std::fprintf(stderr, "%s\n", NoDisplayMessage().c_str());

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/thread_priority.h"
 #include "base/unique_fd.h"
 
 namespace tactivo {
@@ -24,9 +25,11 @@ namespace tactivo {
 namespace {
 
 // ALSA's own buffer: short enough that a reset is heard at once, long enough to ride out
-// a busy moment of the writer.
+// a busy moment of the writer. The period is how often the writer wakes to top it up: half
+// of it still leaves a period in hand, and wakes the writer and a sound server's client
+// thread a third less often than a quarter did.
 constexpr unsigned kAlsaBufferUs = 200000;
-constexpr unsigned kAlsaPeriodUs = 50000;
+constexpr unsigned kAlsaPeriodUs = 100000;
 
 // ALSA prints its failures on stderr; the layer reports them through its results instead.
 void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
@@ -187,14 +190,18 @@ private:
         return true;
     }
 
-    // Frames of this run that the device has played by now.
+    // Frames of this run that the device has played by now. The delay read for it also
+    // places the run's first frame (MeasureLatency): one read instead of two per write, each
+    // a round through a sound server's plug-in and its lock.
     std::uint64_t PlayedFrames() {
         snd_pcm_sframes_t delay = 0;
+        const std::chrono::steady_clock::time_point before = std::chrono::steady_clock::now();
         const snd_pcm_state_t state = snd_pcm_state(pcm_);
         if (state != SND_PCM_STATE_RUNNING || snd_pcm_delay(pcm_, &delay) < 0 || delay < 0) {
             // Not running: either everything has played (an underrun) or nothing has started.
             return state == SND_PCM_STATE_PREPARED ? framesWritten_ - QueuedInAlsa() : framesWritten_;
         }
+        MeasureLatency(delay, before + (std::chrono::steady_clock::now() - before) / 2);
         const auto pending = static_cast<std::uint64_t>(delay);
         return pending > framesWritten_ ? 0 : framesWritten_ - pending;
     }
@@ -228,14 +235,18 @@ private:
     // Sleeps until the stream is woken, timeoutMs passes or, with forRoom, ALSA can take
     // frames. (An idle PCM always has room, so only a full one is watched.)
     void WaitForDevice(int timeoutMs, bool forRoom) {
-        const int pcmCount = forRoom ? std::max(0, snd_pcm_poll_descriptors_count(pcm_)) : 0;
-        std::vector<pollfd> fds(1 + static_cast<std::size_t>(pcmCount));
-        fds[0] = {wakeFd_.Get(), POLLIN, 0};
-        const int pcmFds = pcmCount == 0 ? 0
-                                         : snd_pcm_poll_descriptors(pcm_, fds.data() + 1,
-                                                                    static_cast<unsigned>(pcmCount));
-        poll(fds.data(), 1 + static_cast<nfds_t>(std::max(0, pcmFds)), timeoutMs);
-        if ((fds[0].revents & POLLIN) != 0) {
+        if (pollFds_.empty()) {
+            // Once: a PCM keeps its descriptors while open.
+            const int pcmCount = std::max(0, snd_pcm_poll_descriptors_count(pcm_));
+            pollFds_.resize(1 + static_cast<std::size_t>(pcmCount));
+            const int filled = pcmCount == 0 ? 0
+                                             : snd_pcm_poll_descriptors(pcm_, pollFds_.data() + 1,
+                                                                        static_cast<unsigned>(pcmCount));
+            pollFds_.resize(1 + static_cast<std::size_t>(std::max(0, filled)));
+        }
+        pollFds_[0] = {wakeFd_.Get(), POLLIN, 0};
+        poll(pollFds_.data(), forRoom ? static_cast<nfds_t>(pollFds_.size()) : 1, timeoutMs);
+        if ((pollFds_[0].revents & POLLIN) != 0) {
             std::uint64_t count = 0;
             [[maybe_unused]] ssize_t ignored = ::read(wakeFd_.Get(), &count, sizeof count);
         }
@@ -250,13 +261,12 @@ private:
     void WriteChunk() {
         const snd_pcm_sframes_t n = snd_pcm_writei(
             pcm_, chunk_.data() + chunkDoneFrames_ * channels_, chunkFrames_ - chunkDoneFrames_);
-        if (n >= 0) {
+        if (n > 0) {
             chunkDoneFrames_ += static_cast<std::size_t>(n);
             framesWritten_ += static_cast<std::uint64_t>(n);
-            if (n > 0) MeasureLatency();
             return;
         }
-        if (n == -EAGAIN) {
+        if (n == -EAGAIN || n == 0) {
             WaitForDevice(PeriodMs(), true);
             return;
         }
@@ -273,16 +283,8 @@ private:
     // server's own buffers and the sink's latency) places the first frame of the run on the
     // monotonic clock: it is heard at now - (written - delay) / rate. Only that moment counts,
     // not the delay itself, which a full buffer makes large without making anything late.
-    void MeasureLatency() {
+    void MeasureLatency(snd_pcm_sframes_t delay, std::chrono::steady_clock::time_point read) {
         if (deviceLost_ || !measuring_) return;
-        using std::chrono::steady_clock;
-        snd_pcm_sframes_t delay = 0;
-        const steady_clock::time_point before = steady_clock::now();
-        if (snd_pcm_state(pcm_) != SND_PCM_STATE_RUNNING || snd_pcm_delay(pcm_, &delay) < 0 ||
-            delay < 0) {
-            return;
-        }
-        const steady_clock::time_point read = before + (steady_clock::now() - before) / 2;
         const std::int64_t sinceOpenUs =
             std::chrono::duration_cast<std::chrono::microseconds>(read - openedAt_).count();
         const auto playedUs = (static_cast<std::int64_t>(framesWritten_) - delay) * 1000000 /
@@ -298,6 +300,10 @@ private:
     }
 
     void WriterLoop() {
+        // Ahead of ordinary threads, as audio output should be. A sound server's client thread
+        // that a write wakes then no longer preempts the writer while it still holds the
+        // plug-in's lock, only to block on it at once.
+        ApplyPriority(pthread_self(), static_cast<pid_t>(::gettid()), ThreadPriority::kTimeCritical);
         for (;;) {
             bool drop = false;
             {
@@ -355,6 +361,7 @@ private:
 
     // Writer thread only.
     std::vector<std::int16_t> chunk_;
+    std::vector<pollfd> pollFds_;  // the wake-up descriptor, then the PCM's
     std::size_t chunkFrames_ = 0;
     std::size_t chunkDoneFrames_ = 0;
     std::uint64_t framesWritten_ = 0;  // since the last drop

@@ -85,7 +85,7 @@ void WaveOutDevice::WriteBuffer(std::int32_t frames) {
     source_->Read(mixBuffer_.data(), n);
 
     auto* out = reinterpret_cast<std::int16_t*>(slot.header.data);
-    for (std::size_t i = 0; i < samples; ++i) out[i] = InternalTo16Bit(mixBuffer_[i]);
+    InternalTo16Bit(mixBuffer_.data(), out, samples);
 
     slot.levels.channels = outputChannels_;
     for (std::size_t c = 0; c < channels; ++c) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/for_each_cpu.h"
+
 namespace tactivo {
 
 namespace {
@@ -23,6 +25,15 @@ std::uint16_t DeviceVolumeForLevel(std::int8_t level) {
     if (level <= kVolumeFloorLevel) return 1;
     return static_cast<std::uint16_t>(
         std::min((level - kVolumeFloorLevel) * kVolumeStep, kFullChannelVolume));
+}
+
+TACTIVO_FOR_EACH_CPU void InternalTo16Bit(const Sample* samples, std::int16_t* out, std::size_t count) {
+    constexpr std::size_t kBlock = 64;
+    std::size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        for (std::size_t k = 0; k < kBlock; ++k) out[i + k] = InternalTo16Bit(samples[i + k]);
+    }
+    for (; i < count; ++i) out[i] = InternalTo16Bit(samples[i]);
 }
 
 std::int8_t LevelForPeak(std::int32_t peak) {

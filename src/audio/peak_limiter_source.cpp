@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "base/for_each_cpu.h"
+
 namespace tactivo {
 
 namespace {
@@ -13,23 +15,20 @@ constexpr std::int32_t kMinWindowFrames = 16;
 constexpr std::int32_t kMaxWindowFrames = 8192;
 constexpr int kWindowCount = 3;
 
-// Built for several instruction sets and picked for the running CPU when the program loads:
-// 32-bit minimum and maximum are single instructions only from SSE4.1 on, and AVX2 takes eight
-// samples at a time.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-#define TACTIVO_FOR_EACH_CPU __attribute__((target_clones("avx2", "sse4.1", "default")))
-#endif
-#endif
-#ifndef TACTIVO_FOR_EACH_CPU
-#define TACTIVO_FOR_EACH_CPU
-#endif
-
 // The largest magnitude in the samples, from 0; -2^31 counts as 2^31 - 1.
 TACTIVO_FOR_EACH_CPU std::int32_t PeakOf(const Sample* samples, std::size_t count) {
+    constexpr std::size_t kBlock = 256;
     Sample highest = 0;
     Sample lowest = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        const Sample* block = samples + i;
+        for (std::size_t k = 0; k < kBlock; ++k) {
+            highest = std::max(highest, block[k]);
+            lowest = std::min(lowest, block[k]);
+        }
+    }
+    for (; i < count; ++i) {
         highest = std::max(highest, samples[i]);
         lowest = std::min(lowest, samples[i]);
     }

@@ -25,6 +25,7 @@ void SoundPlayerEvents::OnPlayStarted(std::int32_t) {}
 void SoundPlayerEvents::OnPlayStopped(std::int32_t) {}
 void SoundPlayerEvents::OnPlayPosition(std::int32_t, std::int32_t) {}
 void SoundPlayerEvents::OnPlayLevels(const LevelRecord&, std::int32_t) {}
+bool SoundPlayerEvents::HearsPlayProgress() const { return true; }
 
 LSoundPlayerDoneHandlerThread::LSoundPlayerDoneHandlerThread(LSoundPlayer& player)
     : LThread(kDoneHandlerThreadName), player_(player) {}
@@ -38,7 +39,8 @@ void LSoundPlayerDoneHandlerThread::Run() {
         if (!player.device_.ReapBuffer()) break;
         player.bufferFreed_.Set();
         player.progress_.store(true);
-        player.PostNotification();
+        // Unposted, the progress waits for the next notification that is.
+        if (player.progressHeard_.load()) player.PostNotification();
         if (player.completions_.fetch_add(1) > kBehindCompletions) {
             player.RaiseFeeder(*this);
         }
@@ -101,6 +103,7 @@ bool LSoundPlayer::IsPlaying() const {
 void LSoundPlayer::SetListener(SoundPlayerEvents* listener, std::int32_t cookie) {
     listener_ = listener != nullptr ? listener : &nullListener_;
     listenerCookie_ = cookie;
+    progressHeard_.store(listener != nullptr && listener->HearsPlayProgress());
 }
 
 void LSoundPlayer::Run() {

@@ -25,6 +25,9 @@ public:
     virtual void OnPlayPosition(std::int32_t milliseconds, std::int32_t cookie);
     // After OnPlayPosition for a completed buffer: that buffer's peak levels.
     virtual void OnPlayLevels(const LevelRecord& levels, std::int32_t cookie);
+    // False for a listener whose OnPlayPosition and OnPlayLevels do nothing: the player then
+    // spares the UI thread a wake-up for every completed buffer. Asked when it is set.
+    virtual bool HearsPlayProgress() const;
 };
 
 class LSoundPlayer;
@@ -108,6 +111,7 @@ private:
     WaveOutDevice device_;
     SoundPlayerEvents* listener_ = &nullListener_;
     std::int32_t listenerCookie_ = 0;
+    std::atomic<bool> progressHeard_{false};  // the listener's HearsPlayProgress
     SourceRef source_;
     std::atomic<bool> feederRaised_{false};
     std::atomic<bool> doneHandlerRaised_{false};

@@ -1,5 +1,6 @@
 #include "audio/system_wave_out.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <set>
@@ -24,10 +25,9 @@ public:
             if (refreshed_ && cards == cardsStamp_) return static_cast<std::int32_t>(names_.size());
         }
         std::vector<AlsaPlaybackPcm> pcms = ListAlsaPlaybackPcms();
-        std::vector<std::string> names;
-        for (const AlsaPlaybackPcm& pcm : pcms) names.push_back(pcm.description);
-        names.push_back(kSilentOutputName);
-        MakeDeviceNamesUnique(names);
+        std::vector<std::string> descriptions;
+        for (const AlsaPlaybackPcm& pcm : pcms) descriptions.push_back(pcm.description);
+        std::vector<std::string> names = SystemDeviceNames(descriptions);
         std::lock_guard lock(mutex_);
         pcms_ = std::move(pcms);
         names_ = std::move(names);
@@ -121,6 +121,15 @@ void MakeDeviceNamesUnique(std::vector<std::string>& names) {
         taken.insert(unique);
         name = std::move(unique);
     }
+}
+
+std::vector<std::string> SystemDeviceNames(const std::vector<std::string>& pcmDescriptions) {
+    // Named first, Silent Output keeps its name and a PCM of that name gets the number.
+    std::vector<std::string> names{kSilentOutputName};
+    names.insert(names.end(), pcmDescriptions.begin(), pcmDescriptions.end());
+    MakeDeviceNamesUnique(names);
+    std::rotate(names.begin(), names.begin() + 1, names.end());
+    return names;
 }
 
 WaveOutLayer& SystemWaveOutLayer() {

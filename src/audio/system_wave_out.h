@@ -15,4 +15,9 @@ WaveOutLayer& SystemWaveOutLayer();
 // become "Unnamed Device" first.
 void MakeDeviceNamesUnique(std::vector<std::string>& names);
 
+// The names of the system's devices for these PCM descriptions: unique, with "Silent Output"
+// last. That name stays the software device's, whatever a PCM calls itself, so that choosing
+// Silent Output never depends on what the sound system lists.
+std::vector<std::string> SystemDeviceNames(const std::vector<std::string>& pcmDescriptions);
+
 }  // namespace tactivo

@@ -1,17 +1,27 @@
 #include "base/event.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
+#include <thread>
 
 namespace tactivo {
 
 // A thread blocked in WaitForAnyEvent, registered with every event it waits on so that a Set
-// of any of them wakes it.
+// of any of them wakes it. Each thread has one for its whole life, so a Set may wake it after
+// letting go of the event's lock, even when the wait has ended meanwhile (a waiter takes a late
+// wake-up for a spurious one and looks again).
 struct LEvent::Waiter {
     std::mutex mutex;
     std::condition_variable wake;
     bool woken = false;
+    std::atomic<int> wakers{0};  // Sets that picked this waiter and have yet to wake it
+
+    ~Waiter() {
+        // Only a thread that ends just as a Set picked it gets here with a wake-up on its way.
+        while (wakers.load(std::memory_order_acquire) != 0) std::this_thread::yield();
+    }
 
     void Wake() {
         {
@@ -23,16 +33,39 @@ struct LEvent::Waiter {
     }
 };
 
+namespace {
+
+// Waiters one Set wakes after letting go of the event's lock; any more are woken under it.
+constexpr std::size_t kWakeOutsideLock = 8;
+
+}  // namespace
+
 LEvent::LEvent(bool initiallySet) : set_(initiallySet) {}
 
 LEvent::~LEvent() = default;
 
 void LEvent::Set() {
-    std::lock_guard lock(mutex_);
-    // Already set: every waiter has been woken, or finds it set when it looks.
-    if (set_.exchange(true)) return;
-    // Under the event's lock, which keeps each waiter registered (and alive) until it is woken.
-    for (Waiter* waiter : waiters_) waiter->Wake();
+    std::array<Waiter*, kWakeOutsideLock> picked{};
+    std::size_t count = 0;
+    {
+        std::lock_guard lock(mutex_);
+        // Already set: every waiter has been woken, or finds it set when it looks.
+        if (set_.exchange(true)) return;
+        for (Waiter* waiter : waiters_) {
+            if (count == picked.size()) {
+                waiter->Wake();  // registered, so alive while the lock is held
+                continue;
+            }
+            waiter->wakers.fetch_add(1, std::memory_order_relaxed);
+            picked[count++] = waiter;
+        }
+    }
+    // A woken thread's first step is to leave this event's list, under its lock: woken while
+    // this thread still held it, it would only block again at once.
+    for (std::size_t i = 0; i < count; ++i) {
+        picked[i]->Wake();
+        picked[i]->wakers.fetch_sub(1, std::memory_order_release);
+    }
 }
 
 void LEvent::Reset() {
@@ -73,7 +106,11 @@ int WaitForAnyEvent(std::span<const LEvent* const> events, std::int32_t timeoutM
     if (index >= 0 || timeoutMs == 0) return index;
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    LEvent::Waiter waiter;
+    thread_local LEvent::Waiter waiter;
+    {
+        std::lock_guard lock(waiter.mutex);
+        waiter.woken = false;  // a late wake-up meant for an earlier wait
+    }
     for (const LEvent* event : events) event->AddWaiter(&waiter);
     // Registered before the second look, so a Set between the two cannot be missed.
     while ((index = FirstSet(events)) < 0) {

@@ -1,5 +1,7 @@
 #include "cli/beat_display.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "base/text_encoding.h"
@@ -54,14 +56,35 @@ void BeatDisplay::OnTick() {
     Show();
 }
 
-std::uint64_t BeatDisplay::BeatsElapsed() const {
+std::uint64_t BeatDisplay::BeatFrames() const {
     const RhythmState& rhythm = engine_.Rhythm();
-    const std::uint64_t beatFrames =
-        static_cast<std::uint64_t>(rhythm.samplesPerClick) * static_cast<std::uint64_t>(rhythm.subdivisions);
-    const std::int32_t rate = rhythm.beatSound->SampleRate();
+    return static_cast<std::uint64_t>(rhythm.samplesPerClick) * static_cast<std::uint64_t>(rhythm.subdivisions);
+}
+
+std::int32_t BeatDisplay::Rate() const { return engine_.Rhythm().beatSound->SampleRate(); }
+
+std::uint64_t BeatDisplay::BeatsElapsed() const {
+    const std::uint64_t beatFrames = BeatFrames();
+    const std::int32_t rate = Rate();
     if (beatFrames == 0 || rate <= 0) return 0;
     const std::uint64_t elapsedMs = TicksSince(engine_.GetPlaybackStartTime(), window_.NowMs());
     return elapsedMs * static_cast<std::uint64_t>(rate) / (1000 * beatFrames);
+}
+
+std::int32_t BeatDisplay::MsUntilLineChanges() const {
+    const std::uint64_t beatFrames = BeatFrames();
+    const std::int32_t rate = Rate();
+    if (!playing_ || beatFrames == 0 || rate <= 0) return -1;
+    const std::uint32_t start = engine_.GetPlaybackStartTime();
+    const std::uint32_t now = window_.NowMs();
+    const std::uint64_t elapsedMs = TicksSince(start, now);
+    // A start still ahead (the output's latency) is waited for first.
+    const std::uint64_t aheadMs = elapsedMs == 0 ? TicksSince(now, start) : 0;
+    // The first millisecond at which BeatsElapsed reaches the next beat.
+    const std::uint64_t next = elapsedMs * static_cast<std::uint64_t>(rate) / (1000 * beatFrames) + 1;
+    const std::uint64_t nextMs = (next * 1000 * beatFrames + static_cast<std::uint64_t>(rate) - 1) /
+                                 static_cast<std::uint64_t>(rate);
+    return static_cast<std::int32_t>(std::min<std::uint64_t>(aheadMs + nextMs - elapsedMs, INT32_MAX));
 }
 
 void BeatDisplay::Show() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/display_window.h"
 #include "engine/engine_listener.h"
 #include "engine/metronome_engine.h"
 
@@ -10,8 +11,9 @@ namespace tactivo::cli {
 
 // One status line for the terminal: tempo, marking, measure, subdivision and a beat counter
 // that moves on the engine's ticks. On a terminal the line is redrawn in place; otherwise each
-// change is a line of its own.
-class BeatDisplay : public EngineListener {
+// change is a line of its own. It knows when the beat counter moves next, so that the ticks
+// can wait for it.
+class BeatDisplay : public EngineListener, public DisplayPacer {
 public:
     BeatDisplay(const MetronomeEngine& engine, const EngineWindow& window, bool terminal);
     ~BeatDisplay() override;
@@ -23,9 +25,14 @@ public:
     void OnPlaybackStopped() override;
     void OnTick() override;
 
+    std::int32_t MsUntilLineChanges() const override;
+
 private:
     // Beats heard since playback started, from the elapsed time and the audible beat length.
     std::uint64_t BeatsElapsed() const;
+    // Frames of one beat and the rate they play at; 0 when nothing is known.
+    std::uint64_t BeatFrames() const;
+    std::int32_t Rate() const;
     void Show();
 
     const MetronomeEngine& engine_;

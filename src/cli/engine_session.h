@@ -4,7 +4,7 @@
 
 #include "base/event_loop.h"
 #include "cli/command_line.h"
-#include "engine/event_loop_window.h"
+#include "cli/display_window.h"
 #include "engine/metronome_engine.h"
 
 namespace tactivo::cli {
@@ -24,7 +24,7 @@ public:
 
     MetronomeEngine& engine() { return engine_; }
     EventLoop& loop() { return loop_; }
-    const EngineWindow& window() const { return window_; }
+    DisplayWindow& window() { return window_; }
 
 private:
     int ApplySound(SoundSlot slot, const SoundOption& option, std::string_view optionName);
@@ -34,7 +34,7 @@ private:
     static constexpr std::int32_t kDisplayTimerMs = 50;
 
     EventLoop loop_;
-    EventLoopWindow window_{loop_, kDisplayTimerMs};
+    DisplayWindow window_{loop_, kDisplayTimerMs};
     MetronomeEngine engine_{loop_, StoredSettings::kLeaveUnchanged};
     bool attached_ = false;
 };

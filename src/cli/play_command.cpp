@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "audio/output_device.h"
+#include "audio/silent_wave_out.h"
 #include "base/text_encoding.h"
 #include "cli/beat_display.h"
 #include "cli/cli_status.h"
@@ -30,6 +31,18 @@ std::optional<SoundOutConfig> ConfigForDevice(const std::string& wanted) {
         }
     }
     return std::nullopt;
+}
+
+// Whether the device named on the command line, or else the stored choice, is Silent Output,
+// which plays without the system's devices.
+bool PlaysOnSilentOutput(const CommandLine& line) {
+    const std::u16string silent = Utf16FromUtf8(kSilentOutputName);
+    if (line.deviceName) {
+        const std::u16string name = Utf16FromUtf8(*line.deviceName);
+        return name == silent || name == SoundOutSettingText(silent);
+    }
+    const std::u16string stored = ReadSetting(kSoundOutDeviceSetting);
+    return SoundOutKindOfSetting(stored) == kSoundOutMme && SoundOutNameOfSetting(stored) == silent;
 }
 
 // Keys and stop signals, handled when the event loop's wait sees their descriptors readable;
@@ -115,6 +128,11 @@ private:
 int RunPlay(const CommandLine& line) {
     // Before the session, so that every thread the engine starts inherits the blocked signals.
     StopSignals signals;
+    // Listing the system's devices would load the sound system's configuration and plug-ins,
+    // most of the start-up's work, for a device that needs none of it.
+    SilentOutputLayer silentOnly;
+    std::optional<ScopedWaveOutLayer> silentLayer;
+    if (PlaysOnSilentOutput(line)) silentLayer.emplace(silentOnly);
     EngineSession session;
     if (const int status = session.Begin(line.run); status != kExitOk) return status;
     MetronomeEngine& engine = session.engine();
@@ -142,6 +160,7 @@ int RunPlay(const CommandLine& line) {
     // Registered once playing, so the first line already shows the first beat.
     BeatDisplay display(engine, session.window(), ::isatty(STDOUT_FILENO) != 0);
     engine.AddListener(&display);
+    const ScopedDisplayPacer paced(session.window(), display);
     KeyReader keys;
 
     const PlayControl control(session, keys, signals);

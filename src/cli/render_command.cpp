@@ -93,8 +93,7 @@ int RunRender(const CommandLine& line) {
         const auto n = static_cast<std::int32_t>(std::min<std::uint64_t>(kMaxReadFrames, frames - done));
         output->Read(samples.data(), n);
         const std::size_t count = static_cast<std::size_t>(n) * channels;
-        std::int16_t* to = pcm.data() + filled;
-        for (std::size_t i = 0; i < count; ++i) to[i] = InternalTo16Bit(samples[i]);
+        InternalTo16Bit(samples.data(), pcm.data() + filled, count);
         filled += count;
         done += static_cast<std::uint64_t>(n);
         if (filled + readSamples > pcm.size() || done == frames) {

@@ -135,6 +135,8 @@ private:
     // SoundPlayerEvents; the cookie is always 0.
     void OnPlayStarted(std::int32_t cookie) override;
     void OnPlayStopped(std::int32_t cookie) override;
+    // The engine has no use for position and level reports.
+    bool HearsPlayProgress() const override { return false; }
 
     template <class Call>
     void Notify(Call call);

@@ -52,7 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"tactivo", "-uninstall", "-quiet"}},
         SwitchCase{{"tactivo", "-uninstall2"}, K::End, 0, false, false, {"tactivo", "-uninstall2"}},
         SwitchCase{{"tactivo", "-bootstrap"}, K::End, 0, false, true, {"tactivo", "-bootstrap"}},
-        SwitchCase{{"tactivo", "-installer"}, K::End, 0, false, true, {"tactivo", "-installer"}}));
+        SwitchCase{{"tactivo", "-installer"}, K::End, 0, false, true, {"tactivo", "-installer"}},
+        SwitchCase{{"tactivo", "--help"}, K::Help, 0, false, false, {"tactivo", "--help"}},
+        SwitchCase{{"tactivo", "-h"}, K::Help, 0, false, false, {"tactivo", "-h"}},
+        SwitchCase{{"tactivo", "--version"}, K::Version, 0, false, false, {"tactivo", "--version"}},
+        // Only as the first switch, like the maker's own.
+        SwitchCase{{"tactivo", "song.txt", "--help"}, K::Run, 0, false, false,
+                   {"tactivo", "song.txt", "--help"}}));
 
 TEST(CommandLine, InstallerWithAnArgumentMarksTheInstallerStart) {
     std::vector<std::string> args = {"tactivo", "-installer", "x"};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,6 +74,25 @@ TEST(OutputDeviceTables, ConversionTo16BitRoundsWithoutClipping) {
         {0, 0}, {7, 0}, {8, 1}, {-8, 0}, {-9, -1}};
     for (const auto& [internal, expected] : cases) {
         EXPECT_EQ(InternalTo16Bit(internal), expected) << internal;
+    }
+}
+
+// The buffer form works in blocks: every sample converts as the single-sample form does,
+// including a remainder shorter than a block.
+TEST(OutputDeviceTables, BufferConversionMatchesTheSampleConversion) {
+    std::vector<Sample> samples(3 * 64 + 17);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<Sample>(static_cast<std::uint32_t>(i) * 2654435761u);
+    }
+    samples.front() = std::numeric_limits<Sample>::max();
+    samples.back() = std::numeric_limits<Sample>::min();
+    for (const std::size_t count : {std::size_t{0}, std::size_t{5}, std::size_t{64}, samples.size()}) {
+        std::vector<std::int16_t> out(samples.size(), 0x5555);
+        InternalTo16Bit(samples.data(), out.data(), count);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const std::int16_t expected = i < count ? InternalTo16Bit(samples[i]) : std::int16_t{0x5555};
+            ASSERT_EQ(out[i], expected) << "sample " << i << " of " << count;
+        }
     }
 }
 

@@ -160,6 +160,26 @@ TEST(PeakLimiterTest, LoudRandomSignalNeverExceedsTheThreshold) {
     }
 }
 
+// One loud sample among quiet ones, wherever it falls in its window (the peak scan works in
+// blocks and finishes a window's remainder on its own), is still seen.
+TEST(PeakLimiterTest, ALoneLoudSampleIsFoundAnywhereInItsWindow) {
+    constexpr std::int32_t rate = 44100;
+    const std::int32_t w = LPeakLimiterSource::WindowFramesFor(rate);
+    const std::int32_t offsets[] = {0, 1, 255, 256, 1023, 1024, w - 2, w - 1};
+    const Sample spikes[] = {kLoudPeak, -kLoudPeak, -2147483647 - 1};
+    for (const std::int32_t offset : offsets) {
+        for (const Sample spike : spikes) {
+            std::vector<Sample> input(static_cast<std::size_t>(8 * w), kThreshold / 4);
+            input[static_cast<std::size_t>(4 * w + offset)] = spike;
+            SourceRef limited = Limited(MakeSource<BufferSource>(rate, 1, input, kLoudPeak));
+            const auto output = ReadAll(*limited, 8 * w, 441);
+            const Sample heard = output[static_cast<std::size_t>(4 * w + offset)];
+            EXPECT_LE(heard, kThreshold) << "offset " << offset << ", spike " << spike;
+            EXPECT_GE(heard, -kThreshold - 2) << "offset " << offset << ", spike " << spike;
+        }
+    }
+}
+
 // A square wave: loud windows, then quiet ones, at a rate whose window is 16 frames.
 TEST(PeakLimiterTest, GainDropsBeforeALoudWindowAndRecoversGradually) {
     constexpr std::int32_t w = 16;

@@ -252,5 +252,31 @@ TEST_F(SoundPlayerTest, ManyReportsBeforeTheUiThreadLooksBecomeOne) {
     held.Stop();
 }
 
+// Hears start and stop only, as the engine does.
+class TransportListener : public SoundPlayerEvents {
+public:
+    bool HearsPlayProgress() const override { return false; }
+};
+
+TEST_F(SoundPlayerTest, CompletedBuffersWakeTheUiThreadOnlyForAListenerThatHearsProgress) {
+    HeldQueue queue;
+    LSoundPlayer held(queue);
+    TransportListener transport;
+    held.SetListener(&transport, kCookie);
+    // More than the slots, so that the feeder is not draining (which reports in any case).
+    ASSERT_TRUE(held.Start(Buffers(WaveOutDevice::kSlotCount + 10)));
+    ASSERT_TRUE(Eventually([&] { return layer.QueuedCount() == WaveOutDevice::kSlotCount; }));
+    EXPECT_EQ(layer.Complete(5), 5);
+    ASSERT_TRUE(Eventually([&] { return held.Device().PlayedPosition() == 5 * kBufferFrames; }));
+    EXPECT_EQ(queue.Size(), 0u);
+
+    held.SetListener(&listener, kCookie);
+    EXPECT_EQ(layer.Complete(1), 1);
+    ASSERT_TRUE(Eventually([&] { return queue.Size() == 1; }));
+    queue.RunAll();
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"position 600", "levels 2"}));
+    held.Stop();
+}
+
 }  // namespace
 }  // namespace tactivo

@@ -70,6 +70,12 @@ TEST(DeviceNamesTest, RepeatsGetANumberAndEmptyNamesAName) {
                                                "HDMI (3)", "HDMI (2) (2)"}));
 }
 
+TEST(DeviceNamesTest, SilentOutputComesLastAndKeepsItsNameWhateverAPcmIsCalled) {
+    EXPECT_EQ(SystemDeviceNames({}), (std::vector<std::string>{kSilentOutputName}));
+    EXPECT_EQ(SystemDeviceNames({"Speakers", kSilentOutputName, "Speakers"}),
+              (std::vector<std::string>{"Speakers", "Silent Output (2)", "Speakers (2)", kSilentOutputName}));
+}
+
 // A few stereo 16-bit buffers and the checks every back end must pass.
 class StreamFixture {
 public:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <thread>
 
 namespace tactivo {
@@ -40,6 +41,29 @@ TEST(EventTest, SetFromAnotherThreadWakesEveryUnboundedWaiter) {
     waiter2.join();
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
+}
+
+TEST(EventTest, WaitersThatEndWhileAnotherThreadSetsAndResetsMissNothing) {
+    // Sets wake their waiters after letting go of the event, so waits end, and threads with
+    // them, while a wake-up may still be on its way to them.
+    LEvent event;
+    std::atomic<bool> done{false};
+    std::thread setter([&] {
+        while (!done.load()) {
+            event.Set();
+            event.Reset();
+        }
+    });
+    for (int round = 0; round < 200; ++round) {
+        std::array<std::thread, 4> waiters;
+        for (std::thread& waiter : waiters) waiter = std::thread([&] { event.Wait(1); });
+        for (std::thread& waiter : waiters) waiter.join();
+    }
+    done.store(true);
+    setter.join();
+    event.Set();
+    std::thread late([&] { EXPECT_TRUE(event.Wait(kWaitForever)); });
+    late.join();
 }
 
 }  // namespace

@@ -1,9 +1,16 @@
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "cli/cli_runner.h"
+#include "settings/scoped_folders.h"
+#include "settings/settings_store.h"
+#include "support/file_text.h"
 
 namespace tactivo {
 namespace {
@@ -57,6 +64,58 @@ TEST(PlayTest, DeviceThatDoesNotExistSaysWhichAndHowToListThem) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("[MME] Nowhere"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("tactivo-cli devices"), std::string::npos) << run.err;
+}
+
+// Notices a file being opened, by anyone, from its construction on.
+class OpenWatch {
+public:
+    explicit OpenWatch(const std::string& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(inotify_add_watch(fd_, path.c_str(), IN_OPEN), 0) << path;
+    }
+    ~OpenWatch() { ::close(fd_); }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    // Whether it was opened since the last call.
+    bool Opened() {
+        alignas(inotify_event) char events[4096];
+        bool opened = false;
+        while (::read(fd_, events, sizeof events) > 0) opened = true;
+        return opened;
+    }
+
+private:
+    int fd_;
+};
+
+TEST(PlayTest, SilentOutputPlaysWithoutLoadingTheSoundSystemsConfiguration) {
+    test::FreshSettingsFolders folders;
+    test::TempDir alsa("tactivo-alsa");
+    const std::string config = (alsa / "alsa.conf").string();
+    test::WriteFileText(config, "");
+    const test::ScopedEnv configPath("ALSA_CONFIG_PATH", config);
+    OpenWatch watch(config);
+
+    const test::CliResult listed = test::RunCli({"devices"});
+    EXPECT_EQ(LastLine(listed.out), kSilentOutput) << listed.out;
+    ASSERT_TRUE(watch.Opened()) << "listing the devices reads ALSA's configuration";
+
+    struct Case {
+        std::u16string stored;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {u"", {"play", "--device", "Silent Output", "--seconds", "0.3"}},
+        {u"", {"play", "--device", kSilentOutput, "--seconds", "0.3"}},
+        {u"[MME] Silent Output", {"play", "--seconds", "0.3"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteSettingText(u"Settings", u"SoundOutDevice", c.stored));
+        const test::CliResult run = test::RunCli(c.args);
+        EXPECT_EQ(run.status, 0) << test::JoinedArgs(c.args) << run.err;
+        EXPECT_NE(run.out.find("beat 1/4 >"), std::string::npos) << run.out;
+        EXPECT_FALSE(watch.Opened()) << test::JoinedArgs(c.args);
+    }
 }
 
 TEST(DevicesTest, ListsTheDefaultFirstAndSilentOutputInTheStoredForm) {

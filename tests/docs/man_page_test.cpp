@@ -77,7 +77,7 @@ struct ProgramPages {
 };
 
 TEST(ManPages, NameEveryOptionAndCommandTheProgramsHelpListsAndNoOther) {
-    const ProgramPages programs[] = {{"tactivo-cli", true}, {"tactivo-library", false}};
+    const ProgramPages programs[] = {{"tactivo", false}, {"tactivo-cli", true}, {"tactivo-library", false}};
     int compared = 0;
     for (const ProgramPages& p : programs) {
         SCOPED_TRACE(p.program);

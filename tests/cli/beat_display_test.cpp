@@ -1,0 +1,80 @@
+#include "cli/beat_display.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "audio/fake_wave_out.h"
+#include "base/event_loop.h"
+#include "cli/display_window.h"
+#include "engine/metronome_engine.h"
+#include "settings/scoped_folders.h"
+
+namespace tactivo::cli {
+namespace {
+
+class TickCounter : public EngineListener {
+public:
+    void OnTick() override { ++ticks; }
+    int ticks = 0;
+};
+
+// The engine playing on a fake device, on a loop whose clock moves only when the test says.
+class BeatDisplayTest : public ::testing::Test {
+protected:
+    BeatDisplayTest() {
+        layer.RefreshDevices();
+        EXPECT_TRUE(engine.Attach(window));
+        EXPECT_TRUE(engine.AddListener(&counter));
+    }
+    ~BeatDisplayTest() override { engine.Detach(); }
+
+    // What the display prints while `step` runs: its lines go to standard output.
+    template <class Step>
+    static std::string Printed(Step step) {
+        testing::internal::CaptureStdout();
+        step();
+        return testing::internal::GetCapturedStdout();
+    }
+
+    static std::string LastLine(const std::string& out) {
+        const std::size_t end = out.find_last_of('\n');
+        if (end == std::string::npos) return "";
+        const std::size_t start = end == 0 ? std::string::npos : out.find_last_of('\n', end - 1);
+        return out.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+    }
+
+    test::FreshSettingsFolders folders;
+    FakeWaveOutLayer layer;
+    ScopedWaveOutLayer useFake{layer};
+    ManualClock clock{5000};
+    EventLoop loop{clock};
+    DisplayWindow window{loop, 50};
+    MetronomeEngine engine{loop, StoredSettings::kLeaveUnchanged};
+    TickCounter counter;
+};
+
+TEST_F(BeatDisplayTest, ThePacedTickShowsEachBeatAsItComesAndOnlyThen) {
+    // 92 bpm: a beat of 28760 frames at 44100 Hz, 652.15 ms, which no 50 ms step meets.
+    ASSERT_EQ(engine.GetTempo(), 92);
+    ASSERT_TRUE(engine.Start());
+    BeatDisplay display(engine, window, false);
+    bool added = false;
+    EXPECT_NE(Printed([&] { added = engine.AddListener(&display); }).find("beat 1/4 >"), std::string::npos);
+    ASSERT_TRUE(added);
+    const ScopedDisplayPacer paced(window, display);
+    Printed([&] { loop.Advance(60); });  // the first tick, started before the pacer was set
+    EXPECT_EQ(display.MsUntilLineChanges(), 653 - 60);
+    const int ticksBefore = counter.ticks;
+
+    EXPECT_EQ(Printed([&] { loop.Advance(652 - 60); }), "");
+    EXPECT_NE(LastLine(Printed([&] { loop.Advance(2); })).find("beat 2/4"), std::string::npos);
+    // Three more beats: one tick each, where 50 ms ticks would have run 39 times.
+    const std::string out = Printed([&] { loop.Advance(3 * 653); });
+    EXPECT_NE(LastLine(out).find("beat 1/4 > bar 2"), std::string::npos) << out;
+    EXPECT_EQ(counter.ticks - ticksBefore, 4);
+    EXPECT_NE(LastLine(Printed([&] { engine.Stop(); })).find("stopped"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tactivo::cli
