@@ -1,5 +1,5 @@
-// One display tick of the beat panel as the program runs it: the tick, then the repaint it
-// asks for, through Qt's own paint path on the offscreen platform. The moment advances 10 ms a
+// One display tick of the beat panel as the program runs it: the tick, which paints what moved
+// at once through Qt's own paint path (here on the offscreen platform). The moment advances 10 ms a
 // tick at 120 bpm, so the runs cover moving, resting and new-beat frames in their real mix.
 #include <QApplication>
 #include <benchmark/benchmark.h>

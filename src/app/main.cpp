@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/display_check.h"
+#include "app/image_transfer.h"
 #include "app/instance_window.h"
 #include "app/program.h"
 #include "app/startup_lock.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<QApplication> app;
     {
         DisplayStartGuard guard;
+        SocketImageTransfer imageTransfer;
         app = std::make_unique<QApplication>(argc, argv);
     }
 

@@ -1,5 +1,6 @@
 #include "ui/frontpanel/beat_panel.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
@@ -51,7 +52,7 @@ void BeatPanel::OnTick() {
     ScheduleTurn(moment);
     const BeatPicture next = ComputeBeatPicture(moment, size());
     if (!shown_) {
-        update();
+        repaint();
         return;
     }
     if (SameBeatPicture(next, *shown_)) return;
@@ -59,10 +60,13 @@ void BeatPanel::OnTick() {
     if (!newBeat && static_cast<int>(TicksBetween(frameMs_, moment.nowMs)) + kFrameSlackMs < FrameIntervalMs()) {
         return;
     }
-    const QRect dirty = BeatPictureBounds(*shown_, size()) | BeatPictureBounds(next, size());
+    const QRect nextBounds = BeatPictureBounds(next, size());
+    const QRect dirty = shownBounds_ | nextBounds;
     shown_ = next;
+    shownBounds_ = nextBounds;
     frameMs_ = moment.nowMs;
-    update(dirty);
+    // Painted now, on the tick's own wake-up: a posted update would wake the event loop again.
+    repaint(dirty);
 }
 
 BeatPicture BeatPanel::ShownPicture() const {
@@ -73,12 +77,13 @@ void BeatPanel::Draw(QPainter& painter) {
     if (!shown_) {
         const BeatMoment moment = moment_();
         shown_ = ComputeBeatPicture(moment, size());
+        shownBounds_ = BeatPictureBounds(*shown_, size());
         frameMs_ = moment.nowMs;
     }
     // The painter is clipped to what needs repainting: the background goes there only.
     painter.fillRect(rect(), Qt::black);
     painter.setRenderHint(QPainter::Antialiasing);
-    PaintBeatPicture(painter, *shown_, size(), Balls());
+    PaintBeatPicture(painter, *shown_, size(), Balls(), Tails());
     if (logRepaints_) LogRepaint(*shown_);
 }
 
@@ -99,11 +104,28 @@ const BallSprites& BeatPanel::Balls() {
     return *balls_;
 }
 
-int BeatPanel::FrameIntervalMs() const {
-    const QScreen* display = screen();
-    const double hz = display && display->refreshRate() >= 1.0 ? display->refreshRate()
-                                                               : kFallbackRefreshHz;
-    return static_cast<int>(std::lround(1000.0 / std::min(hz, 240.0)));
+TailPainter& BeatPanel::Tails() {
+    const qreal scale = devicePixelRatioF();
+    if (!tails_ || tails_->Scale() != scale) tails_ = std::make_unique<TailPainter>(scale);
+    return *tails_;
+}
+
+int BeatPanel::FrameIntervalMs() {
+    // Asked once per showing: the screen is looked up afresh after a move or a change of screen.
+    if (frameIntervalMs_ == 0) {
+        const QScreen* display = screen();
+        const double hz = display && display->refreshRate() >= 1.0 ? display->refreshRate()
+                                                                   : kFallbackRefreshHz;
+        frameIntervalMs_ = static_cast<int>(std::lround(1000.0 / std::min(hz, 240.0)));
+    }
+    return frameIntervalMs_;
+}
+
+bool BeatPanel::event(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) {
+        frameIntervalMs_ = 0;
+    }
+    return LPaintedControl::event(event);
 }
 
 }  // namespace tactivo

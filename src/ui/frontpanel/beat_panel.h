@@ -10,6 +10,7 @@
 #include "ui/framework/painted_control.h"
 #include "ui/frontpanel/ball_sprites.h"
 #include "ui/frontpanel/beat_picture.h"
+#include "ui/frontpanel/tail_painter.h"
 
 namespace tactivo {
 
@@ -39,16 +40,21 @@ public:
 protected:
     void Draw(QPainter& painter) override;
     void OnSize() override;
+    bool event(QEvent* event) override;
 
 private:
     const BallSprites& Balls();
+    TailPainter& Tails();
     void ScheduleTurn(const BeatMoment& moment);
-    int FrameIntervalMs() const;
+    int FrameIntervalMs();
 
     MomentSource moment_;
     std::optional<BeatPicture> shown_;  // none: the next paint derives it afresh
+    QRect shownBounds_;                 // of shown_
     std::uint32_t frameMs_ = 0;         // the moment's tick count when shown_ was derived
     std::unique_ptr<BallSprites> balls_;  // for the screen's current scale
+    std::unique_ptr<TailPainter> tails_;  // likewise
+    int frameIntervalMs_ = 0;             // of the panel's screen; 0 until asked
     QTimer turnTimer_;
     bool logRepaints_;
 };

@@ -1,13 +1,12 @@
 #include "ui/frontpanel/beat_picture.h"
 
-#include <QColor>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 #include "base/tick_count.h"
 #include "ui/frontpanel/ball_sprites.h"
+#include "ui/frontpanel/tail_painter.h"
 
 namespace tactivo {
 namespace {
@@ -17,9 +16,6 @@ constexpr double kRadPerDegree = 0.017453292;
 constexpr double kTailDegrees = 40.0;
 constexpr double kTailGradientReach = 0.7;
 
-const QColor kTail(0, 150, 0);
-// Device pixel rows of the tail filled at a time.
-constexpr double kTailStripPx = 12.0;
 // Room around a shape's outline for its antialiased edge.
 constexpr int kEdgePx = 2;
 
@@ -27,49 +23,27 @@ QRectF CircleBox(QPointF centre, double radius) {
     return QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
 }
 
-// Angles below are clockwise degrees on screen (y down); Qt's arcs run counter-clockwise,
-// hence the sign changes.
-QPainterPath TailBand(const BeatPicture& picture, QPointF pivot) {
+// The band that follows the path 40 degrees behind the ball, and its fade. Angles are clockwise
+// degrees on screen (y down).
+TailShape TailOf(const BeatPicture& picture, QPointF pivot) {
     const double d = picture.angleRad / kPi * 180.0 - 180.0;
     const double back = picture.evenBeat ? -kTailDegrees : kTailDegrees;
-    const QRectF outer = CircleBox(pivot, kSwingRadius + kBallRadius);
-    const QRectF inner = CircleBox(pivot, kSwingRadius - kBallRadius);
-
-    QPainterPath band;
-    band.arcMoveTo(outer, -d);
-    band.arcTo(outer, -d, -back);
-    band.arcTo(inner, -(d + back), back);
-    band.closeSubpath();
-    return band;
-}
-
-void PaintTail(QPainter& painter, const BeatPicture& picture, QPointF pivot) {
-    const double d = picture.angleRad / kPi * 180.0 - 180.0;
     const double e = d + kTailDegrees;
     const double b1 = (e + 90.0) * kRadPerDegree;
     const double b2 = (e - 20.0) * kRadPerDegree;
     const double reach = kSwingRadius + kBallRadius;
-    const QPointF p1(picture.endPoint.x() + reach * std::sin(b1),
-                     picture.endPoint.y() - reach * std::cos(b1));
-    const QPointF p2(p1.x() + kTailGradientReach * reach * std::sin(b2),
-                     p1.y() - kTailGradientReach * reach * std::cos(b2));
-    QLinearGradient fade(p1, p2);
-    fade.setColorAt(0.0, kTail);
-    fade.setColorAt(1.0, QColor(kTail.red(), kTail.green(), kTail.blue(), 0));
-    fade.setSpread(QGradient::ReflectSpread);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fade);
-    // Qt's raster engine hands a fill of many spans to its thread pool, which costs far more in
-    // wake-ups than the fill itself; a few rows at a time stay on this thread.
-    const QPainterPath band = TailBand(picture, pivot);
-    const QRectF bounds = band.boundingRect();
-    const double rows = kTailStripPx / painter.deviceTransform().m22();
-    for (double top = std::floor(bounds.top()); top < bounds.bottom(); top += rows) {
-        painter.save();
-        painter.setClipRect(QRectF(bounds.left() - 1, top, bounds.width() + 2, rows), Qt::IntersectClip);
-        painter.drawPath(band);
-        painter.restore();
-    }
+
+    TailShape tail;
+    tail.pivot = pivot;
+    tail.innerRadius = kSwingRadius - kBallRadius;
+    tail.outerRadius = reach;
+    tail.fromDeg = std::min(d, d + back);
+    tail.toDeg = std::max(d, d + back);
+    tail.fadeStart = QPointF(picture.endPoint.x() + reach * std::sin(b1),
+                             picture.endPoint.y() - reach * std::cos(b1));
+    tail.fadeEnd = QPointF(tail.fadeStart.x() + kTailGradientReach * reach * std::sin(b2),
+                           tail.fadeStart.y() - kTailGradientReach * reach * std::cos(b2));
+    return tail;
 }
 
 QPointF Pivot(QSize panel) { return QPointF(panel.width() / 2, panel.height() - kBottomMargin); }
@@ -137,17 +111,17 @@ bool SameBeatPicture(const BeatPicture& a, const BeatPicture& b) {
 
 QRect BeatPictureBounds(const BeatPicture& picture, QSize panel) {
     if (picture.arrival) return DiscBounds(picture.endPoint);
-    const QRect band = TailBand(picture, Pivot(panel)).boundingRect().toAlignedRect();
+    const QRect band = TailShapeBounds(TailOf(picture, Pivot(panel))).toAlignedRect();
     return DiscBounds(picture.ballCentre) | band.adjusted(-kEdgePx, -kEdgePx, kEdgePx, kEdgePx);
 }
 
 void PaintBeatPicture(QPainter& painter, const BeatPicture& picture, QSize panel,
-                      const BallSprites& balls) {
+                      const BallSprites& balls, TailPainter& tails) {
     if (picture.arrival) {
         balls.Draw(painter, picture.endPoint, BallSprites::Ball::kArrival);
         return;
     }
-    PaintTail(painter, picture, Pivot(panel));
+    tails.Draw(painter, TailOf(picture, Pivot(panel)));
     balls.Draw(painter, picture.ballCentre, BallSprites::Ball::kSwinging);
 }
 
@@ -157,7 +131,8 @@ QImage RenderBeatFrame(const BeatMoment& moment, QSize panel, qreal scale) {
     frame.fill(Qt::black);
     QPainter painter(&frame);
     painter.setRenderHint(QPainter::Antialiasing);
-    PaintBeatPicture(painter, ComputeBeatPicture(moment, panel), panel, BallSprites(scale));
+    TailPainter tails(scale);
+    PaintBeatPicture(painter, ComputeBeatPicture(moment, panel), panel, BallSprites(scale), tails);
     return frame;
 }
 

@@ -13,6 +13,7 @@ class QPainter;
 namespace tactivo {
 
 class BallSprites;
+class TailPainter;
 
 // Everything the beat display depends on. The picture is a pure function of this, so a late or
 // missed repaint only lowers the frame rate.
@@ -49,10 +50,10 @@ bool SameBeatPicture(const BeatPicture& a, const BeatPicture& b);
 // The pixels the picture covers, antialiased edges included.
 QRect BeatPictureBounds(const BeatPicture& picture, QSize panel);
 
-// Draws the picture on whatever the painter holds (the background is the caller's); the painter
-// should be antialiased, the balls made for the painter's scale.
+// Draws the picture on whatever the painter holds (the background is the caller's); the balls
+// and the tail painter made for the painter's scale.
 void PaintBeatPicture(QPainter& painter, const BeatPicture& picture, QSize panel,
-                      const BallSprites& balls);
+                      const BallSprites& balls, TailPainter& tails);
 
 // The off-screen frame of one repaint: a fresh black image with the picture on it, at the
 // screen's scale (panel is in device-independent pixels).
