@@ -245,11 +245,33 @@ private:
             pollFds_.resize(1 + static_cast<std::size_t>(std::max(0, filled)));
         }
         pollFds_[0] = {wakeFd_.Get(), POLLIN, 0};
-        poll(pollFds_.data(), forRoom ? static_cast<nfds_t>(pollFds_.size()) : 1, timeoutMs);
-        if ((pollFds_[0].revents & POLLIN) != 0) {
-            std::uint64_t count = 0;
-            [[maybe_unused]] ssize_t ignored = ::read(wakeFd_.Get(), &count, sizeof count);
+        const bool watchPcm = forRoom && pollFds_.size() > 1;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            poll(pollFds_.data(), watchPcm ? static_cast<nfds_t>(pollFds_.size()) : 1, timeoutMs);
+            if ((pollFds_[0].revents & POLLIN) != 0) {
+                std::uint64_t count = 0;
+                [[maybe_unused]] ssize_t ignored = ::read(wakeFd_.Get(), &count, sizeof count);
+                return;
+            }
+            if (!watchPcm || timeoutMs < 0 || PcmReady()) return;
+            // A plug-in's descriptor may be readable without room (PipeWire's stays so until
+            // its events are read back): wait out the rest rather than spin on writei.
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return;
+            timeoutMs = static_cast<int>(left.count());
         }
+    }
+
+    // What the PCM's descriptors said, translated by the plug-in: room, or a state to recover.
+    bool PcmReady() {
+        unsigned short events = 0;
+        if (snd_pcm_poll_descriptors_revents(pcm_, pollFds_.data() + 1,
+                                             static_cast<unsigned>(pollFds_.size() - 1), &events) < 0) {
+            return true;  // let writei report what is wrong
+        }
+        return (events & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)) != 0;
     }
 
     int PeriodMs() const {

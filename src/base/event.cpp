@@ -20,7 +20,15 @@ struct LEvent::Waiter {
 
     ~Waiter() {
         // Only a thread that ends just as a Set picked it gets here with a wake-up on its way.
-        while (wakers.load(std::memory_order_acquire) != 0) std::this_thread::yield();
+        // Sleep rather than only yield: the Set may come from a thread of lower priority,
+        // which a yield never lets run.
+        for (int tries = 0; wakers.load(std::memory_order_acquire) != 0; ++tries) {
+            if (tries < 16) {
+                std::this_thread::yield();
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        }
     }
 
     void Wake() {
@@ -42,7 +50,11 @@ constexpr std::size_t kWakeOutsideLock = 8;
 
 LEvent::LEvent(bool initiallySet) : set_(initiallySet) {}
 
-LEvent::~LEvent() = default;
+LEvent::~LEvent() {
+    // A thread that saw the event set (the read takes no lock) may destroy it while the Set is
+    // still inside its locked part: wait for that Set to let go first.
+    std::lock_guard lock(mutex_);
+}
 
 void LEvent::Set() {
     std::array<Waiter*, kWakeOutsideLock> picked{};
