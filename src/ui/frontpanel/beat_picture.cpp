@@ -12,7 +12,6 @@ namespace tactivo {
 namespace {
 
 constexpr double kPi = 3.1415925;
-constexpr double kRadPerDegree = 0.017453292;
 constexpr double kTailDegrees = 40.0;
 constexpr double kTailGradientReach = 0.7;
 

@@ -38,6 +38,8 @@ inline constexpr int kSwingRadius = 45;     // pixels, half circle of the ball's
 inline constexpr int kBallRadius = 9;       // pixels
 inline constexpr int kBottomMargin = 10;    // pixels from the bottom edge to the circle's centre
 inline constexpr uint32_t kArrivalMs = 100; // the red ball shows for the last 100 ms of a beat
+// The picture's own value for degrees to radians, which its geometry is held to.
+inline constexpr double kRadPerDegree = 0.017453292;
 
 BeatPicture ComputeBeatPicture(const BeatMoment& moment, QSize panel);
 

@@ -10,7 +10,6 @@
 namespace tactivo {
 namespace {
 
-constexpr double kRadPerDegree = 0.017453292;
 constexpr int kTailGreen = 150;
 // Room around the shape for its antialiased edge, in device pixels.
 constexpr int kEdgePx = 1;
