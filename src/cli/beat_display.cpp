@@ -82,8 +82,10 @@ std::int32_t BeatDisplay::MsUntilLineChanges() const {
     const std::uint64_t elapsedMs = TicksSince(start, now);
     // A start still ahead (the output's latency) is waited for first.
     const std::uint64_t aheadMs = elapsedMs == 0 ? TicksSince(now, start) : 0;
-    // The first millisecond at which BeatsElapsed reaches the next beat.
-    const std::uint64_t next = elapsedMs * static_cast<std::uint64_t>(rate) / (1000 * beatFrames) + 1;
+    // The first millisecond at which BeatsElapsed reaches the beat after the one shown (which
+    // may be ahead of the elapsed count: see OnTick).
+    const std::uint64_t elapsedBeats = elapsedMs * static_cast<std::uint64_t>(rate) / (1000 * beatFrames);
+    const std::uint64_t next = std::max(elapsedBeats, beats_) + 1;
     const std::uint64_t nextMs = (next * 1000 * beatFrames + static_cast<std::uint64_t>(rate) - 1) /
                                  static_cast<std::uint64_t>(rate);
     return static_cast<std::int32_t>(std::min<std::uint64_t>(aheadMs + nextMs - elapsedMs, INT32_MAX));

@@ -86,6 +86,8 @@ TEST_F(BeatDisplayTest, ALatencyLearntLaterNeverTakesTheCounterBack) {
     // start the first beat is still sounding at the next tick (the 50 ms one: no pacer).
     layer.SetOutputLatencyMs(150);
     EXPECT_EQ(Printed([&] { loop.Advance(60); }), "");
+    // 610 ms after the new start: the next change is beat 3, at 1305 ms, not beat 2 again.
+    EXPECT_EQ(display.MsUntilLineChanges(), 1305 - 610);
     EXPECT_NE(LastLine(Printed([&] { loop.Advance(800); })).find("beat 3/4"), std::string::npos);
     engine.Stop();
 }
