@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -32,17 +33,21 @@ void WhenModal(std::function<void(Window&)> action) {
     poll->start(5);
 }
 
-// Picks path in the next file dialog, or cancels it when path is empty.
+// Picks path in the next file dialog, or cancels it when path is empty. The path is typed
+// into the name box as well: selectFile leaves a focused box alone and selects nothing in a
+// folder that the dialog's model (filled on a thread of its own) has not listed yet, and the
+// dialog would then stay open with nothing chosen.
 inline void AnswerFileDialog(const QString& path, QString* title = nullptr, QString* filter = nullptr) {
     WhenModal<QFileDialog>([=](QFileDialog& dialog) {
         if (title) *title = dialog.windowTitle();
         if (filter) *filter = dialog.selectedNameFilter();
         if (path.isEmpty()) {
             dialog.reject();
-        } else {
-            dialog.selectFile(path);
-            QMetaObject::invokeMethod(&dialog, "accept");
+            return;
         }
+        dialog.selectFile(path);
+        if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(path);
+        QMetaObject::invokeMethod(&dialog, "accept");
     });
 }
 
