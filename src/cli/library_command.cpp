@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/replacing_file.h"
-#include "base/thread.h"
+#include "base/task_control.h"
 #include "cli/cli_status.h"
 #include "cli/commands.h"
 #include "cli/list_field.h"
@@ -26,14 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // The task context of the library steps: Ctrl+C, SIGTERM and SIGHUP cancel at the next poll.
-class SignalTask : public LThread {
+class SignalTask : public TaskControl {
 public:
-    SignalTask() : LThread("library") { InstallStopSignalHandlers(); }
-    ~SignalTask() override { Stop(); }
+    SignalTask() { InstallStopSignalHandlers(); }
     bool IsStopRequested() const override { return StopSignalReceived(); }
-
-protected:
-    void Run() override {}
 };
 
 std::string Text(std::u16string_view text) { return Utf8FromUtf16(text); }
@@ -47,7 +43,7 @@ std::u16string FolderArgument(const std::string& folder) {
 
 class LibrarySession {
 public:
-    LibrarySession(const SoundLibrary& library, LThread& task) : library_(library), task_(task) {}
+    LibrarySession(const SoundLibrary& library, TaskControl& task) : library_(library), task_(task) {}
 
     // Walks from the top down to `folder`, each step only into a folder its parent lists, as
     // the window's tree does; the listing of `folder` on success, else the exit status.
@@ -58,10 +54,10 @@ public:
         std::u16string_view rest = wanted;
         while (true) {
             listing = LibraryFolderContents();
-            const int result = library_.LoadLibraryFolder(task_, path, listing);
+            const TaskResult result = library_.LoadLibraryFolder(task_, path, listing);
             if (listing.connectionFailed) return Report(kExitFailed, Text(kConnectionFailureText));
-            if (result == kFetchCancelled) return Report(kExitInterrupted, "interrupted");
-            if (result != kFetchOk) {
+            if (result == TaskResult::kCancelled) return Report(kExitInterrupted, "interrupted");
+            if (result != TaskResult::kOk) {
                 return Report(kExitFailed, "the index of folder '" + Text(path) + "' could not be fetched");
             }
             if (rest.empty()) return kExitOk;
@@ -82,10 +78,10 @@ private:
     }
 
     const SoundLibrary& library_;
-    LThread& task_;
+    TaskControl& task_;
 };
 
-int List(const SoundLibrary& library, LThread& task, const LibraryRequest& request) {
+int List(const SoundLibrary& library, TaskControl& task, const LibraryRequest& request) {
     LibraryFolderContents listing;
     if (const int status = LibrarySession(library, task).Load(request.folder, listing); status != kExitOk) {
         return status;
@@ -113,7 +109,7 @@ bool CopyToOutput(const fs::path& wav, const std::string& output) {
     return in && ReadToEnd(in.Get(), bytes) && out.Open() && out.Write(bytes) && out.Commit();
 }
 
-int Get(const SoundLibrary& library, LThread& task, const LibraryRequest& request,
+int Get(const SoundLibrary& library, TaskControl& task, const LibraryRequest& request,
         const std::string& output) {
     LibraryFolderContents listing;
     if (const int status = LibrarySession(library, task).Load(request.folder, listing); status != kExitOk) {
@@ -126,8 +122,8 @@ int Get(const SoundLibrary& library, LThread& task, const LibraryRequest& reques
         return Report(kExitBadInput, "folder '" + request.folder + "' has no sound '" + request.name + "'");
     }
     const SoundDownload download = library.DownloadSound(task, FolderArgument(request.folder), name);
-    if (download.result == kFetchCancelled) return Report(kExitInterrupted, "interrupted; nothing was written");
-    if (download.result != kFetchOk) return Report(kExitFailed, Text(kDownloadErrorText));
+    if (download.result == TaskResult::kCancelled) return Report(kExitInterrupted, "interrupted; nothing was written");
+    if (download.result != TaskResult::kOk) return Report(kExitFailed, Text(kDownloadErrorText));
     const bool copied = CopyToOutput(download.wav, output);
     // The cache keeps the scrambled sound; the plain copy was only for the caller.
     std::error_code error;

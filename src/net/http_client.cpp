@@ -40,40 +40,40 @@ int StatusCode(std::string_view line) {
 }
 
 // The Location value of a redirect answer, read from its header lines.
-NetResult ReadLocation(LThread& task, int socket, std::string& value) {
+TaskResult ReadLocation(TaskControl& task, int socket, std::string& value) {
     std::string line;
     for (;;) {
-        if (const NetResult read = ReadLine(task, socket, kRedirectHeaderTimeoutMs, line,
+        if (const TaskResult read = ReadLine(task, socket, kRedirectHeaderTimeoutMs, line,
                                             LineLimit::kWholeOrFail);
-            read != kNetOk)
+            read != TaskResult::kOk)
             return read;
-        if (line.empty()) return kNetFailed;
+        if (line.empty()) return TaskResult::kFailed;
         if (StartsWithIgnoringAsciiCase(line, kLocation)) break;
     }
     std::string_view rest = std::string_view(line).substr(kLocation.size());
     while (rest.starts_with(' ')) rest.remove_prefix(1);
     value = rest;
-    return kNetOk;
+    return TaskResult::kOk;
 }
 
 // Reads the header lines up to the empty one; `length` is set by a Content-Length line.
-NetResult ReadHeaders(LThread& task, int socket, std::optional<std::uint64_t>& length) {
+TaskResult ReadHeaders(TaskControl& task, int socket, std::optional<std::uint64_t>& length) {
     std::string line;
     for (;;) {
-        if (const NetResult read = ReadLine(task, socket, kHeaderTimeoutMs, line); read != kNetOk)
+        if (const TaskResult read = ReadLine(task, socket, kHeaderTimeoutMs, line); read != TaskResult::kOk)
             return read;
-        if (line.empty()) return kNetOk;
+        if (line.empty()) return TaskResult::kOk;
         if (!line.starts_with(kContentLength)) continue;
         const std::string_view digits = std::string_view(line).substr(kContentLength.size());
         std::uint64_t value = 0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (error != std::errc() || end == digits.data()) return kNetFailed;
+        if (error != std::errc() || end == digits.data()) return TaskResult::kFailed;
         length = value;
     }
 }
 
 // Receives the body into the file: `length` bytes, or everything up to the close.
-NetResult ReceiveBody(LThread& task, int socket, std::optional<std::uint64_t> length,
+TaskResult ReceiveBody(TaskControl& task, int socket, std::optional<std::uint64_t> length,
                       DownloadFile& file) {
     const double whole = length ? static_cast<double>(*length) : kUnannouncedLengthBytes;
     std::uint64_t remaining = length.value_or(UINT64_MAX);
@@ -81,68 +81,68 @@ NetResult ReceiveBody(LThread& task, int socket, std::optional<std::uint64_t> le
     std::array<char, kBodyBlockBytes> block{};
     task.SetProgress(0.0);
     while (remaining > 0) {
-        if (task.IsStopRequested()) return kNetCancelled;
+        if (task.IsStopRequested()) return TaskResult::kCancelled;
         const std::size_t wanted =
             static_cast<std::size_t>(std::min<std::uint64_t>(remaining, block.size()));
         std::size_t received = 0;
         bool closed = false;
-        const NetResult result = ReceiveBlock(task, socket, std::span(block.data(), wanted),
+        const TaskResult result = ReceiveBlock(task, socket, std::span(block.data(), wanted),
                                               kBodyTimeoutMs, received, closed);
         // Only the peer's orderly close ends a body of no announced length; a reset or a
         // time-out means that part of it is missing.
-        const bool closedAtEnd = result == kNetFailed && closed && !length;
-        if (result != kNetOk && !closedAtEnd) return result;
-        if (!file.Write(std::string_view(block.data(), received))) return kNetFailed;
+        const bool closedAtEnd = result == TaskResult::kFailed && closed && !length;
+        if (result != TaskResult::kOk && !closedAtEnd) return result;
+        if (!file.Write(std::string_view(block.data(), received))) return TaskResult::kFailed;
         remaining -= received;
         arrived += received;
         task.SetProgress(std::min(1.0, static_cast<double>(arrived) / whole));
         if (closedAtEnd) break;
     }
-    return kNetOk;
+    return TaskResult::kOk;
 }
 
 }  // namespace
 
-NetResult HttpGetFile(LThread& task, std::string_view url, const std::filesystem::path& targetFile,
+TaskResult HttpGetFile(TaskControl& task, std::string_view url, const std::filesystem::path& targetFile,
                       bool followRedirect) {
     const auto parts = SplitUrl(url);
-    if (!parts) return kNetFailed;
+    if (!parts) return TaskResult::kFailed;
     UniqueFd socket;
-    if (const NetResult connected = HttpConnect(task, parts->host, kConnectTimeoutMs, socket);
-        connected != kNetOk)
+    if (const TaskResult connected = HttpConnect(task, parts->host, kConnectTimeoutMs, socket);
+        connected != TaskResult::kOk)
         return connected;
 
     const std::string request =
         "GET " + parts->path + " HTTP/1.0\r\nHost: " + parts->host + "\r\n\r\n";
-    if (const NetResult sent = SendWithTimeout(task, socket.Get(), request, kRequestSendTimeoutMs);
-        sent != kNetOk)
+    if (const TaskResult sent = SendWithTimeout(task, socket.Get(), request, kRequestSendTimeoutMs);
+        sent != TaskResult::kOk)
         return sent;
 
     std::string status;
-    if (const NetResult read = ReadLine(task, socket.Get(), kStatusLineTimeoutMs, status);
-        read != kNetOk)
+    if (const TaskResult read = ReadLine(task, socket.Get(), kStatusLineTimeoutMs, status);
+        read != TaskResult::kOk)
         return read;
-    if (!StartsWithIgnoringAsciiCase(status, "HTTP")) return kNetFailed;
+    if (!StartsWithIgnoringAsciiCase(status, "HTTP")) return TaskResult::kFailed;
     const int code = StatusCode(status);
 
     if (followRedirect && code >= 300 && code <= 399) {
         std::string location;
-        if (const NetResult read = ReadLocation(task, socket.Get(), location); read != kNetOk)
+        if (const TaskResult read = ReadLocation(task, socket.Get(), location); read != TaskResult::kOk)
             return read;
         const auto redirected = ResolveRedirect(location, url);
-        if (!redirected) return kNetFailed;
+        if (!redirected) return TaskResult::kFailed;
         socket.Reset();
         return HttpGetFile(task, *redirected, targetFile, false);
     }
-    if (code < 200 || code > 299) return kNetFailed;
+    if (code < 200 || code > 299) return TaskResult::kFailed;
 
     DownloadFile file;
-    if (!file.Open(targetFile)) return kNetFailed;
+    if (!file.Open(targetFile)) return TaskResult::kFailed;
     std::optional<std::uint64_t> length;
-    if (const NetResult read = ReadHeaders(task, socket.Get(), length); read != kNetOk) return read;
-    if (const NetResult body = ReceiveBody(task, socket.Get(), length, file); body != kNetOk)
+    if (const TaskResult read = ReadHeaders(task, socket.Get(), length); read != TaskResult::kOk) return read;
+    if (const TaskResult body = ReceiveBody(task, socket.Get(), length, file); body != TaskResult::kOk)
         return body;
-    return file.Commit() ? kNetOk : kNetFailed;
+    return file.Commit() ? TaskResult::kOk : TaskResult::kFailed;
 }
 
 }  // namespace tactivo

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "base/thread.h"
-#include "net/net_result.h"
+#include "base/task_control.h"
+#include "net/task_result.h"
 #include "base/unique_fd.h"
 
 namespace tactivo {
@@ -19,12 +19,12 @@ namespace tactivo {
 // The body lands in a temporary file beside the target that replaces it only on success, so a
 // failed, cancelled or killed download never leaves a partial file under the target's name.
 // With followRedirect, one 3xx answer with a Location is followed; without it any 3xx fails.
-NetResult HttpGetFile(LThread& task, std::string_view url, const std::filesystem::path& targetFile,
+TaskResult HttpGetFile(TaskControl& task, std::string_view url, const std::filesystem::path& targetFile,
                       bool followRedirect);
 
 // Opens a connection to "host[:port]" (port 80 unless given), falling back to a tunnel through
-// the system proxy when the direct connection fails. On kNetOk `socket` carries the connection.
-NetResult HttpConnect(LThread& task, std::string_view host, std::int32_t timeoutMs,
+// the system proxy when the direct connection fails. On TaskResult::kOk `socket` carries the connection.
+TaskResult HttpConnect(TaskControl& task, std::string_view host, std::int32_t timeoutMs,
                       UniqueFd& socket);
 
 }  // namespace tactivo

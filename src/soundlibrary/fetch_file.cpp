@@ -10,7 +10,7 @@
 
 #include "base/ascii_case.h"
 #include "base/replacing_file.h"
-#include "base/thread.h"
+#include "base/task_control.h"
 #include "net/http_client.h"
 #include "base/text_encoding.h"
 #include "base/unique_fd.h"
@@ -28,38 +28,38 @@ constexpr std::u16string_view kLocalHost = u"localhost";
 // Bytes copied between two looks at the task.
 constexpr std::size_t kCopyBlockBytes = 65536;
 
-int CopyLocalFile(LThread& task, const fs::path& source, ReplacingFile& target) {
+TaskResult CopyLocalFile(TaskControl& task, const fs::path& source, ReplacingFile& target) {
     const UniqueFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
-    if (!in || ::fstat(in.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return kFetchFailed;
-    if (!target.Open()) return kFetchFailed;
+    if (!in || ::fstat(in.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return TaskResult::kFailed;
+    if (!target.Open()) return TaskResult::kFailed;
     const double total = static_cast<double>(info.st_size);
     double copied = 0;
     std::vector<char> block(kCopyBlockBytes);
     task.SetProgress(0);
     while (true) {
-        if (task.IsStopRequested()) return kFetchCancelled;
+        if (task.IsStopRequested()) return TaskResult::kCancelled;
         const ssize_t got = ::read(in.Get(), block.data(), block.size());
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return kFetchFailed;
+        if (got < 0) return TaskResult::kFailed;
         if (got == 0) break;
         if (!target.Write(std::string_view(block.data(), static_cast<std::size_t>(got)))) {
-            return kFetchFailed;
+            return TaskResult::kFailed;
         }
         copied += static_cast<double>(got);
         if (total > 0) task.SetProgress(copied / total);
     }
     task.SetProgress(1);
-    return kFetchOk;
+    return TaskResult::kOk;
 }
 
-int HttpFetch(LThread& task, std::u16string_view url, ReplacingFile& target) {
+TaskResult HttpFetch(TaskControl& task, std::u16string_view url, ReplacingFile& target) {
     const std::string encoded = EncodeUrlUnlimited(url);
     // A cut address would name another file: refuse it rather than fetch the wrong one.
-    if (encoded.size() > kEncodedUrlMaxBytes) return kFetchFailed;
+    if (encoded.size() > kEncodedUrlMaxBytes) return TaskResult::kFailed;
     // The client replaces its own target only when complete; the temporary name keeps even
     // that from the cache until this fetch has committed it.
-    if (!target.Open()) return kFetchFailed;
+    if (!target.Open()) return TaskResult::kFailed;
     return HttpGetFile(task, encoded, target.TemporaryPath(), false);
 }
 
@@ -79,17 +79,17 @@ std::optional<fs::path> FileUrlPath(std::u16string_view url) {
     return PathFromUtf16(rest);
 }
 
-int FetchFile(LThread& task, std::u16string_view url, const fs::path& target) {
+TaskResult FetchFile(TaskControl& task, std::u16string_view url, const fs::path& target) {
     const std::optional<UrlScheme> scheme = LibraryUrlScheme(url);
-    if (!scheme) return kFetchFailed;
+    if (!scheme) return TaskResult::kFailed;
     ReplacingFile file(target);
-    int result = kFetchFailed;
+    TaskResult result = TaskResult::kFailed;
     if (*scheme == UrlScheme::kHttp) {
         result = HttpFetch(task, url, file);
     } else if (const std::optional<fs::path> source = FileUrlPath(url)) {
         result = CopyLocalFile(task, *source, file);
     }
-    if (result == kFetchOk && !file.Commit()) result = kFetchFailed;
+    if (result == TaskResult::kOk && !file.Commit()) result = TaskResult::kFailed;
     return result;
 }
 

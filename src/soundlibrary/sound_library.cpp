@@ -4,7 +4,7 @@
 
 #include "audio/mp3_source.h"
 #include "audio/sound_player.h"
-#include "base/thread.h"
+#include "base/task_control.h"
 #include "base/text_encoding.h"
 #include "soundlibrary/fetch_file.h"
 #include "soundlibrary/library_messages.h"
@@ -44,35 +44,35 @@ SoundLibrary SoundLibrary::FromSettings(std::u16string_view baseUrl) {
     return SoundLibrary(LibraryLayout(std::move(url), cache), LibraryScrambleByte());
 }
 
-int SoundLibrary::EnsureFetched(LThread& task, const std::u16string& url,
+TaskResult SoundLibrary::EnsureFetched(TaskControl& task, const std::u16string& url,
                                 const fs::path& file) const {
-    if (FileExists(file)) return kFetchOk;
-    if (!MakeFolder(file.parent_path())) return kFetchFailed;
+    if (FileExists(file)) return TaskResult::kOk;
+    if (!MakeFolder(file.parent_path())) return TaskResult::kFailed;
     return FetchFile(task, url, file);
 }
 
-int SoundLibrary::LoadLibraryFolder(LThread& task, std::u16string_view folder,
+TaskResult SoundLibrary::LoadLibraryFolder(TaskControl& task, std::u16string_view folder,
                                     LibraryFolderListener& listener) const {
-    if (!IsSafeFolderPath(folder)) return kFetchFailed;
+    if (!IsSafeFolderPath(folder)) return TaskResult::kFailed;
     task.SetStatusText(std::u16string(kConnectingStatus), 0);
 
-    const int rootResult = EnsureFetched(task, layout_.RootIndexUrl(), layout_.RootIndexFile());
+    const TaskResult rootResult = EnsureFetched(task, layout_.RootIndexUrl(), layout_.RootIndexFile());
     // A cancelled fetch is the user's choice, not a failed connection.
-    if (rootResult == kFetchCancelled) return kFetchCancelled;
+    if (rootResult == TaskResult::kCancelled) return TaskResult::kCancelled;
     if (!FileExists(layout_.RootIndexFile())) {
         listener.OnConnectionFailure();
-        return kFetchFailed;
+        return TaskResult::kFailed;
     }
     if (!folder.empty()) {
-        const int folderResult =
+        const TaskResult folderResult =
             EnsureFetched(task, layout_.FolderIndexUrl(folder), layout_.FolderIndexFile(folder));
-        if (folderResult != kFetchOk) return folderResult;
+        if (folderResult != TaskResult::kOk) return folderResult;
     }
 
     const auto lines = ReadIndexFile(layout_.FolderIndexFile(folder));
-    if (!lines) return kFetchFailed;
+    if (!lines) return TaskResult::kFailed;
     for (const std::u16string& line : *lines) {
-        if (task.IsStopRequested()) return kFetchCancelled;
+        if (task.IsStopRequested()) return TaskResult::kCancelled;
         if (line.empty()) continue;
         const IndexEntry entry = ParseIndexLine(line);
         if (entry.kind == IndexEntry::Kind::kFolder) {
@@ -92,35 +92,35 @@ int SoundLibrary::LoadLibraryFolder(LThread& task, std::u16string_view folder,
             listener.OnLibrarySound(sound);
         }
     }
-    return kFetchOk;
+    return TaskResult::kOk;
 }
 
 bool SoundLibrary::IsDownloaded(std::u16string_view folder, std::u16string_view name) const {
     return IsSafeSound(folder, name) && FileExists(layout_.ScrambledSoundFile(folder, name));
 }
 
-PreviewFile SoundLibrary::FetchPreview(LThread& task, std::u16string_view folder,
+PreviewFile SoundLibrary::FetchPreview(TaskControl& task, std::u16string_view folder,
                                        std::u16string_view name) const {
     PreviewFile preview;
     if (!IsSafeSound(folder, name)) return preview;
     preview.mp3 = layout_.PreviewMp3File(folder, name);
     if (FileExists(preview.mp3)) {
-        preview.result = kFetchOk;
+        preview.result = TaskResult::kOk;
         return preview;
     }
     const fs::path scrambled = layout_.ScrambledPreviewFile(folder, name);
     task.SetStatusText(std::u16string(kDownloadingStatus), 0);
     task.SetStatusText(Utf16FromPath(scrambled.filename()), 1);
     preview.result = EnsureFetched(task, layout_.PreviewUrl(folder, name), scrambled);
-    if (preview.result == kFetchOk && !UnscrambleFile(scrambled, preview.mp3, scrambleByte_)) {
-        preview.result = kFetchFailed;
+    if (preview.result == TaskResult::kOk && !UnscrambleFile(scrambled, preview.mp3, scrambleByte_)) {
+        preview.result = TaskResult::kFailed;
     }
     std::error_code error;
     fs::remove(scrambled, error);
     return preview;
 }
 
-SoundDownload SoundLibrary::DownloadSound(LThread& task, std::u16string_view folder,
+SoundDownload SoundLibrary::DownloadSound(TaskControl& task, std::u16string_view folder,
                                           std::u16string_view name) const {
     SoundDownload download;
     if (!IsSafeSound(folder, name)) return download;
@@ -131,12 +131,12 @@ SoundDownload SoundLibrary::DownloadSound(LThread& task, std::u16string_view fol
         task.SetStatusText(std::u16string(kDownloadingStatus), 0);
         task.SetStatusText(std::u16string(name), 1);
         download.result = EnsureFetched(task, layout_.SoundUrl(folder, name), scrambled);
-        if (download.result != kFetchOk) return download;
+        if (download.result != TaskResult::kOk) return download;
     }
     download.wav = layout_.SoundWavFile(folder, name);
     download.result =
-        UnscrambleFile(scrambled, download.wav, scrambleByte_) ? kFetchOk : kFetchFailed;
-    if (download.result != kFetchOk) download.wav.clear();
+        UnscrambleFile(scrambled, download.wav, scrambleByte_) ? TaskResult::kOk : TaskResult::kFailed;
+    if (download.result != TaskResult::kOk) download.wav.clear();
     return download;
 }
 

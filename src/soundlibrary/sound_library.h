@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "net/task_result.h"
 #include "soundlibrary/index_file.h"
 #include "soundlibrary/library_layout.h"
 
 namespace tactivo {
 
-class LThread;
+class TaskControl;
 class LSoundPlayer;
 
 // One sound row of a folder, as its index gives it.
@@ -30,7 +31,7 @@ public:
     virtual void OnLibraryFolder(const std::u16string& name, const std::u16string& path) = 0;
     virtual void OnLibrarySound(const LibrarySound& sound) = 0;
     // No root index in the cache and none could be fetched: the caller shows
-    // kConnectionFailureText. The walk then returns 2.
+    // kConnectionFailureText. The walk then returns kFailed.
     virtual void OnConnectionFailure() {}
     // A line refused for an unsafe name or a folder too deep; the walk goes on without it.
     virtual void OnEntrySkipped(const std::u16string& line) { (void)line; }
@@ -58,12 +59,12 @@ struct LibraryFolderContents : LibraryFolderListener {
 };
 
 struct PreviewFile {
-    int result = 2;  // 0, 1 cancelled, 2 failed
+    TaskResult result = TaskResult::kFailed;
     std::filesystem::path mp3;
 };
 
 struct SoundDownload {
-    int result = 2;  // 0, 1 cancelled, 2 failed
+    TaskResult result = TaskResult::kFailed;
     bool reDownloaded = false;  // the .vq was cached already and nothing was fetched
     std::filesystem::path wav;  // the unscrambled sound, the caller's to copy and delete
 };
@@ -73,9 +74,9 @@ struct SoundDownload {
 //
 // Every step blocks the calling thread; the ones that fetch poll the task (cancellation and
 // progress, reported through the task's SetProgress and SetStatusText) and belong on a worker
-// thread, whose LThread is the task. The object is not changed by any step, so a window may
-// keep it on its own thread while one step at a time runs on a worker. Results are 0, 1
-// (cancelled) or 2 (failed).
+// thread, which is the task control. The object is not changed by any step, so a window may
+// keep it on its own thread while one step at a time runs on a worker. A step with nothing to
+// fetch may run on the caller's thread with a plain TaskControl.
 class SoundLibrary {
 public:
     SoundLibrary(LibraryLayout layout, std::uint8_t scrambleByte);
@@ -88,27 +89,28 @@ public:
     std::uint8_t ScrambleByte() const { return scrambleByte_; }
 
     // The folder walk. Fetches the root index unless it is cached (none: OnConnectionFailure,
-    // 2), then, for a folder other than "", that folder's index unless cached (a failure is its
-    // result); then reads the index and reports each entry. A stop request before a line
-    // returns 1. An unsafe folder path is refused with 2. Cached indexes are never fetched again.
-    int LoadLibraryFolder(LThread& task, std::u16string_view folder,
-                          LibraryFolderListener& listener) const;
+    // kFailed), then, for a folder other than "", that folder's index unless cached (a failure
+    // is its result); then reads the index and reports each entry. A stop request before a
+    // line gives kCancelled; an unsafe folder path is refused with kFailed. Cached indexes are
+    // never fetched again.
+    TaskResult LoadLibraryFolder(TaskControl& task, std::u16string_view folder,
+                                 LibraryFolderListener& listener) const;
 
     // Whether the sound's .vq is cached.
     bool IsDownloaded(std::u16string_view folder, std::u16string_view name) const;
 
     // The preview step: the cached MP3 of a sound's preview, fetched and unscrambled first when
     // it is missing.
-    PreviewFile FetchPreview(LThread& task, std::u16string_view folder,
+    PreviewFile FetchPreview(TaskControl& task, std::u16string_view folder,
                              std::u16string_view name) const;
 
     // The download step: fetches the sound's .vq unless it is cached (then reDownloaded), and
     // unscrambles it into the cache's .wav.
-    SoundDownload DownloadSound(LThread& task, std::u16string_view folder,
+    SoundDownload DownloadSound(TaskControl& task, std::u16string_view folder,
                                 std::u16string_view name) const;
 
 private:
-    int EnsureFetched(LThread& task, const std::u16string& url,
+    TaskResult EnsureFetched(TaskControl& task, const std::u16string& url,
                       const std::filesystem::path& file) const;
 
     LibraryLayout layout_;

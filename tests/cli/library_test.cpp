@@ -174,7 +174,7 @@ TEST_F(LibraryEndToEndTest, PreviewsAreMp3sOfTheWholeSound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(Utf8FromUtf16(c.name));
         const PreviewFile preview = library.FetchPreview(task, c.folder, c.name);
-        ASSERT_EQ(preview.result, kFetchOk);
+        ASSERT_EQ(preview.result, TaskResult::kOk);
         LMp3Source mp3(Utf16FromPath(preview.mp3));
         ASSERT_EQ(mp3.Status(), kSourceUsable);
         EXPECT_EQ(mp3.SampleRate(), kRate);
@@ -195,7 +195,7 @@ TEST_F(LibraryEndToEndTest, APreviewPlaysOnTheWindowsOwnPlayer) {
     const SoundLibrary library(LibraryLayout(u"file://" + Utf16FromPath(output_), dir_ / "cache"), 90);
     test::TestTask task;
     const PreviewFile preview = library.FetchPreview(task, u"drums", u"Kick 1");
-    ASSERT_EQ(preview.result, kFetchOk);
+    ASSERT_EQ(preview.result, TaskResult::kOk);
     EXPECT_TRUE(PlayPreview(player, preview.mp3));
     EXPECT_TRUE(player.IsPlaying());
     // Another preview replaces the one playing; a file that is no MP3 does not play.
@@ -308,12 +308,12 @@ TEST(OwnLibraryTest, TheLibraryBuiltWithTheProgramHoldsUsablePercussionInFolders
     test::TestTask task;
 
     LibraryFolderContents walk;
-    ASSERT_EQ(library.LoadLibraryFolder(task, u"", walk), kFetchOk);
+    ASSERT_EQ(library.LoadLibraryFolder(task, u"", walk), TaskResult::kOk);
     std::vector<std::u16string> paths;
     for (std::size_t i = 0; i < walk.folders.size(); ++i) {
         const std::u16string path = walk.folders[i].path;  // the walk below adds to the list
         paths.push_back(path);
-        ASSERT_EQ(library.LoadLibraryFolder(task, path, walk), kFetchOk);
+        ASSERT_EQ(library.LoadLibraryFolder(task, path, walk), TaskResult::kOk);
     }
     EXPECT_GE(paths.size(), 5u);
     EXPECT_NE(std::find(paths.begin(), paths.end(), u"music/classic"), paths.end());
@@ -321,7 +321,7 @@ TEST(OwnLibraryTest, TheLibraryBuiltWithTheProgramHoldsUsablePercussionInFolders
     for (const LibrarySound& sound : walk.sounds) {
         SCOPED_TRACE(Utf8FromUtf16(sound.folder + u"/" + sound.fields.name));
         const SoundDownload download = library.DownloadSound(task, sound.folder, sound.fields.name);
-        ASSERT_EQ(download.result, kFetchOk);
+        ASSERT_EQ(download.result, TaskResult::kOk);
         const SoundCheck check = CheckSound(Utf16FromPath(download.wav));
         EXPECT_TRUE(check.usable);
         EXPECT_GE(check.milliseconds, 20);

@@ -35,7 +35,7 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
 class HttpGetFileTest : public test::ProxyEnvironment {
 protected:
     std::filesystem::path Target() const { return folder_ / "b.csv"; }
-    NetResult Get(const std::string& url, bool follow = true) {
+    TaskResult Get(const std::string& url, bool follow = true) {
         return HttpGetFile(task_, url, Target(), follow);
     }
 
@@ -45,28 +45,28 @@ protected:
 
 struct StatusCase {
     const char* statusLine;
-    NetResult result;
+    TaskResult result;
 };
 
 TEST_F(HttpGetFileTest, AcceptsOnlyHttpStatusLinesWithASuccessCode) {
     const StatusCase cases[] = {
-        {"HTTP/1.1 200 OK", kNetOk},
-        {"http/1.0 204 No Content", kNetOk},
-        {"HTTP/1.1 2000", kNetOk},
-        {"HTTP/1.0 299 Fine", kNetOk},
-        {"ICY 200 OK", kNetFailed},
-        {"HTTP/1.0 404 Not Found", kNetFailed},
-        {"HTTP/1.0 500 Server Error", kNetFailed},
-        {"HTTP/1.0 199 Odd", kNetFailed},
-        {"HTTP/1.0", kNetFailed},
-        {"", kNetFailed},
+        {"HTTP/1.1 200 OK", TaskResult::kOk},
+        {"http/1.0 204 No Content", TaskResult::kOk},
+        {"HTTP/1.1 2000", TaskResult::kOk},
+        {"HTTP/1.0 299 Fine", TaskResult::kOk},
+        {"ICY 200 OK", TaskResult::kFailed},
+        {"HTTP/1.0 404 Not Found", TaskResult::kFailed},
+        {"HTTP/1.0 500 Server Error", TaskResult::kFailed},
+        {"HTTP/1.0 199 Odd", TaskResult::kFailed},
+        {"HTTP/1.0", TaskResult::kFailed},
+        {"", TaskResult::kFailed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statusLine);
         LoopbackServer server(Reply(std::string(c.statusLine) + "\r\nContent-Length: 2\r\n\r\nok"));
         EXPECT_EQ(Get(server.Url("/a/b.csv")), c.result);
-        EXPECT_EQ(std::filesystem::exists(Target()), c.result == kNetOk);
-        if (c.result == kNetOk) {
+        EXPECT_EQ(std::filesystem::exists(Target()), c.result == TaskResult::kOk);
+        if (c.result == TaskResult::kOk) {
             EXPECT_EQ(test::ReadFileText(Target()), "ok");
         }
         std::filesystem::remove(Target());
@@ -75,7 +75,7 @@ TEST_F(HttpGetFileTest, AcceptsOnlyHttpStatusLinesWithASuccessCode) {
 
 TEST_F(HttpGetFileTest, SendsAnHttp10RequestWithTheHost) {
     LoopbackServer server(Reply(Ok("x")));
-    ASSERT_EQ(Get(server.Url("/a/b%20c.csv")), kNetOk);
+    ASSERT_EQ(Get(server.Url("/a/b%20c.csv")), TaskResult::kOk);
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests()[0], "GET /a/b%20c.csv HTTP/1.0\r\nHost: " + server.Host() + "\r\n\r\n");
 }
@@ -101,7 +101,7 @@ TEST_F(HttpGetFileTest, FollowsOneRedirect) {
                 test::SendText(connection, Ok("moved"));
             }
         });
-        ASSERT_EQ(Get(server.Url("/a/b.csv")), kNetOk);
+        ASSERT_EQ(Get(server.Url("/a/b.csv")), TaskResult::kOk);
         const auto requests = server.Requests();
         ASSERT_EQ(requests.size(), 2u);
         EXPECT_TRUE(requests[1].starts_with("GET " + std::string(c.requested) + " HTTP/1.0\r\n"))
@@ -128,7 +128,7 @@ TEST_F(HttpGetFileTest, RedirectsThatCannotBeFollowedFail) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LoopbackServer server(Reply(c.reply));
-        EXPECT_EQ(Get(server.Url("/a/b.csv"), c.follow), kNetFailed);
+        EXPECT_EQ(Get(server.Url("/a/b.csv"), c.follow), TaskResult::kFailed);
         EXPECT_FALSE(std::filesystem::exists(Target()));
     }
 }
@@ -136,32 +136,32 @@ TEST_F(HttpGetFileTest, RedirectsThatCannotBeFollowedFail) {
 struct BodyCase {
     const char* name;
     std::string reply;
-    NetResult result;
+    TaskResult result;
     std::string file;
 };
 
 TEST_F(HttpGetFileTest, TakesTheBodyByItsAnnouncedLengthOrToTheClose) {
     const BodyCase cases[] = {
         {"announced length stops the read", "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabcdef",
-         kNetOk, "abc"},
-        {"zero length reads no body", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\nextra", kNetOk,
+         TaskResult::kOk, "abc"},
+        {"zero length reads no body", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\nextra", TaskResult::kOk,
          ""},
         {"lower-case length is ignored", "HTTP/1.0 200 OK\r\ncontent-length: 3\r\n\r\nabcdef",
-         kNetOk, "abcdef"},
+         TaskResult::kOk, "abcdef"},
         {"no length reads to the close", "HTTP/1.0 200 OK\r\nServer: test\r\n\r\nto the end",
-         kNetOk, "to the end"},
-        {"empty body to the close", "HTTP/1.0 200 OK\r\n\r\n", kNetOk, ""},
+         TaskResult::kOk, "to the end"},
+        {"empty body to the close", "HTTP/1.0 200 OK\r\n\r\n", TaskResult::kOk, ""},
         {"close before the announced length",
-         "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nshort", kNetFailed, ""},
-        {"close inside the headers", "HTTP/1.0 200 OK\r\nServer: te", kNetFailed, ""},
+         "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nshort", TaskResult::kFailed, ""},
+        {"close inside the headers", "HTTP/1.0 200 OK\r\nServer: te", TaskResult::kFailed, ""},
         {"length that is no number", "HTTP/1.0 200 OK\r\nContent-Length: many\r\n\r\nabc",
-         kNetFailed, ""},
+         TaskResult::kFailed, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LoopbackServer server(Reply(c.reply));
         EXPECT_EQ(Get(server.Url("/a/b.csv")), c.result);
-        if (c.result == kNetOk) {
+        if (c.result == TaskResult::kOk) {
             EXPECT_EQ(test::ReadFileText(Target()), c.file);
             EXPECT_EQ(FolderEntries(folder_.path()), std::vector<std::string>{"b.csv"});
         } else {
@@ -178,14 +178,14 @@ TEST_F(HttpGetFileTest, AResetEndsABodyOfNoAnnouncedLengthAsAFailure) {
         const linger abort{1, 0};
         ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     });
-    EXPECT_EQ(Get(server.Url("/a/b.csv")), kNetFailed);
+    EXPECT_EQ(Get(server.Url("/a/b.csv")), TaskResult::kFailed);
     EXPECT_TRUE(FolderEntries(folder_.path()).empty());
 }
 
 TEST_F(HttpGetFileTest, AFailedDownloadLeavesAnEarlierFileAsItWas) {
     test::WriteFileText(Target(), "complete earlier copy");
     LoopbackServer server(Reply("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\npart"));
-    EXPECT_EQ(Get(server.Url("/a/b.csv")), kNetFailed);
+    EXPECT_EQ(Get(server.Url("/a/b.csv")), TaskResult::kFailed);
     EXPECT_EQ(test::ReadFileText(Target()), "complete earlier copy");
     EXPECT_EQ(FolderEntries(folder_.path()), std::vector<std::string>{"b.csv"});
 }
@@ -193,14 +193,14 @@ TEST_F(HttpGetFileTest, AFailedDownloadLeavesAnEarlierFileAsItWas) {
 TEST_F(HttpGetFileTest, ASuccessfulDownloadReplacesAnEarlierFile) {
     test::WriteFileText(Target(), "an older and longer copy");
     LoopbackServer server(Reply(Ok("new")));
-    EXPECT_EQ(Get(server.Url("/a/b.csv")), kNetOk);
+    EXPECT_EQ(Get(server.Url("/a/b.csv")), TaskResult::kOk);
     EXPECT_EQ(test::ReadFileText(Target()), "new");
 }
 
 TEST_F(HttpGetFileTest, ADownloadedFileGetsThePermissionsOfAnyNewFile) {
     const mode_t saved = ::umask(022);
     LoopbackServer server(Reply(Ok("x")));
-    EXPECT_EQ(Get(server.Url("/a")), kNetOk);
+    EXPECT_EQ(Get(server.Url("/a")), TaskResult::kOk);
     ::umask(saved);
     using std::filesystem::perms;
     EXPECT_EQ(std::filesystem::status(Target()).permissions(),
@@ -210,14 +210,14 @@ TEST_F(HttpGetFileTest, ADownloadedFileGetsThePermissionsOfAnyNewFile) {
 TEST_F(HttpGetFileTest, ATargetThatCannotBeWrittenFails) {
     LoopbackServer server(Reply(Ok("x")));
     EXPECT_EQ(HttpGetFile(task_, server.Url("/a"), folder_ / "missing" / "b.csv", true),
-              kNetFailed);
+              TaskResult::kFailed);
 }
 
 TEST_F(HttpGetFileTest, ALargeBodyArrivesWholeWithProgressRisingToTheEnd) {
     std::string body(3 * 1024 * 1024 + 17, '\0');
     for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>((i * 7919) >> 3);
     LoopbackServer server(Reply(Ok(body)));
-    ASSERT_EQ(Get(server.Url("/big.bin")), kNetOk);
+    ASSERT_EQ(Get(server.Url("/big.bin")), TaskResult::kOk);
     EXPECT_TRUE(test::ReadFileText(Target()) == body);
     const auto& progress = task_.progress;
     ASSERT_GT(progress.size(), 2u);
@@ -231,7 +231,7 @@ TEST_F(HttpGetFileTest, AStopDuringTheBodyCancelsAndLeavesNoFile) {
     const std::string body(1 << 20, 'b');
     LoopbackServer server(Reply(Ok(body)));
     task_.StopAtPoll(100);
-    EXPECT_EQ(Get(server.Url("/big.bin")), kNetCancelled);
+    EXPECT_EQ(Get(server.Url("/big.bin")), TaskResult::kCancelled);
     EXPECT_TRUE(FolderEntries(folder_.path()).empty());
 }
 
@@ -269,7 +269,7 @@ TEST_F(HttpGetFileTest, AStopDuringTheConnectWaitCancels) {
     ASSERT_TRUE(listener.Hangs());
     // The first poll comes before the socket is made; the third is two wait steps into it.
     task_.StopAtPoll(3);
-    EXPECT_EQ(Get("http://" + listener.Host() + "/a/b.csv"), kNetCancelled);
+    EXPECT_EQ(Get("http://" + listener.Host() + "/a/b.csv"), TaskResult::kCancelled);
     EXPECT_EQ(task_.Polls(), 3);
     EXPECT_FALSE(std::filesystem::exists(Target()));
 }
@@ -300,7 +300,7 @@ TEST_F(HttpGetFileTest, ARefusedDirectConnectionTunnelsThroughTheProxy) {
         SCOPED_TRACE(setting);
         setenv("http_proxy", setting.c_str(), 1);
         tunnelled.clear();
-        ASSERT_EQ(Get("http://" + host + "/a/b.csv"), kNetOk);
+        ASSERT_EQ(Get("http://" + host + "/a/b.csv"), TaskResult::kOk);
         EXPECT_EQ(proxy.Requests().back(), "CONNECT " + host + " HTTP/1.0\r\n\r\n");
         ASSERT_EQ(tunnelled.size(), 1u);
         EXPECT_EQ(tunnelled[0], "GET /a/b.csv HTTP/1.0\r\nHost: " + host + "\r\n\r\n");
@@ -314,7 +314,7 @@ TEST_F(HttpGetFileTest, TheProxyIsLeftAloneWhileTheDirectConnectionWorks) {
     LoopbackServer proxy(Proxy("HTTP/1.0 200 OK\r\n\r\n", Ok("via proxy"), tunnelled));
     setenv("http_proxy", proxy.Host().c_str(), 1);
     LoopbackServer server(Reply(Ok("direct")));
-    ASSERT_EQ(Get(server.Url("/a/b.csv")), kNetOk);
+    ASSERT_EQ(Get(server.Url("/a/b.csv")), TaskResult::kOk);
     EXPECT_EQ(test::ReadFileText(Target()), "direct");
     EXPECT_TRUE(proxy.Requests().empty());
 }
@@ -334,7 +334,7 @@ TEST_F(HttpGetFileTest, AProxyThatRefusesTheTunnelFails) {
         {
             LoopbackServer proxy(Proxy(answer, Ok("never"), tunnelled));
             setenv("HTTP_PROXY", proxy.Host().c_str(), 1);
-            EXPECT_EQ(Get("http://" + host + "/a/b.csv"), kNetFailed);
+            EXPECT_EQ(Get("http://" + host + "/a/b.csv"), TaskResult::kFailed);
         }
         EXPECT_TRUE(tunnelled.empty());
         EXPECT_FALSE(std::filesystem::exists(Target()));
@@ -345,7 +345,7 @@ TEST_F(HttpGetFileTest, AProxyThatRefusesTheTunnelFails) {
 TEST_F(HttpGetFileTest, ARefusedConnectionWithoutAProxyFails) {
     const int refusing = test::OpenLoopbackSocket(false);
     EXPECT_EQ(Get("http://127.0.0.1:" + std::to_string(test::LocalPort(refusing)) + "/a"),
-              kNetFailed);
+              TaskResult::kFailed);
     ::close(refusing);
 }
 

@@ -84,7 +84,7 @@ protected:
 TEST_F(SoundLibraryTest, ASoundLineGivesItsFiveTextsAndIsDownloadedOnceItsVqIsCached) {
     const SoundLibrary library = FileLibrary();
     Walk first;
-    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", first), kFetchOk);
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", first), TaskResult::kOk);
     ASSERT_EQ(first.sounds.size(), 1u);
     const LibrarySound& kick = first.sounds[0];
     EXPECT_EQ(kick.folder, u"drums");
@@ -97,7 +97,7 @@ TEST_F(SoundLibraryTest, ASoundLineGivesItsFiveTextsAndIsDownloadedOnceItsVqIsCa
 
     WriteFileText(cache_ / "drums" / "Kick 1.vq", "cached");
     Walk second;
-    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", second), kFetchOk);
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", second), TaskResult::kOk);
     ASSERT_EQ(second.sounds.size(), 1u);
     EXPECT_TRUE(second.sounds[0].downloaded);
 }
@@ -106,13 +106,13 @@ TEST_F(SoundLibraryTest, FolderLinesAddFoldersWhoseIndexIsFetchedOnceThenReadFro
     test::StaticFileServer server(server_);
     const SoundLibrary library = Library(Utf16FromUtf8(server.BaseUrl()));
     Walk root;
-    ASSERT_EQ(library.LoadLibraryFolder(task_, u"", root), kFetchOk);
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"", root), TaskResult::kOk);
     EXPECT_EQ(FolderNames(root), (std::vector<std::u16string>{u"drums", u"music"}));
     EXPECT_TRUE(root.sounds.empty());
 
     for (int load = 0; load < 2; ++load) {
         Walk music;
-        ASSERT_EQ(library.LoadLibraryFolder(task_, u"music", music), kFetchOk);
+        ASSERT_EQ(library.LoadLibraryFolder(task_, u"music", music), TaskResult::kOk);
         ASSERT_EQ(music.folders.size(), 1u);
         EXPECT_EQ(music.folders[0].name, u"classic");
         EXPECT_EQ(music.folders[0].path, u"music/classic");
@@ -125,7 +125,7 @@ TEST_F(SoundLibraryTest, FolderLinesAddFoldersWhoseIndexIsFetchedOnceThenReadFro
     // Cached indexes are never fetched again, even when the server's copy changes.
     Publish("music/index.csv", "Other,0:00.1,0.1,,\n");
     Walk again;
-    ASSERT_EQ(library.LoadLibraryFolder(task_, u"music", again), kFetchOk);
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"music", again), TaskResult::kOk);
     ASSERT_EQ(again.sounds.size(), 1u);
     EXPECT_EQ(again.sounds[0].fields.name, u"Tick");
 }
@@ -134,8 +134,8 @@ TEST_F(SoundLibraryTest, NamesGoToTheServerPercentEncoded) {
     test::StaticFileServer server(server_);
     const SoundLibrary library = Library(Utf16FromUtf8(server.BaseUrl()));
     PublishScrambled("music/classic/Caf\xC3\xA9 Bell.vq", "bell");
-    EXPECT_EQ(library.DownloadSound(task_, u"drums", u"Kick 1").result, kFetchOk);
-    EXPECT_EQ(library.DownloadSound(task_, u"music/classic", u"Caf\u00E9 Bell").result, kFetchOk);
+    EXPECT_EQ(library.DownloadSound(task_, u"drums", u"Kick 1").result, TaskResult::kOk);
+    EXPECT_EQ(library.DownloadSound(task_, u"music/classic", u"Caf\u00E9 Bell").result, TaskResult::kOk);
     EXPECT_EQ(server.RequestsFor("/drums/Kick%201.vq"), 1);
     EXPECT_EQ(server.RequestsFor("/music/classic/Caf%C3%A9%20Bell.vq"), 1);
 }
@@ -144,14 +144,14 @@ TEST_F(SoundLibraryTest, ACachedSoundIsReDownloadedWithoutAFetchAndStillGivesIts
     test::StaticFileServer server(server_);
     const SoundLibrary library = Library(Utf16FromUtf8(server.BaseUrl()));
     const SoundDownload first = library.DownloadSound(task_, u"drums", u"Kick 1");
-    ASSERT_EQ(first.result, kFetchOk);
+    ASSERT_EQ(first.result, TaskResult::kOk);
     EXPECT_FALSE(first.reDownloaded);
     EXPECT_EQ(ReadFileText(first.wav), kickWav_);
     EXPECT_TRUE(library.IsDownloaded(u"drums", u"Kick 1"));
 
     fs::remove(first.wav);  // the caller copies the WAV away and deletes it
     const SoundDownload second = library.DownloadSound(task_, u"drums", u"Kick 1");
-    ASSERT_EQ(second.result, kFetchOk);
+    ASSERT_EQ(second.result, TaskResult::kOk);
     EXPECT_TRUE(second.reDownloaded);
     EXPECT_EQ(ReadFileText(second.wav), kickWav_);
     EXPECT_EQ(server.RequestsFor("/drums/Kick%201.vq"), 1);
@@ -160,14 +160,14 @@ TEST_F(SoundLibraryTest, ACachedSoundIsReDownloadedWithoutAFetchAndStillGivesIts
 TEST_F(SoundLibraryTest, APreviewIsUnscrambledToAnMp3ThatLaterPreviewsReuse) {
     const SoundLibrary library = FileLibrary();
     const PreviewFile preview = library.FetchPreview(task_, u"drums", u"Kick 1");
-    ASSERT_EQ(preview.result, kFetchOk);
+    ASSERT_EQ(preview.result, TaskResult::kOk);
     EXPECT_EQ(preview.mp3, cache_ / "drums" / "preview_Kick 1.mp3");
     EXPECT_EQ(ReadFileText(preview.mp3), kickMp3_);
     EXPECT_FALSE(fs::exists(cache_ / "drums" / "preview_Kick 1.vq"));
 
     fs::remove(server_ / "drums" / "preview_Kick 1.vq");
-    EXPECT_EQ(library.FetchPreview(task_, u"drums", u"Kick 1").result, kFetchOk);
-    EXPECT_EQ(library.FetchPreview(task_, u"drums", u"Snare").result, kFetchFailed);
+    EXPECT_EQ(library.FetchPreview(task_, u"drums", u"Kick 1").result, TaskResult::kOk);
+    EXPECT_EQ(library.FetchPreview(task_, u"drums", u"Snare").result, TaskResult::kFailed);
 }
 
 TEST_F(SoundLibraryTest, HostileNamesWriteNothingOutsideTheCacheAndTheRestIsListed) {
@@ -183,19 +183,19 @@ TEST_F(SoundLibraryTest, HostileNamesWriteNothingOutsideTheCacheAndTheRestIsList
     const SoundLibrary library = FileLibrary();
 
     Walk root;
-    ASSERT_EQ(library.LoadLibraryFolder(task_, u"", root), kFetchOk);
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"", root), TaskResult::kOk);
     EXPECT_EQ(FolderNames(root), std::vector<std::u16string>{u"good"});
     EXPECT_TRUE(root.sounds.empty());
     EXPECT_EQ(root.skipped.size(), 7u);
 
     Walk good;
-    ASSERT_EQ(library.LoadLibraryFolder(task_, u"good", good), kFetchOk);
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"good", good), TaskResult::kOk);
     ASSERT_EQ(good.sounds.size(), 1u);
     EXPECT_EQ(good.sounds[0].fields.name, u"Fine");
     EXPECT_EQ(FolderNames(good), std::vector<std::u16string>{u"sub"});
 
     Walk deeper;
-    ASSERT_EQ(library.LoadLibraryFolder(task_, u"good/sub/deeper", deeper), kFetchOk);
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"good/sub/deeper", deeper), TaskResult::kOk);
     EXPECT_TRUE(deeper.folders.empty());  // a fourth level is refused
     ASSERT_EQ(deeper.sounds.size(), 1u);
 
@@ -203,10 +203,10 @@ TEST_F(SoundLibraryTest, HostileNamesWriteNothingOutsideTheCacheAndTheRestIsList
     const std::u16string unsafe[] = {u"../../x", u"/etc", u"a/b/c/d", u"nul\0byte"s, u".."};
     for (const std::u16string& where : unsafe) {
         Walk walk;
-        EXPECT_EQ(library.LoadLibraryFolder(task_, where, walk), kFetchFailed);
-        EXPECT_EQ(library.DownloadSound(task_, u"good", where).result, kFetchFailed);
-        EXPECT_EQ(library.DownloadSound(task_, where, u"Fine").result, kFetchFailed);
-        EXPECT_EQ(library.FetchPreview(task_, where, u"Fine").result, kFetchFailed);
+        EXPECT_EQ(library.LoadLibraryFolder(task_, where, walk), TaskResult::kFailed);
+        EXPECT_EQ(library.DownloadSound(task_, u"good", where).result, TaskResult::kFailed);
+        EXPECT_EQ(library.DownloadSound(task_, where, u"Fine").result, TaskResult::kFailed);
+        EXPECT_EQ(library.FetchPreview(task_, where, u"Fine").result, TaskResult::kFailed);
     }
     EXPECT_EQ(TreeOf(root_.path()),
               (std::vector<std::string>{
@@ -225,19 +225,19 @@ TEST_F(SoundLibraryTest, ADroppedDownloadLeavesNoFileAndTheNextTryFetchesAgain) 
     test::StaticFileServer server(server_);
     const SoundLibrary library = Library(Utf16FromUtf8(server.BaseUrl()));
     Walk walk;
-    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", walk), kFetchOk);
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", walk), TaskResult::kOk);
     const std::vector<std::string> before = TreeOf(cache_);
 
     server.DropAfterBytes(10);
     const SoundDownload dropped = library.DownloadSound(task_, u"drums", u"Kick 1");
-    EXPECT_EQ(dropped.result, kFetchFailed);
+    EXPECT_EQ(dropped.result, TaskResult::kFailed);
     EXPECT_TRUE(dropped.wav.empty());
     EXPECT_EQ(TreeOf(cache_), before);
     EXPECT_FALSE(library.IsDownloaded(u"drums", u"Kick 1"));
 
     server.DropAfterBytes(-1);
     const SoundDownload retried = library.DownloadSound(task_, u"drums", u"Kick 1");
-    ASSERT_EQ(retried.result, kFetchOk);
+    ASSERT_EQ(retried.result, TaskResult::kOk);
     EXPECT_FALSE(retried.reDownloaded);
     EXPECT_EQ(ReadFileText(retried.wav), kickWav_);
     EXPECT_EQ(server.RequestsFor("/drums/Kick%201.vq"), 2);
@@ -251,7 +251,7 @@ TEST_F(SoundLibraryTest, WithoutARootIndexTheConnectionFails) {
         const SoundLibrary library =
             http ? Library(Utf16FromUtf8(server.BaseUrl())) : FileLibrary();
         Walk walk;
-        EXPECT_EQ(library.LoadLibraryFolder(task_, u"", walk), kFetchFailed);
+        EXPECT_EQ(library.LoadLibraryFolder(task_, u"", walk), TaskResult::kFailed);
         EXPECT_TRUE(walk.connectionFailed);
         EXPECT_FALSE(fs::exists(cache_ / "index.csv"));
     }
@@ -260,7 +260,7 @@ TEST_F(SoundLibraryTest, WithoutARootIndexTheConnectionFails) {
 TEST_F(SoundLibraryTest, AFolderWhoseIndexIsMissingFailsWithoutAConnectionFailure) {
     Publish("index.csv", "gone/index.csv\n");
     Walk walk;
-    EXPECT_EQ(FileLibrary().LoadLibraryFolder(task_, u"gone", walk), kFetchFailed);
+    EXPECT_EQ(FileLibrary().LoadLibraryFolder(task_, u"gone", walk), TaskResult::kFailed);
     EXPECT_FALSE(walk.connectionFailed);
     EXPECT_TRUE(walk.sounds.empty());
 }
@@ -269,22 +269,22 @@ TEST_F(SoundLibraryTest, ACancelledStepStopsWithOneAndNoMessage) {
     // The first poll cancels the fetch of the root index.
     task_.StopAtPoll(1);
     Walk walk;
-    EXPECT_EQ(FileLibrary().LoadLibraryFolder(task_, u"", walk), kFetchCancelled);
+    EXPECT_EQ(FileLibrary().LoadLibraryFolder(task_, u"", walk), TaskResult::kCancelled);
     EXPECT_FALSE(walk.connectionFailed);
     EXPECT_FALSE(fs::exists(cache_ / "index.csv"));
 
     // With the index cached, a stop request before a line ends the walk.
     test::TestTask fresh;
-    ASSERT_EQ(FileLibrary().LoadLibraryFolder(fresh, u"drums", walk), kFetchOk);
+    ASSERT_EQ(FileLibrary().LoadLibraryFolder(fresh, u"drums", walk), TaskResult::kOk);
     test::TestTask cancelling;
     cancelling.StopAtPoll(1);
     Walk cancelled;
-    EXPECT_EQ(FileLibrary().LoadLibraryFolder(cancelling, u"drums", cancelled), kFetchCancelled);
+    EXPECT_EQ(FileLibrary().LoadLibraryFolder(cancelling, u"drums", cancelled), TaskResult::kCancelled);
     EXPECT_TRUE(cancelled.sounds.empty());
 
     test::TestTask downloadCancel;
     downloadCancel.StopAtPoll(1);
-    EXPECT_EQ(FileLibrary().DownloadSound(downloadCancel, u"drums", u"Kick 1").result, kFetchCancelled);
+    EXPECT_EQ(FileLibrary().DownloadSound(downloadCancel, u"drums", u"Kick 1").result, TaskResult::kCancelled);
     EXPECT_FALSE(FileLibrary().IsDownloaded(u"drums", u"Kick 1"));
 }
 
@@ -300,8 +300,8 @@ TEST(FetchFile, TakesOnlyHttpAndAbsoluteFileUrls) {
 
     test::TempDir dir("tactivo-fetch");
     test::TestTask task;
-    EXPECT_EQ(FetchFile(task, u"https://127.0.0.1/x", dir / "x"), kFetchFailed);
-    EXPECT_EQ(FetchFile(task, u"file://" + Utf16FromPath(dir.path()), dir / "x"), kFetchFailed);
+    EXPECT_EQ(FetchFile(task, u"https://127.0.0.1/x", dir / "x"), TaskResult::kFailed);
+    EXPECT_EQ(FetchFile(task, u"file://" + Utf16FromPath(dir.path()), dir / "x"), TaskResult::kFailed);
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 

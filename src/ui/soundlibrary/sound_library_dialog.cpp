@@ -39,16 +39,6 @@ constexpr int kMinimumHeightDlu = 180;
 // Where a tree item keeps its folder path below the library's root.
 constexpr int kFolderPathRole = Qt::UserRole;
 
-// For the steps that fetch nothing (a cached sound): they run at once on the UI thread.
-class ImmediateTask : public LThread {
-public:
-    ImmediateTask() : LThread("library step") {}
-    ~ImmediateTask() override { Stop(); }
-
-protected:
-    void Run() override {}
-};
-
 void ShowErrorBox(QWidget* parent, const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::WindowModal);
@@ -217,10 +207,10 @@ void SoundLibraryDialog::Open() {
     auto* root = new QTreeWidgetItem(tree_.data(), QStringList(QStringLiteral("Sounds")));
     root->setData(0, kFolderPathRole, QString());
     tree_->setCurrentItem(root);
-    const int result = LoadLibraryFolder(u"", root);
+    const TaskResult result = LoadLibraryFolder(u"", root);
     root->setExpanded(true);
     opening_ = false;
-    if (result != 0) {
+    if (result != TaskResult::kOk) {
         opened_ = true;
         SendCommand(kIdCancel);
         return;
@@ -244,12 +234,12 @@ void SoundLibraryDialog::Open() {
     UpdateControls();
 }
 
-int SoundLibraryDialog::LoadLibraryFolder(const std::u16string& folder, QTreeWidgetItem* parent) {
+TaskResult SoundLibraryDialog::LoadLibraryFolder(const std::u16string& folder, QTreeWidgetItem* parent) {
     // The worker keeps its findings; they are shown once it has ended, also after a Cancel
     // (as far as the walk got).
     LibraryFolderContents contents;
     const SoundLibrary& library = library_;
-    const int result = RunLibraryTask(Window(), QtText(kLoadingSoundsCaption), QtText(kConnectingStatus),
+    const TaskResult result = RunLibraryTask(Window(), QtText(kLoadingSoundsCaption), QtText(kConnectingStatus),
                                       QString(), [&library, &folder, &contents](LibraryTask& task) {
                                           return library.LoadLibraryFolder(task, folder, contents);
                                       });
@@ -332,8 +322,9 @@ void SoundLibraryDialog::Preview() {
     PreviewFile preview;
     std::error_code error;
     if (std::filesystem::is_regular_file(library_.Layout().PreviewMp3File(folder, name), error)) {
-        ImmediateTask task;
-        preview = library_.FetchPreview(task, folder, name);
+        // Cached: nothing to fetch, so it runs at once with nothing to cancel.
+        TaskControl immediate;
+        preview = library_.FetchPreview(immediate, folder, name);
     } else {
         const SoundLibrary& library = library_;
         const QString file = QtText(Utf16FromPath(library_.Layout().ScrambledPreviewFile(folder, name).filename()));
@@ -343,7 +334,7 @@ void SoundLibraryDialog::Preview() {
                            return preview.result;
                        });
     }
-    if (preview.result != 0) return;
+    if (preview.result != TaskResult::kOk) return;
     status_->setText(QtText(name));
     if (PlayPreview(player_, preview.mp3)) play_->setChecked(true);
 }
@@ -360,8 +351,8 @@ void SoundLibraryDialog::Download() {
 
     SoundDownload download;
     if (library_.IsDownloaded(folder, name)) {
-        ImmediateTask task;
-        download = library_.DownloadSound(task, folder, name);
+        TaskControl immediate;
+        download = library_.DownloadSound(immediate, folder, name);
     } else {
         const SoundLibrary& library = library_;
         RunLibraryTask(Window(), QtText(kDownloadingCaption), QtText(kDownloadingStatus), QtText(name),
@@ -370,8 +361,8 @@ void SoundLibraryDialog::Download() {
                            return download.result;
                        });
     }
-    if (download.result == 1) return;
-    if (download.result != 0) {
+    if (download.result == TaskResult::kCancelled) return;
+    if (download.result != TaskResult::kOk) {
         Report(kDownloadErrorTitle, kDownloadErrorText);
         return;
     }

@@ -84,7 +84,7 @@ public:
     void SetMessageReport(MessageReport report) { messageReport_ = std::move(report); }
 
     // The folder walk into the tree below parent and into the list, in its progress window.
-    int LoadLibraryFolder(const std::u16string& folder, QTreeWidgetItem* parent);
+    TaskResult LoadLibraryFolder(const std::u16string& folder, QTreeWidgetItem* parent);
     // The list shows the folder's sounds (fetched unless its index is cached).
     void SelectFolderItem(QTreeWidgetItem* item);
     void Preview();
