@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,12 +49,17 @@ struct StatusCase {
     TaskResult result;
 };
 
-TEST_F(HttpGetFileTest, AcceptsOnlyHttpStatusLinesWithASuccessCode) {
+TEST_F(HttpGetFileTest, AcceptsOnlyHttpStatusLinesWithCode200) {
     const StatusCase cases[] = {
         {"HTTP/1.1 200 OK", TaskResult::kOk},
-        {"http/1.0 204 No Content", TaskResult::kOk},
-        {"HTTP/1.1 2000", TaskResult::kOk},
-        {"HTTP/1.0 299 Fine", TaskResult::kOk},
+        {"http/1.0 200", TaskResult::kOk},
+        {"http/1.0 204 No Content", TaskResult::kFailed},
+        {"HTTP/1.1 2000", TaskResult::kFailed},
+        {"HTTP/1.1 200x", TaskResult::kFailed},
+        {"HTTP/1.1  200 OK", TaskResult::kFailed},
+        {"HTTP/1.0 206 Partial Content", TaskResult::kFailed},
+        {"HTTP/1.0 299 Fine", TaskResult::kFailed},
+        {"HTTP/2 200 OK", TaskResult::kFailed},
         {"ICY 200 OK", TaskResult::kFailed},
         {"HTTP/1.0 404 Not Found", TaskResult::kFailed},
         {"HTTP/1.0 500 Server Error", TaskResult::kFailed},
@@ -146,8 +152,20 @@ TEST_F(HttpGetFileTest, TakesTheBodyByItsAnnouncedLengthOrToTheClose) {
          TaskResult::kOk, "abc"},
         {"zero length reads no body", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\nextra", TaskResult::kOk,
          ""},
-        {"lower-case length is ignored", "HTTP/1.0 200 OK\r\ncontent-length: 3\r\n\r\nabcdef",
-         TaskResult::kOk, "abcdef"},
+        {"lower-case length stops the read too", "HTTP/1.0 200 OK\r\ncontent-length: 3\r\n\r\nabcdef",
+         TaskResult::kOk, "abc"},
+        {"the same length twice", "HTTP/1.0 200 OK\r\nContent-Length: 3\r\nCONTENT-LENGTH:3\r\n\r\nabcdef",
+         TaskResult::kOk, "abc"},
+        {"two lengths that disagree", "HTTP/1.0 200 OK\r\nContent-Length: 3\r\nContent-Length: 5\r\n\r\nabcdef",
+         TaskResult::kFailed, ""},
+        {"a length with more after it", "HTTP/1.0 200 OK\r\nContent-Length: 3 4\r\n\r\nabcdef",
+         TaskResult::kFailed, ""},
+        {"a chunked body", "HTTP/1.0 200 OK\r\ntransfer-encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+         TaskResult::kFailed, ""},
+        {"a compressed body", "HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 3\r\n\r\n\x1f\x8b\x08",
+         TaskResult::kFailed, ""},
+        {"an identity encoding", "HTTP/1.0 200 OK\r\nContent-Encoding: identity\r\n\r\nplain",
+         TaskResult::kOk, "plain"},
         {"no length reads to the close", "HTTP/1.0 200 OK\r\nServer: test\r\n\r\nto the end",
          TaskResult::kOk, "to the end"},
         {"empty body to the close", "HTTP/1.0 200 OK\r\n\r\n", TaskResult::kOk, ""},
@@ -169,6 +187,41 @@ TEST_F(HttpGetFileTest, TakesTheBodyByItsAnnouncedLengthOrToTheClose) {
         }
         std::filesystem::remove(Target());
     }
+}
+
+TEST_F(HttpGetFileTest, ABodyOverTheLimitFailsWhileItArrives) {
+    struct Case {
+        const char* name;
+        std::string reply;
+        TaskResult result;
+    };
+    const std::string body(5000, 'z');
+    const Case cases[] = {
+        {"announced and at the limit", Ok(body.substr(0, 4096)), TaskResult::kOk},
+        {"announced and over it", Ok(body), TaskResult::kFailed},
+        {"unannounced and at the limit", "HTTP/1.0 200 OK\r\n\r\n" + body.substr(0, 4096), TaskResult::kOk},
+        {"unannounced and over it", "HTTP/1.0 200 OK\r\n\r\n" + body, TaskResult::kFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(Reply(c.reply));
+        EXPECT_EQ(HttpGetFile(task_, server.Url("/a"), Target(), false, FetchLimits{4096, 0}), c.result);
+        EXPECT_EQ(FolderEntries(folder_.path()).size(), c.result == TaskResult::kOk ? 1u : 0u);
+        std::filesystem::remove(Target());
+    }
+}
+
+TEST_F(HttpGetFileTest, AServerThatTricklesFailsAtTheDeadlineThoughEveryByteIsInTime) {
+    std::atomic<bool> done{false};
+    LoopbackServer server([&](int connection, const std::string&) {
+        test::SendText(connection, "HTTP/1.0 200 OK\r\n\r\n");
+        // A byte every 50 ms restarts any per-wait time-out; only the whole fetch's limit ends it.
+        while (!done && test::SendText(connection, "x")) ::poll(nullptr, 0, 50);
+    });
+    EXPECT_EQ(HttpGetFile(task_, server.Url("/a"), Target(), false, FetchLimits{UINT64_MAX, 600}),
+              TaskResult::kFailed);
+    done = true;
+    EXPECT_TRUE(FolderEntries(folder_.path()).empty());
 }
 
 TEST_F(HttpGetFileTest, AResetEndsABodyOfNoAnnouncedLengthAsAFailure) {
