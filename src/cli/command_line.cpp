@@ -62,6 +62,8 @@ constexpr OptionInfo kOptions[] = {
     {"--base-url", Option::kBaseUrl, kLibraryTakes},
 };
 
+constexpr std::string_view kRefreshOption = "--refresh";
+
 struct CommandInfo {
     std::string_view name;
     Command command;
@@ -247,6 +249,11 @@ private:
     bool TakeOption(const std::string& arg) {
         const auto equals = arg.find('=');
         const std::string_view name = std::string_view(arg).substr(0, equals);
+        // The one option that takes no value.
+        if (arg == kRefreshOption && (takes_ & kLibraryTakes)) {
+            result_.line.library.refresh = true;
+            return true;
+        }
         const OptionInfo* info = nullptr;
         for (const OptionInfo& candidate : kOptions) {
             if (candidate.name == name && (candidate.takes & takes_)) info = &candidate;
@@ -442,6 +449,8 @@ private:
                     Fail("library get needs FOLDER and NAME");
                 } else if (line.outputPath.empty()) {
                     Fail("library get needs --output FILE");
+                } else if (line.library.refresh) {
+                    Fail("library get takes no --refresh");
                 }
                 break;
         }
@@ -591,7 +600,7 @@ constexpr std::string_view kDevicesUsage =
     "Lists the output devices, the default first, in the form that --device takes.\n";
 
 constexpr std::string_view kLibraryUsage =
-    "Usage: tactivo-cli library list [FOLDER] [--base-url URL]\n"
+    "Usage: tactivo-cli library list [FOLDER] [--refresh] [--base-url URL]\n"
     "       tactivo-cli library get FOLDER NAME --output FILE [--base-url URL]\n"
     "\n"
     "Browses the sound library as the Sound Library window does, through the same cache.\n"
@@ -599,7 +608,10 @@ constexpr std::string_view kLibraryUsage =
     "                       top of the library), one a line; a sound's line holds Name, Length,\n"
     "                       Size (MB), Composer, Publisher and Downloaded, separated by tabs\n"
     "  get FOLDER NAME      downloads a sound and writes it as a WAVE file\n"
-    "  --output FILE        where get writes the sound (replaced only once it is complete)\n"
+    "  --refresh            list fetches FOLDER's index again, for sounds added since it was\n"
+    "                       cached; downloaded sounds stay\n"
+    "  --output FILE        where get writes the sound (replaced only once it is complete; a\n"
+    "                       device or a FIFO is written as it is, - is standard output)\n"
     "  --base-url URL       the library to use, http://... or file:///... (default: the\n"
     "                       SoundLibrary\\BaseUrl setting, else the library installed with Tactivo)\n"
     "FOLDER is a path such as music/classic. A connection failure exits with 1; an unknown\n"

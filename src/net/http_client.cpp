@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -93,11 +94,16 @@ TaskResult ReadHeaders(TaskControl& task, int socket, std::optional<std::uint64_
     }
 }
 
+TaskResult TooLarge() {
+    errno = EFBIG;
+    return TaskResult::kFailed;
+}
+
 // Receives the body into the file: `length` bytes, or everything up to the close; a body
 // longer than maxBytes fails as soon as that shows, announced or not.
 TaskResult ReceiveBody(TaskControl& task, int socket, std::optional<std::uint64_t> length,
                        std::uint64_t maxBytes, DownloadFile& file) {
-    if (length && *length > maxBytes) return TaskResult::kFailed;
+    if (length && *length > maxBytes) return TooLarge();
     const double whole = length ? static_cast<double>(*length) : kUnannouncedLengthBytes;
     std::uint64_t remaining = length.value_or(UINT64_MAX);
     std::uint64_t arrived = 0;
@@ -117,7 +123,7 @@ TaskResult ReceiveBody(TaskControl& task, int socket, std::optional<std::uint64_
         if (result != TaskResult::kOk && !closedAtEnd) return result;
         remaining -= received;
         arrived += received;
-        if (arrived > maxBytes) return TaskResult::kFailed;
+        if (arrived > maxBytes) return TooLarge();
         if (!file.Write(std::string_view(block.data(), received))) return TaskResult::kFailed;
         task.SetProgress(std::min(1.0, static_cast<double>(arrived) / whole));
         if (closedAtEnd) break;

@@ -27,7 +27,7 @@ struct FetchLimits {
 // With followRedirect, one 3xx answer with a Location is followed; without it any 3xx fails.
 // Only a 200 answer is taken, and only with its body as it is (no Transfer-Encoding, no
 // Content-Encoding); `limits` bound the body's size and the whole fetch's time, either one
-// failing the fetch.
+// failing the fetch (a body too large with errno EFBIG, as a file too large would).
 TaskResult HttpGetFile(TaskControl& task, std::string_view url,
                        const std::filesystem::path& targetFile, bool followRedirect,
                        const FetchLimits& limits = {});

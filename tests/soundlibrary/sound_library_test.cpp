@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "base/text_encoding.h"
+#include "base/task_control.h"
 #include "soundlibrary/fetch_file.h"
+#include "soundlibrary/library_messages.h"
 #include "soundlibrary/scrambled_file.h"
 #include "soundlibrary/sound_library.h"
 #include "support/file_text.h"
@@ -13,6 +16,7 @@
 #include "support/static_file_server.h"
 #include "support/temp_dir.h"
 #include "support/test_task.h"
+#include "support/wave_fixture.h"
 
 namespace tactivo {
 namespace {
@@ -77,7 +81,7 @@ protected:
     fs::path server_ = root_ / "server";
     fs::path cache_ = root_ / "cache" / "this-library";
     test::TestTask task_;
-    const std::string kickWav_ = "RIFF....WAVE the kick";
+    const std::string kickWav_ = test::UsableWaveBytes(1000);
     const std::string kickMp3_ = "ID3 the kick's preview";
 };
 
@@ -133,7 +137,7 @@ TEST_F(SoundLibraryTest, FolderLinesAddFoldersWhoseIndexIsFetchedOnceThenReadFro
 TEST_F(SoundLibraryTest, NamesGoToTheServerPercentEncoded) {
     test::StaticFileServer server(server_);
     const SoundLibrary library = Library(Utf16FromUtf8(server.BaseUrl()));
-    PublishScrambled("music/classic/Caf\xC3\xA9 Bell.vq", "bell");
+    PublishScrambled("music/classic/Caf\xC3\xA9 Bell.vq", test::UsableWaveBytes());
     EXPECT_EQ(library.DownloadSound(task_, u"drums", u"Kick 1").result, TaskResult::kOk);
     EXPECT_EQ(library.DownloadSound(task_, u"music/classic", u"Caf\u00E9 Bell").result, TaskResult::kOk);
     EXPECT_EQ(server.RequestsFor("/drums/Kick%201.vq"), 1);
@@ -219,6 +223,179 @@ TEST_F(SoundLibraryTest, HostileNamesWriteNothingOutsideTheCacheAndTheRestIsList
                   "server/good/sub/deeper", "server/good/sub/deeper/index.csv",
                   "server/good/sub/index.csv", "server/index.csv", "server/music",
                   "server/music/classic", "server/music/classic/index.csv", "server/music/index.csv"}));
+}
+
+TEST_F(SoundLibraryTest, AnIndexThatIsNoIndexOrTooLargeIsADownloadErrorAndNothingIsCached) {
+    struct Case {
+        const char* name;
+        std::string index;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a login page", "<html>\n<head><title>Sign in</title></head>\n<body>Welcome</body>\n</html>\n",
+         false},
+        {"over the size limit", "drums/index.csv\n" + std::string(5000, 'x') + ",1\n", false},
+        {"a byte-order mark before the first folder", "\xEF\xBB\xBF" "drums/index.csv\nmusic/index.csv\n",
+         true},
+        {"only empty lines", "\r\n\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(cache_.parent_path());
+        Publish("index.csv", c.index);
+        test::StaticFileServer server(server_);
+        for (const bool http : {false, true}) {
+            SCOPED_TRACE(http ? "http" : "file");
+            SoundLibrary library = http ? Library(Utf16FromUtf8(server.BaseUrl())) : FileLibrary();
+            LibraryLimits limits;
+            limits.index.maxBytes = 4096;
+            library.SetLimits(limits);
+            Walk walk;
+            EXPECT_EQ(library.LoadLibraryFolder(task_, u"", walk),
+                      c.kept ? TaskResult::kOk : TaskResult::kFailed);
+            EXPECT_FALSE(walk.connectionFailed);
+            EXPECT_EQ(walk.failure, c.kept ? u"" : std::u16string(kDownloadErrorText));
+            EXPECT_EQ(fs::exists(cache_ / "index.csv"), c.kept);
+            if (c.kept) {
+                EXPECT_EQ(FolderNames(walk).size(), c.index.find("drums") != std::string::npos ? 2u : 0u);
+                fs::remove_all(cache_);
+            } else {
+                // Not even an empty folder for the address stays behind.
+                EXPECT_FALSE(fs::exists(cache_));
+            }
+        }
+    }
+}
+
+TEST_F(SoundLibraryTest, ASoundIsKeptOnlyWhenItsWaveIsAUsableSoundWithinTheLimit) {
+    struct Case {
+        const char* name;
+        std::string payload;
+    };
+    const Case cases[] = {
+        {"not a WAVE at all", "<html>captive portal</html>"},
+        {"a WAVE cut short", kickWav_.substr(0, 30)},
+        {"a WAVE too long for a metronome sound", test::UsableWaveBytes(44100)},
+        {"over the size limit", test::UsableWaveBytes(100) + std::string(200000, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PublishScrambled("drums/Kick 1.vq", c.payload);
+        for (const bool http : {false, true}) {
+            SCOPED_TRACE(http ? "http" : "file");
+            test::StaticFileServer server(server_);
+            SoundLibrary library = http ? Library(Utf16FromUtf8(server.BaseUrl())) : FileLibrary();
+            LibraryLimits limits;
+            limits.sound.maxBytes = 150000;
+            library.SetLimits(limits);
+            Walk walk;
+            ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", walk), TaskResult::kOk);
+            const std::vector<std::string> before = TreeOf(cache_);
+            const SoundDownload download = library.DownloadSound(task_, u"drums", u"Kick 1");
+            EXPECT_EQ(download.result, TaskResult::kFailed);
+            EXPECT_TRUE(download.wav.empty());
+            EXPECT_EQ(TreeOf(cache_), before);
+        }
+    }
+
+    // One cached already but spoilt is dropped, so the next download fetches it again.
+    PublishScrambled("drums/Kick 1.vq", kickWav_);
+    const SoundLibrary library = FileLibrary();
+    ASSERT_TRUE(ScrambleFile(server_ / "index.csv", cache_ / "drums" / "Kick 1.vq", kScramble));
+    EXPECT_EQ(library.DownloadSound(task_, u"drums", u"Kick 1").result, TaskResult::kFailed);
+    EXPECT_FALSE(library.IsDownloaded(u"drums", u"Kick 1"));
+    const SoundDownload fetched = library.DownloadSound(task_, u"drums", u"Kick 1");
+    ASSERT_EQ(fetched.result, TaskResult::kOk);
+    EXPECT_EQ(ReadFileText(fetched.wav), kickWav_);
+}
+
+TEST_F(SoundLibraryTest, DownloadsAtOnceEachGetAWaveOfTheirOwn) {
+    test::StaticFileServer server(server_);
+    const SoundLibrary library = Library(Utf16FromUtf8(server.BaseUrl()));
+    Walk walk;
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", walk), TaskResult::kOk);
+    constexpr int kDownloads = 8;
+    std::vector<SoundDownload> downloads(kDownloads);
+    {
+        std::vector<std::jthread> threads;
+        for (SoundDownload& download : downloads) {
+            threads.emplace_back([&library, &download] {
+                TaskControl task;
+                download = library.DownloadSound(task, u"drums", u"Kick 1");
+            });
+        }
+    }
+    std::vector<fs::path> wavs;
+    for (const SoundDownload& download : downloads) {
+        ASSERT_EQ(download.result, TaskResult::kOk);
+        wavs.push_back(download.wav);
+    }
+    // A caller deletes its copy once done: that must never take another one's away.
+    for (const fs::path& wav : wavs) {
+        EXPECT_EQ(ReadFileText(wav), kickWav_);
+        fs::remove(wav);
+    }
+    EXPECT_EQ(TreeOf(cache_ / "drums"), (std::vector<std::string>{"Kick 1.vq", "index.csv"}));
+}
+
+TEST_F(SoundLibraryTest, NamesWhoseAddressIsTooLongToFetchAreLeftOutOfTheList) {
+    // The longest URL is the preview's: base, "/drums/preview_", the name and ".vq".
+    test::StaticFileServer server(server_);
+    const std::u16string base = Utf16FromUtf8(server.BaseUrl());
+    const std::size_t room = 259 - (base.size() + std::u16string(u"/drums/preview_.vq").size());
+    const std::string fits(room, 'n');
+    const std::string tooLong(room + 1, 'l');
+    Publish("drums/index.csv", fits + ",0:00.1\n" + tooLong + ",0:00.1\n");
+    Walk walk;
+    ASSERT_EQ(Library(base).LoadLibraryFolder(task_, u"drums", walk), TaskResult::kOk);
+    ASSERT_EQ(walk.sounds.size(), 1u);
+    EXPECT_EQ(walk.sounds[0].fields.name, Utf16FromUtf8(fits));
+    ASSERT_EQ(walk.skipped.size(), 1u);
+
+    // A folder on disk has no such limit.
+    Walk onDisk;
+    ASSERT_EQ(FileLibrary().LoadLibraryFolder(task_, u"drums", onDisk), TaskResult::kOk);
+    EXPECT_EQ(onDisk.sounds.size(), 2u);
+}
+
+TEST_F(SoundLibraryTest, FetchingAgainListsWhatTheServerAddedAndKeepsDownloadedSounds) {
+    test::StaticFileServer server(server_);
+    const SoundLibrary library = Library(Utf16FromUtf8(server.BaseUrl()));
+    Walk first;
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", first), TaskResult::kOk);
+    ASSERT_EQ(library.DownloadSound(task_, u"drums", u"Kick 1").result, TaskResult::kOk);
+    Publish("drums/index.csv", "Kick 1,0:00.4,0.1,Someone,Some Label\nSnare,0:00.2,0.1,,\n");
+
+    Walk cached;
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", cached), TaskResult::kOk);
+    EXPECT_EQ(cached.sounds.size(), 1u);
+
+    Walk fresh;
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", fresh, LoadMode::kFetchAgain), TaskResult::kOk);
+    ASSERT_EQ(fresh.sounds.size(), 2u);
+    EXPECT_TRUE(fresh.sounds[0].downloaded);
+    EXPECT_EQ(fresh.sounds[1].fields.name, u"Snare");
+    EXPECT_EQ(server.RequestsFor("/drums/index.csv"), 2);
+    EXPECT_EQ(server.RequestsFor("/index.csv"), 1);  // only the folder's own index
+}
+
+TEST_F(SoundLibraryTest, ALibraryFolderThatDoesNotExistIsNamedAndLeavesNoCacheFolder) {
+    const fs::path nowhere = root_ / "nowhere";
+    const SoundLibrary library = Library(u"file://" + Utf16FromPath(nowhere));
+    Walk walk;
+    EXPECT_EQ(library.LoadLibraryFolder(task_, u"", walk), TaskResult::kFailed);
+    EXPECT_FALSE(walk.connectionFailed);
+    EXPECT_EQ(walk.failure, u"No such folder: " + Utf16FromPath(nowhere));
+    EXPECT_FALSE(fs::exists(cache_.parent_path()));
+
+    const int refusing = test::OpenLoopbackSocket(false);
+    Walk refused;
+    EXPECT_EQ(Library(u"http://127.0.0.1:" + Utf16FromUtf8(std::to_string(test::LocalPort(refusing))))
+                  .LoadLibraryFolder(task_, u"", refused),
+              TaskResult::kFailed);
+    ::close(refusing);
+    EXPECT_TRUE(refused.connectionFailed);
+    EXPECT_FALSE(fs::exists(cache_.parent_path()));
 }
 
 TEST_F(SoundLibraryTest, ADroppedDownloadLeavesNoFileAndTheNextTryFetchesAgain) {

@@ -58,6 +58,10 @@ QString FormatPlayTime(std::int32_t milliseconds) {
 }
 
 bool SoundLibraryDialog::PreviewKeys::OnKeyDown(KeyCode key) {
+    if (key == vk::kF5) {
+        dialog_.SendCommand(kRefresh);
+        return true;
+    }
     if (key != vk::kSpace) return false;
     dialog_.SendCommand(kPlay);
     return true;
@@ -234,14 +238,15 @@ void SoundLibraryDialog::Open() {
     UpdateControls();
 }
 
-TaskResult SoundLibraryDialog::LoadLibraryFolder(const std::u16string& folder, QTreeWidgetItem* parent) {
+TaskResult SoundLibraryDialog::LoadLibraryFolder(const std::u16string& folder, QTreeWidgetItem* parent,
+                                                 LoadMode mode) {
     // The worker keeps its findings; they are shown once it has ended, also after a Cancel
     // (as far as the walk got).
     LibraryFolderContents contents;
     const SoundLibrary& library = library_;
     const TaskResult result = RunLibraryTask(Window(), QtText(kLoadingSoundsCaption), QtText(kConnectingStatus),
-                                      QString(), [&library, &folder, &contents](LibraryTask& task) {
-                                          return library.LoadLibraryFolder(task, folder, contents);
+                                      QString(), [&library, &folder, &contents, mode](LibraryTask& task) {
+                                          return library.LoadLibraryFolder(task, folder, contents, mode);
                                       });
     if (!tree_) return result;
     for (const LibraryFolderContents::Folder& found : contents.folders) {
@@ -249,9 +254,21 @@ TaskResult SoundLibraryDialog::LoadLibraryFolder(const std::u16string& folder, Q
     }
     for (const LibrarySound& sound : contents.sounds) AddSoundRow(parent, sound);
     if (contents.connectionFailed) Report(kConnectionFailureTitle, kConnectionFailureText);
+    if (!contents.failure.empty()) Report(kDownloadErrorTitle, contents.failure);
     list_->viewport()->update();
     UpdateControls();
     return result;
+}
+
+void SoundLibraryDialog::Refresh() {
+    QTreeWidgetItem* item = tree_ ? tree_->currentItem() : nullptr;
+    if (!item || !browsing_) return;
+    const std::u16string folder = CoreText(item->data(0, kFolderPathRole).toString());
+    // What the fresh index lists replaces what the old one did; the cache keeps the sounds.
+    ClearList();
+    qDeleteAll(item->takeChildren());
+    LoadLibraryFolder(folder, item, LoadMode::kFetchAgain);
+    item->setExpanded(true);
 }
 
 void SoundLibraryDialog::AddFolderItem(QTreeWidgetItem* parent, const std::u16string& name,
@@ -375,7 +392,10 @@ void SoundLibraryDialog::ShowListMenu(const QPoint& position) {
     QMenu menu(list_);
     QAction* download = menu.addAction(QStringLiteral("Download"));
     download->setEnabled(!list_->selectedItems().isEmpty());
-    if (menu.exec(list_->viewport()->mapToGlobal(position)) == download) SendCommand(kDownload);
+    QAction* refresh = menu.addAction(QStringLiteral("Refresh\tF5"));
+    QAction* chosen = menu.exec(list_->viewport()->mapToGlobal(position));
+    if (chosen == download) SendCommand(kDownload);
+    if (chosen == refresh) SendCommand(kRefresh);
 }
 
 void SoundLibraryDialog::Report(std::u16string_view title, std::u16string_view text) {
@@ -400,6 +420,7 @@ void SoundLibraryDialog::OnCommand(int id, int) {
             break;
         case kStop: StopPreview(); break;
         case kDownload: Download(); break;
+        case kRefresh: Refresh(); break;
         default: break;
     }
 }
