@@ -21,7 +21,6 @@ target_include_directories(tactivo_app PUBLIC "${CMAKE_SOURCE_DIR}/src")
 target_link_libraries(tactivo_app PUBLIC tactivo_ui)
 add_executable(tactivo "${TACTIVO_APP_MAIN}")
 target_link_libraries(tactivo PRIVATE tactivo_app)
-target_compile_definitions(tactivo PRIVATE TACTIVO_VERSION="${PROJECT_VERSION}")
 install(TARGETS tactivo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The manual's pictures of the real windows; built and run by tools/make_screenshots.sh only.
