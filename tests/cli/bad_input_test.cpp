@@ -57,6 +57,7 @@ TEST(BadInputTest, EachProblemIsOneLineNamingTheValueAndExitTwoWithoutAFile) {
         {{"render", "--output", out, "--frames", "3000000000"}, "3000000000"},
         {{"render", "--output", out, "--seconds", "99999999"}, "99999999"},
         {{"play", "--seconds", "soon"}, "soon"},
+        {{"play", "--device", "Nowhere", "--seconds", "0"}, "no output device 'Nowhere'"},
         {{"play", "--seconds", "5000000000"}, "'5000000000' is too long"},
         {{"play", "--seconds", "5000000000x"}, "such as 2 or 0.5"},
         {{"play", "--output", out}, "--output"},
