@@ -27,7 +27,7 @@ std::optional<SoundOutConfig> ConfigForDevice(const std::string& wanted) {
     const std::u16string name = Utf16FromUtf8(wanted);
     for (const std::u16string& device : SoundOutDeviceList()) {
         if (SoundOutSettingText(device) == name || device == name) {
-            return BuildSoundOutConfig(device, kSoundOutMme);
+            return BuildSoundOutConfig(device, OutputKind::kSystem);
         }
     }
     return std::nullopt;
@@ -42,7 +42,7 @@ bool PlaysOnSilentOutput(const CommandLine& line) {
         return name == silent || name == SoundOutSettingText(silent);
     }
     const std::u16string stored = ReadSetting(kSoundOutDeviceSetting);
-    return SoundOutKindOfSetting(stored) == kSoundOutMme && SoundOutNameOfSetting(stored) == silent;
+    return OutputKindOfSetting(stored) == OutputKind::kSystem && SoundOutNameOfSetting(stored) == silent;
 }
 
 // Keys and stop signals, handled when the event loop's wait sees their descriptors readable;
