@@ -32,7 +32,7 @@ bool NamesDevice(std::u16string_view typed, std::u16string_view device) {
 std::optional<SoundOutConfig> ConfigForDevice(const std::string& wanted) {
     const std::u16string name = Utf16FromUtf8(wanted);
     for (const std::u16string& device : SoundOutDeviceList()) {
-        if (NamesDevice(name, device)) return BuildSoundOutConfig(device, kSoundOutMme);
+        if (NamesDevice(name, device)) return BuildSoundOutConfig(device, OutputKind::kSystem);
     }
     return std::nullopt;
 }
@@ -43,7 +43,7 @@ bool PlaysOnSilentOutput(const CommandLine& line) {
     const std::u16string silent = Utf16FromUtf8(kSilentOutputName);
     if (line.deviceName) return NamesDevice(Utf16FromUtf8(*line.deviceName), silent);
     const std::u16string stored = ReadSetting(kSoundOutDeviceSetting);
-    return SoundOutKindOfSetting(stored) == kSoundOutMme && SoundOutNameOfSetting(stored) == silent;
+    return OutputKindOfSetting(stored) == OutputKind::kSystem && SoundOutNameOfSetting(stored) == silent;
 }
 
 // Keys and stop signals, handled when the event loop's wait sees their descriptors readable;
