@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
@@ -56,8 +57,68 @@ bool StopSignals::Received() {
     return received_;
 }
 
+namespace {
+
+sigset_t JobSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&set, signal);
+    return set;
+}
+
+bool InForeground() { return ::tcgetpgrp(STDIN_FILENO) == ::getpgrp(); }
+
+}  // namespace
+
+JobSignals::JobSignals() {
+    const sigset_t set = JobSignalSet();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    fd_ = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+}
+
+JobSignals::~JobSignals() {
+    if (fd_ >= 0) ::close(fd_);
+    const sigset_t set = JobSignalSet();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+JobSignals::Event JobSignals::Next() {
+    signalfd_siginfo info{};
+    if (fd_ < 0 || ::read(fd_, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return Event::kNone;
+    switch (static_cast<int>(info.ssi_signo)) {
+        case SIGTSTP: return Event::kSuspend;
+        case SIGCONT: return Event::kContinue;
+        case SIGWINCH: return Event::kResize;
+        default: return Event::kNone;
+    }
+}
+
+void JobSignals::Suspend() {
+    // The signal that was taken from the descriptor, raised again with its default action and
+    // let through in this thread only: the process stops here and goes on from here.
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    struct sigaction stop {};
+    struct sigaction previous {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &previous);
+    ::kill(::getpid(), SIGTSTP);
+    pthread_sigmask(SIG_UNBLOCK, &tstp, nullptr);
+    pthread_sigmask(SIG_BLOCK, &tstp, nullptr);
+    sigaction(SIGTSTP, &previous, nullptr);
+}
+
+int TerminalColumns() {
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+    return size.ws_col;
+}
+
 struct KeyReader::Saved {
     termios mode;
+    termios keys;
 };
 
 KeyReader::KeyReader() {
@@ -71,7 +132,16 @@ KeyReader::KeyReader() {
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
     if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return;
+    saved->keys = raw;
     saved_ = std::move(saved);
+}
+
+void KeyReader::Release() {
+    if (saved_ && InForeground()) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_->mode);
+}
+
+void KeyReader::Retake() {
+    if (saved_ && InForeground()) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_->keys);
 }
 
 KeyReader::~KeyReader() {
