@@ -13,6 +13,9 @@
 namespace tactivo::cli {
 namespace {
 
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kJobSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+
 volatile sig_atomic_t stopSignal = 0;
 
 extern "C" void OnStopSignal(int) { stopSignal = 1; }
@@ -23,69 +26,66 @@ void InstallStopSignalHandlers() {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    for (int signal : kStopSignals) sigaction(signal, &action, nullptr);
 }
 
 bool StopSignalReceived() { return stopSignal != 0; }
 
 namespace {
 
-sigset_t StopSignalSet() {
+template <std::size_t N>
+sigset_t SignalSet(const int (&signals)[N]) {
     sigset_t set;
     sigemptyset(&set);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
+    for (int signal : signals) sigaddset(&set, signal);
     return set;
+}
+
+// Blocks the signals in the calling thread and opens a descriptor that reads them.
+template <std::size_t N>
+int OpenSignalFd(const int (&signals)[N]) {
+    const sigset_t set = SignalSet(signals);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    return ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+}
+
+template <std::size_t N>
+void CloseSignalFd(int fd, const int (&signals)[N]) {
+    if (fd >= 0) ::close(fd);
+    const sigset_t set = SignalSet(signals);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+// The next signal waiting on the descriptor; 0 when none is.
+int NextSignal(int fd) {
+    signalfd_siginfo info{};
+    if (fd < 0 || ::read(fd, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return 0;
+    return static_cast<int>(info.ssi_signo);
 }
 
 }  // namespace
 
-StopSignals::StopSignals() {
-    const sigset_t set = StopSignalSet();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    fd_ = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-}
+StopSignals::StopSignals() : fd_(OpenSignalFd(kStopSignals)) {}
 
-StopSignals::~StopSignals() {
-    if (fd_ >= 0) ::close(fd_);
-    const sigset_t set = StopSignalSet();
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-}
+StopSignals::~StopSignals() { CloseSignalFd(fd_, kStopSignals); }
 
 bool StopSignals::Received() {
-    signalfd_siginfo info{};
-    while (fd_ >= 0 && ::read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) received_ = true;
+    while (NextSignal(fd_) != 0) received_ = true;
     return received_;
 }
 
 namespace {
 
-sigset_t JobSignalSet() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&set, signal);
-    return set;
-}
-
 bool InForeground() { return ::tcgetpgrp(STDIN_FILENO) == ::getpgrp(); }
 
 }  // namespace
 
-JobSignals::JobSignals() {
-    const sigset_t set = JobSignalSet();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    fd_ = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-}
+JobSignals::JobSignals() : fd_(OpenSignalFd(kJobSignals)) {}
 
-JobSignals::~JobSignals() {
-    if (fd_ >= 0) ::close(fd_);
-    const sigset_t set = JobSignalSet();
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-}
+JobSignals::~JobSignals() { CloseSignalFd(fd_, kJobSignals); }
 
 JobSignals::Event JobSignals::Next() {
-    signalfd_siginfo info{};
-    if (fd_ < 0 || ::read(fd_, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return Event::kNone;
-    switch (static_cast<int>(info.ssi_signo)) {
+    switch (NextSignal(fd_)) {
         case SIGTSTP: return Event::kSuspend;
         case SIGCONT: return Event::kContinue;
         case SIGWINCH: return Event::kResize;
