@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
     if (args[0] != "build") {
-        return Fail(kExitBadInput, "unknown command '" + args[0] + "' (try 'tactivo-library --help')");
+        const char* what = args[0].starts_with('-') ? "unknown option '" : "unknown command '";
+        return Fail(kExitBadInput, what + args[0] + "' (try 'tactivo-library --help')");
     }
     library_tool::BuildOptions options;
     options.scrambleByte = kDefaultScrambleByte;
