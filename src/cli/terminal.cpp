@@ -144,9 +144,9 @@ void KeyReader::Retake() {
     if (saved_ && InForeground()) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_->keys);
 }
 
-KeyReader::~KeyReader() {
-    if (saved_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_->mode);
-}
+// In the background the mode was given back when the process stopped, and changing it now
+// would stop the process once more.
+KeyReader::~KeyReader() { Release(); }
 
 std::optional<char> KeyReader::Poll() {
     if (!interactive_ || ended_) return std::nullopt;
