@@ -14,7 +14,7 @@ namespace {
 // Beats in one measure of the table; 0 for "None".
 std::int32_t BeatsInMeasure(std::int32_t measureIndex) {
     std::int32_t beats = 0;
-    for (BeatMark mark : MeasureTable[static_cast<std::size_t>(measureIndex)].pattern) {
+    for (MeasureMark mark : MeasureTable[static_cast<std::size_t>(measureIndex)].pattern) {
         if (mark == kMarkEnd) break;
         ++beats;
     }
