@@ -232,13 +232,17 @@ void MetronomeEngine::StartPlayback(bool afterChange) {
     ConfigurePlayer(OutputConfig());
     // The master level belongs to whichever device plays, also one chosen since it was applied.
     if (deviceKind_ == kSoundOutMme) player_.Device().SetDeviceVolume(appliedLevel_);
+    // A refused source or device shows as no OnPlayStarted; nothing else to do here.
+    player_.Start(NewClickTrack());
+}
+
+SourceRef MetronomeEngine::NewClickTrack() const {
     std::optional<SourceRef> poly;
     if (practice_.polyClicks > 0) {
         poly = polySound_ ? *polySound_
                           : OpenLevelledSound(SoundPath(SoundSlot::kClick), StoredSoundLevel(SoundSlot::kClick));
     }
-    // A refused source or device shows as no OnPlayStarted; nothing else to do here.
-    player_.Start(MakeSource<LClickTrackSource>(rhythm_, MakeSchedule(), poly));
+    return MakeSource<LClickTrackSource>(rhythm_, MakeSchedule(), poly);
 }
 
 std::unique_ptr<BarSchedule> MetronomeEngine::MakeSchedule() const {

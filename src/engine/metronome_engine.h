@@ -136,6 +136,8 @@ public:
     // options with the stored ExactTempo setting. A restart after a rhythm change plays no
     // count-in again.
     std::unique_ptr<BarSchedule> MakeSchedule() const;
+    // The click track that Start would play now.
+    SourceRef NewClickTrack() const;
 
 private:
     class PlaceholderWindow : public EngineWindow {
