@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/text_encoding.h"
+#include "base/text_limits.h"
 #include "engine/levelled_sound.h"
 #include "engine/rhythm_tables.h"
 #include "engine/usable_sound.h"
@@ -106,6 +107,14 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
 
+// A record keeps at most kMaxTextChars of a name; cutting a longer one would store another name.
+bool NameFitsRecord(std::string_view name) {
+    std::u16string text = Utf16FromUtf8(name);
+    while (!text.empty() && text.back() == u' ') text.pop_back();
+    const std::size_t leading = text.find_first_not_of(u' ');
+    return text.size() - std::min(leading, text.size()) <= kMaxTextChars;
+}
+
 template <class Int>
 bool ParseInteger(std::string_view text, Int& value) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -151,6 +160,11 @@ public:
         const std::string& first = args_[0];
         if (IsHelp(first)) {
             result_.line.help = true;
+            if (args_.size() > 1) return Fail("unexpected argument " + Quoted(args_[1]));
+            return result_;
+        }
+        if (first == "--version") {
+            result_.line.version = true;
             if (args_.size() > 1) return Fail("unexpected argument " + Quoted(args_[1]));
             return result_;
         }
@@ -212,6 +226,11 @@ private:
         }
         if (IsRecordCommand(line.command) && line.record.action != RecordAction::kList &&
             !haveRecordName_) {
+            if (!NameFitsRecord(arg)) {
+                Fail(CommandWords() + ": the name is longer than " + std::to_string(kMaxTextChars) +
+                     " characters");
+                return false;
+            }
             line.record.name = arg;
             haveRecordName_ = true;
             return true;
@@ -351,6 +370,11 @@ private:
                 line.run.subdivisionName.reset();
                 return true;
             case Option::kNewName:
+                if (!NameFitsRecord(value)) {
+                    Fail(Quoted(info.name) + ": the name is longer than " +
+                         std::to_string(kMaxTextChars) + " characters");
+                    return false;
+                }
                 line.record.newName = value;
                 return true;
             case Option::kSchemeAccent:

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_limits.h"
 #include "cli/command_line.h"
 #include "cli/practice_options.h"
 #include "engine/rhythm_tables.h"
@@ -24,7 +25,8 @@ constexpr std::string_view kProgramUsage =
     "  scheme      list, save, change, apply or delete sound schemes\n"
     "  library     browse and download the sound library\n"
     "\n"
-    "Run 'tactivo-cli COMMAND --help' for the options of a command.\n";
+    "Run 'tactivo-cli COMMAND --help' for the options of a command,\n"
+    "'tactivo-cli --version' for the version.\n";
 
 // "  --tempo BPM          " and the help, in the columns of the usage texts.
 std::string OptionLine(std::string_view option, std::string_view help) {
@@ -39,7 +41,7 @@ std::string RunOptionsUsage() {
     text += OptionLine("--preset NAME", "the tempo, measure and subdivision of a stored preset;");
     text += OptionLine("", "the rhythm options given after it win over it");
     text += OptionLine("--tempo BPM", "beats per minute, kept within " + std::to_string(kMinTempo) +
-                                          ".." + std::to_string(kMaxTempo));
+                                          ".." + std::to_string(kMaxTempo) + " (a warning says so)");
     text += OptionLine("--measure NAME", NameList(kMeasureCount, MeasureName, " or "));
     text += OptionLine("--subdiv NAME", "clicks per beat: " + NameList(kSubdivisionCount, SubdivisionName, " or "));
     for (const SoundOptionNames& sound : kSoundOptions) {
@@ -49,6 +51,8 @@ std::string RunOptionsUsage() {
         text += OptionLine(std::string(sound.levelOption) + " DB",
                            std::string(sound.levelHelp) + " in whole decibels, " + LevelRangeText());
     }
+    text += "A sound file must open and last more than 0 and less than " +
+            std::to_string(kUsableSoundLimitMs) + " ms; another is refused.\n";
     return text + "Without an option the stored tempo, measure, subdivision, sounds and levels apply.\n";
 }
 
@@ -91,8 +95,9 @@ constexpr std::string_view kPlayUsage =
     "\n"
     "Plays the click track. Keys (when standard input is a terminal): + and - change the tempo,\n"
     "t tapped in time sets it from the taps, space stops and starts, q quits. Ctrl+C also quits.\n"
-    "  --device NAME        an output device as 'tactivo-cli devices' lists it\n"
-    "                       (default: the device chosen in Tactivo)\n"
+    "  --device NAME        an output device as 'tactivo-cli devices' lists it or as the\n"
+    "                       Options window shows it, in any capitals (default: the device\n"
+    "                       chosen in Tactivo); an unknown one exits with 2\n"
     "  --seconds S          stop after S seconds\n"
     "The status line shows the bar heard (negative in the count-in), the tempo it plays and\n"
     "'muted' in a bar the gap trainer silences.\n"
@@ -118,8 +123,11 @@ std::string RecordActionsUsage(std::string_view kind, std::string_view listed, s
     return text;
 }
 
-constexpr std::string_view kRefusalUsage =
-    "A refused entry prints Tactivo's message and exits with 2; nothing is written then.\n";
+std::string RefusalUsage() {
+    return "A NAME has up to " + std::to_string(kMaxTextChars) +
+           " characters. A refused entry prints Tactivo's message and exits\n"
+           "with 2; nothing is written then.\n";
+}
 
 std::string PresetUsage() {
     std::string text =
@@ -140,7 +148,7 @@ std::string PresetUsage() {
                                           std::to_string(kMaxTempo));
     text += OptionLine("--measure NAME", NameList(kMeasureCount, MeasureName, " or "));
     text += OptionLine("--subdiv NAME", "clicks per beat: " + NameList(kSubdivisionCount, SubdivisionName, " or "));
-    return text + std::string(kRefusalUsage);
+    return text + RefusalUsage();
 }
 
 std::string SchemeUsage() {
@@ -163,7 +171,7 @@ std::string SchemeUsage() {
     text += OptionLine("--click FILE", "the subdivision click sound");
     text += "A sound file must be a WAVE file longer than 0 and shorter than " +
             std::to_string(kUsableSoundLimitMs) + " ms.\n";
-    return text + std::string(kRefusalUsage);
+    return text + RefusalUsage();
 }
 
 constexpr std::string_view kDevicesUsage =
@@ -185,7 +193,6 @@ constexpr std::string_view kLibraryUsage =
     "                       SoundLibrary\\BaseUrl setting, else the library installed with Tactivo)\n"
     "FOLDER is a path such as music/classic. A connection failure exits with 1; an unknown\n"
     "folder or sound exits with 2.\n";
-
 
 }  // namespace
 
