@@ -178,6 +178,53 @@ TEST(PracticeBarsTest, EveryFrameFollowsTheBarRules) {
     }
 }
 
+// The clicks of the schedule's bars as letters: A accent, B beat, C click, . silent.
+std::string Walk(PracticeSchedule& schedule, std::size_t clicks) {
+    std::string sounds;
+    BarPlan bar;
+    while (sounds.size() < clicks && schedule.NextBar(bar)) {
+        for (std::int32_t k = 0; k < bar.Clicks() && sounds.size() < clicks; ++k) {
+            const BeatMark mark = bar.marks[static_cast<std::size_t>(k / bar.subdivisions)];
+            sounds += mark == BeatMark::kSilent          ? '.'
+                      : k % bar.subdivisions != 0       ? 'C'
+                      : mark == BeatMark::kAccent ? 'A'
+                                                        : 'B';
+        }
+    }
+    return sounds;
+}
+
+TEST(PracticeBarsTest, WithoutAPatternTheMeasureGivesTheBeats) {
+    struct WalkCase {
+        const char* name;
+        std::int32_t measureIndex, subdivisions;
+        std::string sounds;  // two bars and the first click of the third
+    } const cases[] = {
+        {"None", 0, 1, "BBBB" "BBBB" "B"},
+        {"None with subdivision 2", 0, 2, "BCBCBCBC" "BCBCBCBC" "B"},
+        {"4 with subdivision 3", 3, 3, "ACCBCCBCCBCC" "ACCBCCBCCBCC" "A"},
+        {"5(3+2)", 5, 1, "ABBAB" "ABBAB" "A"},
+        {"5(2+3)", 6, 1, "ABABB" "ABABB" "A"},
+        {"7(4+3)", 9, 1, "ABBBABB" "ABBBABB" "A"},
+        {"7(3+4)", 10, 1, "ABBABBB" "ABBABBB" "A"},
+        {"8", 11, 1, "ABBBBBBB" "ABBBBBBB" "A"},
+        {"2 with subdivision 8", 1, 8, "ACCCCCCCBCCCCCCC" "ACCCCCCCBCCCCCCC" "A"},
+        // Values the setters never give fall back to the plainest bar.
+        {"no subdivisions at all", 3, 0, "ABBB" "ABBB" "A"},
+        {"measure past the table", 12, 1, "BBBB" "BBBB" "B"},
+        {"negative measure", -1, 1, "BBBB" "BBBB" "B"},
+    };
+    for (const WalkCase& c : cases) {
+        PracticeSchedule schedule({44100, 92, c.measureIndex, c.subdivisions, {}}, PracticeOptions{});
+        EXPECT_EQ(Walk(schedule, c.sounds.size()), c.sounds) << c.name;
+    }
+    PracticeOptions pattern;
+    pattern.patternBeats = 3;
+    pattern.pattern = {BeatMark::kSilent, BeatMark::kAccent, BeatMark::kBeat};
+    PracticeSchedule patterned({44100, 92, 3, 2, {}}, pattern);
+    EXPECT_EQ(Walk(patterned, 13), "..ACBC" "..ACBC" ".");
+}
+
 TEST(PracticeBarsTest, TheRuleOfTheTrainersBarByBar) {
     const ScheduleRhythm start{44100, 120, 3, 1, {}};
     PracticeOptions o;
