@@ -156,52 +156,52 @@ void LClickTrackSource::StartPolyClick(std::int32_t j, std::int64_t position) {
     poly_.soundLength = PlayedFrames(*poly_.sound, poly_.end - poly_.start);
 }
 
-void LClickTrackSource::RenderMain(Sample* out, std::int32_t frames) {
-    const std::int32_t channels = Channels();
+template <class NextClick, class Sound, class Gap>
+void LClickTrackSource::WalkVoice(Voice& voice, std::int32_t frames, NextClick nextClick, Sound sound, Gap gap) {
     std::int64_t position = positionInBar_;
     while (frames > 0) {
-        if (position >= main_.end) {
-            StartClick(main_.index + 1, position);
-        }
-        const std::int64_t into = position - main_.start;
-        std::int32_t done = 0;
-        if (into < main_.soundLength) {
-            // Counted from our own interval position, which the sound's position follows from
-            // its Seek(0); a sound that misreports its position can then neither stall nor overrun.
-            done = static_cast<std::int32_t>(std::min<std::int64_t>(frames, main_.soundLength - into));
-            ReadSound(*main_.sound, out, done);
+        if (position >= voice.end) nextClick(voice.index + 1, position);
+        // Counted from our own interval position, which the sound's position follows from its
+        // Seek(0); a sound that misreports its position can then neither stall nor overrun.
+        const std::int64_t into = position - voice.start;
+        const bool sounding = into < voice.soundLength;
+        const std::int64_t left = sounding ? voice.soundLength - into : voice.end - position;
+        const auto done = static_cast<std::int32_t>(std::min<std::int64_t>({frames, left, kMaxReadFrames}));
+        if (sounding) {
+            sound(*voice.sound, done);
         } else {
-            done = static_cast<std::int32_t>(std::min<std::int64_t>(frames, main_.end - position));
-            std::fill_n(out, done * channels, Sample{0});
+            gap(done);
         }
-        out += done * channels;
         frames -= done;
         position += done;
     }
 }
 
+void LClickTrackSource::RenderMain(Sample* out, std::int32_t frames) {
+    const std::int32_t channels = Channels();
+    WalkVoice(
+        main_, frames, [this](std::int32_t k, std::int64_t at) { StartClick(k, at); },
+        [&](LSoundSource& sound, std::int32_t count) {
+            ReadSound(sound, out, count);
+            out += count * channels;
+        },
+        [&](std::int32_t count) {
+            std::fill_n(out, count * channels, Sample{0});
+            out += count * channels;
+        });
+}
+
 void LClickTrackSource::MixPoly(Sample* out, std::int32_t frames) {
     const std::int32_t channels = Channels();
-    std::int64_t position = positionInBar_;
-    while (frames > 0) {
-        if (position >= poly_.end) {
-            StartPolyClick(poly_.index + 1, position);
-        }
-        const std::int64_t into = position - poly_.start;
-        std::int32_t done = 0;
-        if (into < poly_.soundLength) {
-            done = static_cast<std::int32_t>(
-                std::min<std::int64_t>({frames, poly_.soundLength - into, kMaxReadFrames}));
-            ReadSound(*poly_.sound, scratch_.data(), done);
-            std::transform(scratch_.begin(), scratch_.begin() + done * channels, out, out,
+    WalkVoice(
+        poly_, frames, [this](std::int32_t j, std::int64_t at) { StartPolyClick(j, at); },
+        [&](LSoundSource& sound, std::int32_t count) {
+            ReadSound(sound, scratch_.data(), count);
+            std::transform(scratch_.begin(), scratch_.begin() + count * channels, out, out,
                            [](Sample voice, Sample track) { return track + voice; });
-        } else {
-            done = static_cast<std::int32_t>(std::min<std::int64_t>(frames, poly_.end - position));
-        }
-        out += done * channels;
-        frames -= done;
-        position += done;
-    }
+            out += count * channels;
+        },
+        [&](std::int32_t count) { out += count * channels; });
 }
 
 void LClickTrackSource::ReadSound(LSoundSource& sound, Sample* out, std::int32_t count) {

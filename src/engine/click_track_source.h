@@ -62,6 +62,10 @@ private:
     void StartPolyClick(std::int32_t j, std::int64_t position);
     LSoundSource* ClickSound(std::int32_t k);
     bool PolyPlays() const;
+    // Walks a voice over frames from the bar position: sound(source, count) where it plays,
+    // gap(count) where it is silent, nextClick(index, position) where an interval ends.
+    template <class NextClick, class Sound, class Gap>
+    void WalkVoice(Voice& voice, std::int32_t frames, NextClick nextClick, Sound sound, Gap gap);
     // Plays frames of the main voice into out from the bar position.
     void RenderMain(Sample* out, std::int32_t frames);
     // Adds frames of the second voice into out.
