@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/practice_schedule.h"
+#include "engine/rhythm_tables.h"
 
 namespace tactivo::cli {
 
@@ -25,7 +26,7 @@ struct PracticeNumberOption {
 inline constexpr PracticeNumberOption kPracticeNumberOptions[] = {
     {"--count-in", "N", 0, kMaxCountInBars, "bars", &PracticeOptions::countInBars,
      "bars of beats alone at the start tempo before the rest"},
-    {"--ramp-to", "BPM", 10, 280, "bpm", &PracticeOptions::rampTo,
+    {"--ramp-to", "BPM", kMinTempo, kMaxTempo, "bpm", &PracticeOptions::rampTo,
      "tempo trainer: the tempo to step towards and then keep"},
     {"--ramp-step", "BPM", kMinRampStep, kMaxRampStep, "bpm", &PracticeOptions::rampStep,
      "each step of the tempo trainer (default 5)"},
