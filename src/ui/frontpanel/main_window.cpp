@@ -66,22 +66,20 @@ QString Text(std::u16string_view text) {
 }
 
 // A list selection made by the user becomes the command that applies it.
-MessageResult OnListCommand(LDialog& window, WordParam word, LongParam, const HandlerEntry&) {
-    if (CommandCode(word) != kCodeSelChange) return kNotHandled;
-    switch (CommandId(word)) {
-        case kSubdivisionList: window.SendCommand(kSubdivisionSelected); return kHandled;
-        case kMeasureList: window.SendCommand(kMeasureSelected); return kHandled;
-        default: return kNotHandled;
+bool OnListCommand(LDialog& window, int id, int code) {
+    if (code != kCodeSelChange) return false;
+    switch (id) {
+        case kSubdivisionList: window.SendCommand(kSubdivisionSelected); return true;
+        case kMeasureList: window.SendCommand(kMeasureSelected); return true;
+        default: return false;
     }
 }
 
 // A row of the marking list changed its selected state: command 2000, the state as its code.
-MessageResult OnMarkingNotify(LDialog& window, WordParam, LongParam param, const HandlerEntry&) {
-    const auto* info = reinterpret_cast<const NotifyInfo*>(param);
-    if (info == nullptr || info->controlId != kMarkingList || info->code != kNotifyItemChanged)
-        return kNotHandled;
-    window.SendCommand(kMarkingSelected, info->selected ? 1 : 0);
-    return kHandled;
+bool OnMarkingNotify(LDialog& window, const NotifyInfo& info) {
+    if (info.controlId != kMarkingList || info.code != kNotifyItemChanged) return false;
+    window.SendCommand(kMarkingSelected, info.selected ? 1 : 0);
+    return true;
 }
 
 QLabel* MakeLabel(QWidget* parent, int id, const QString& text) {
@@ -207,7 +205,7 @@ void MainWindow::BuildControls() {
 
     markingList_ = new TempoMarkingList(client);
     BindNotify(*this, markingList_, kMarkingList);
-    AddHandler(msg::kNotify, OnMarkingNotify, this);
+    AddNotifyHandler(OnMarkingNotify);
 
     tempoLabel_ = MakeLabel(client, kTempoLabel, QStringLiteral("Tempo:"));
     measureLabel_ = MakeLabel(client, kMeasureLabel, QStringLiteral("Measure:"));
@@ -230,7 +228,7 @@ void MainWindow::BuildControls() {
     measureList_ = MakeList(client, kMeasureList);
     BindCommand(*this, subdivisionList_, kSubdivisionList);
     BindCommand(*this, measureList_, kMeasureList);
-    AddHandler(msg::kCommand, OnListCommand, this);
+    AddCommandHandler(OnListCommand);
 
     volume_ = new VolumeControl(client);
     BindCommandSignal(volume_.data(), &VolumeControl::levelChosen, kVolume, kCodeEditChange);
@@ -268,13 +266,10 @@ void MainWindow::ShowNextStatusText() {
     nextStatusText_ = (nextStatusText_ + 1) % statusTexts_.size();
 }
 
-MessageResult MainWindow::WindowProc(MessageId message, WordParam word, LongParam param) {
-    if (message == msg::kTimer && word == kStatusTimerId) {
-        ShowNextStatusText();
-        SetTimer(kStatusTimerId, kStatusIntervalMs);
-        return 0;
-    }
-    return LFrameWindow::WindowProc(message, word, param);
+void MainWindow::OnTimer(int id) {
+    if (id != kStatusTimerId) return;
+    ShowNextStatusText();
+    SetTimer(kStatusTimerId, kStatusIntervalMs);
 }
 
 void MainWindow::OnDestroy() {

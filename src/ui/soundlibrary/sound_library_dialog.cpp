@@ -74,7 +74,13 @@ bool SoundLibraryDialog::PreviewKeys::OnKeyDown(KeyCode key) {
 }
 
 SoundLibraryDialog::SoundLibraryDialog(SoundLibrary library, LSoundPlayer& player)
-    : library_(std::move(library)), player_(player), messageReport_(ShowErrorBox) {}
+    : library_(std::move(library)), player_(player), messageReport_(ShowErrorBox) {
+    // A row chosen in either list changes which buttons apply.
+    AddNotifyHandler([](LDialog& window, const NotifyInfo&) {
+        window.UpdateControls();
+        return false;
+    });
+}
 
 SoundLibraryDialog::~SoundLibraryDialog() { DestroyWindow(); }
 
@@ -411,14 +417,6 @@ void SoundLibraryDialog::OnCommand(int id, int) {
         case kDownload: Download(); break;
         default: break;
     }
-}
-
-MessageResult SoundLibraryDialog::WindowProc(MessageId message, WordParam word, LongParam param) {
-    if (message == msg::kNotify) {
-        UpdateControls();
-        return 0;
-    }
-    return BaseMessageHandling(message, word, param);
 }
 
 void SoundLibraryDialog::Close() {

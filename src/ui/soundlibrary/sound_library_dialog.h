@@ -111,7 +111,6 @@ public:
     void OnHelp() override;
     void UpdateControls() override;
     void OnCommand(int id, int code) override;
-    MessageResult WindowProc(MessageId message, WordParam word, LongParam param) override;
 
     // SoundPlayerEvents
     void OnPlayStopped(std::int32_t cookie) override;
