@@ -23,7 +23,6 @@ target_link_libraries(tactivo_app PUBLIC tactivo_ui)
 tactivo_precompile(tactivo_app qt)
 add_executable(tactivo "${TACTIVO_APP_MAIN}")
 target_link_libraries(tactivo PRIVATE tactivo_app)
-target_compile_definitions(tactivo PRIVATE TACTIVO_VERSION="${PROJECT_VERSION}")
 install(TARGETS tactivo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The manual's pictures of the real windows; built and run by tools/make_screenshots.sh only.
