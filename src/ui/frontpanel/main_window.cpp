@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "engine/metronome_engine.h"
@@ -52,6 +54,22 @@ constexpr int kLabelHeight = 22;
 constexpr int kPlayStopHeight = 28;
 constexpr int kPlayStopGap = 6;
 constexpr int kVolumeGap = 11;
+
+// Calls back when the watched widget loses the keyboard focus.
+class FocusLossWatcher : public QObject {
+public:
+    FocusLossWatcher(QWidget* watched, std::function<void()> onLoss)
+        : QObject(watched), onLoss_(std::move(onLoss)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) onLoss_();
+        return false;
+    }
+
+private:
+    std::function<void()> onLoss_;
+};
 
 void ShowErrorBox(QWidget* parent, const QString& text) {
     // Over a window that was never shown, Qt would centre the box on where it would have
@@ -169,7 +187,7 @@ void MainWindow::OnInitDialog() {
 
 void MainWindow::BuildMenus() {
     BuildMenuBar({
-        Submenu(QStringLiteral("File")),
+        Submenu(QStringLiteral("&File")),
         MenuItem(kSave, QStringLiteral("Save")),
         MenuItem(kLoad, QStringLiteral("Load")),
         MenuSeparator(),
@@ -219,6 +237,9 @@ void MainWindow::BuildControls() {
     tempoBox_->setMaxLength(5);
     BindCommand(*this, tempoBox_, kTempoBox);
     tempoSpin_ = new UpDownControl(client, clock_);
+    // While typing, a tempo clamped to 10 leaves the digits alone (see OnTempoChanged); once
+    // the user leaves the box it shows the tempo that is asked for, clamped.
+    new FocusLossWatcher(tempoBox_, [this] { tempoSpin_->SetPosition(tempoSpin_->Position()); });
     SetControlId(*tempoSpin_, kTempoSpin);
 
     playStop_ = new QPushButton(client);

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -163,6 +165,57 @@ TEST_F(FrontPanel, TypingASmallNumberIsLeftAloneWhileTheEngineClamps) {
     loop.Advance(200);
     EXPECT_EQ(engine->GetTempo(), 50);
     EXPECT_EQ(window->TempoBox()->text(), "50");
+}
+
+struct LeftBoxCase {
+    const char* typed;
+    const char* shown;  // once the focus has left the box
+    int tempo;
+};
+
+class TempoBoxLeft : public FrontPanel, public testing::WithParamInterface<LeftBoxCase> {};
+
+TEST_P(TempoBoxLeft, ShowsTheTempoInForce) {
+    const LeftBoxCase& c = GetParam();
+    Open();
+    window->Window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->Window()));
+    window->TempoBox()->setFocus();
+    ASSERT_TRUE(window->TempoBox()->hasFocus());
+    window->TempoBox()->clear();
+    Type(QString::fromUtf8(c.typed));
+    window->MeasureList()->setFocus();
+    EXPECT_EQ(window->TempoBox()->text().toStdString(), c.shown);
+    loop.Advance(200);
+    EXPECT_EQ(engine->GetTempo(), c.tempo);
+    EXPECT_EQ(window->TempoBox()->text().toStdString(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, TempoBoxLeft,
+                         testing::Values(LeftBoxCase{"5", "10", 10}, LeftBoxCase{"0", "10", 10},
+                                         LeftBoxCase{"", "92", 92}, LeftBoxCase{"50", "50", 50},
+                                         LeftBoxCase{"2800", "280", 280}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(FrontPanel, AltAndTheUnderlinedLetterOpensEachMenu) {
+    Open();
+    window->Window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->Window()));
+    auto* bar = window->Window()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    const std::pair<Qt::Key, const char*> cases[] = {
+        {Qt::Key_F, "&File"}, {Qt::Key_T, "&Tools"}, {Qt::Key_H, "&Help"}};
+    for (const auto& [key, title] : cases) {
+        SCOPED_TRACE(title);
+        QTest::keyClick(window->TempoBox(), key, Qt::AltModifier);
+        QMenu* open = nullptr;
+        for (QAction* menu : bar->actions()) {
+            if (menu->menu() && menu->menu()->isVisible()) open = menu->menu();
+        }
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->menuAction()->text().toStdString(), title);
+        open->close();
+    }
 }
 
 TEST_F(FrontPanel, OutOfRangeTempoIsCorrectedInTheBox) {
