@@ -15,6 +15,9 @@
 #include <functional>
 #include <string>
 
+#include "audio/silent_wave_out.h"
+#include "audio/sound_out_setting.h"
+#include "base/text_encoding.h"
 #include "engine/metronome_engine.h"
 #include "engine/rhythm_tables.h"
 #include "presets/preset_record.h"
@@ -307,9 +310,35 @@ void MainWindow::OnDestroy() {
 void MainWindow::StartPlaying() {
     engine_.Start();
     if (engine_.IsPlaying()) return;
-    outputProblem_ = QStringLiteral("Cannot open the sound output device \"%1\"; choose another under Options")
-                         .arg(Text(engine_.OutputDeviceName()));
+    const QString device = Text(engine_.OutputDeviceName());
+    outputProblem_ = QStringLiteral("Sound output \"%1\" cannot be opened").arg(device);
     SetStatusText(outputProblem_);
+    switch (AskAboutOutput(device)) {
+        case OutputAnswer::kUseSilentOutput:
+            WriteSetting(kSoundOutDeviceSetting, SoundOutSettingText(Utf16FromUtf8(kSilentOutputName)));
+            engine_.Start();
+            break;
+        case OutputAnswer::kOptions: ShowOptionsSheet(Window(), OptionsSheet::kGeneralPage, engine_); break;
+        case OutputAnswer::kCancel: break;
+    }
+}
+
+// The whole story in a box: a machine without sound hardware fails on its first Space.
+MainWindow::OutputAnswer MainWindow::AskAboutOutput(const QString& device) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Sound Output"),
+                    QStringLiteral("Cannot open the sound output device \"%1\".\n\n"
+                                   "Choose another device under Options, or use Silent Output: it "
+                                   "plays no sound, but the beat display runs.")
+                        .arg(device),
+                    QMessageBox::NoButton, Window());
+    QPushButton* silent = box.addButton(QStringLiteral("Use Silent Output"), QMessageBox::AcceptRole);
+    QPushButton* options = box.addButton(QStringLiteral("Options..."), QMessageBox::ActionRole);
+    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(options);
+    box.exec();
+    if (box.clickedButton() == silent) return OutputAnswer::kUseSilentOutput;
+    if (box.clickedButton() == options) return OutputAnswer::kOptions;
+    return OutputAnswer::kCancel;
 }
 
 void MainWindow::UpdateControls() {

@@ -128,8 +128,11 @@ private:
     void BuildControls();
     void StartStatusRotation();
     void ShowNextStatusText();
-    // Starts playback; a device that cannot be opened is named on the status line.
+    // Starts playback. A device that cannot be opened is named on the status line and in a
+    // box that offers Silent Output (and plays on it) or the options.
     void StartPlaying();
+    enum class OutputAnswer { kUseSilentOutput, kOptions, kCancel };
+    OutputAnswer AskAboutOutput(const QString& device);
     void OnMarkingSelected();
     // "Load": the preset list over the window, then the preset picked there.
     void LoadPreset();

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include "audio/fake_wave_out.h"
+#include "audio/silent_wave_out.h"
+#include "audio/sound_out_setting.h"
 #include "engine/metronome_engine.h"
 #include "settings/data_folder.h"
 #include "settings/settings_store.h"
@@ -33,6 +35,8 @@
 #include "ui/frontpanel/tempo_panel.h"
 #include "ui/frontpanel/up_down_control.h"
 #include "ui/frontpanel/volume_control.h"
+#include "ui/options/options_sheet.h"
+#include "ui/presets/modal_driver.h"
 
 namespace tactivo {
 namespace {
@@ -324,21 +328,30 @@ TEST_F(FrontPanel, EssentialFileMessageOpensInTheMiddleOfTheScreen) {
     EXPECT_NEAR(shownAt.center().y(), screen.center().y(), 2);
 }
 
-TEST_F(FrontPanel, DeviceThatCannotOpenIsNamedOnTheStatusLineAndPlayStaysStopped) {
+TEST_F(FrontPanel, DeviceThatCannotOpenIsExplainedInABoxAndPlayStaysStopped) {
     FakeWaveOutLayer layer({"USB Headset"});
     ScopedWaveOutLayer scoped(layer);
     Open();
     WriteSettingText(u"Settings", u"SoundOutDevice", u"[MME] USB Headset");
     layer.SetAcceptedModes(false, false);
-    const QString problem =
-        QStringLiteral("Cannot open the sound output device \"USB Headset\"; choose another under Options");
 
-    window->SendCommand(kPlayStop);
-    EXPECT_FALSE(engine->IsPlaying());
-    EXPECT_FALSE(window->IsShowingPlaying());
-    EXPECT_EQ(window->StatusText(), problem);
-    window->SendCommand(kPlay);
-    EXPECT_EQ(window->StatusText(), problem);
+    for (const int command : {kPlayStop, kPlay}) {
+        test::QuestionSeen seen;
+        test::AnswerQuestion(QStringLiteral("Cancel"), seen);
+        window->SendCommand(command);
+        ASSERT_TRUE(seen.shown) << command;
+        EXPECT_EQ(seen.text, QStringLiteral("Cannot open the sound output device \"USB Headset\".\n\n"
+                                            "Choose another device under Options, or use Silent Output: it "
+                                            "plays no sound, but the beat display runs."));
+        seen.buttons.sort();  // in the order of the platform's button layout
+        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Options..."),
+                                             QStringLiteral("Use Silent Output")}));
+        EXPECT_EQ(seen.defaultButton, QStringLiteral("Options..."));
+        EXPECT_FALSE(engine->IsPlaying());
+        EXPECT_FALSE(window->IsShowingPlaying());
+        EXPECT_EQ(window->StatusText(), QStringLiteral("Sound output \"USB Headset\" cannot be opened"));
+    }
+    EXPECT_EQ(ReadSetting(kSoundOutDeviceSetting), u"[MME] USB Headset");
 
     // Once a start works the line goes back to its own texts.
     layer.SetAcceptedModes(true, true);
@@ -347,6 +360,47 @@ TEST_F(FrontPanel, DeviceThatCannotOpenIsNamedOnTheStatusLineAndPlayStaysStopped
     EXPECT_TRUE(engine->IsPlaying());
     EXPECT_TRUE(window->StatusTexts().contains(window->StatusText())) << window->StatusText().toStdString();
     window->SendCommand(kPlayStop);
+}
+
+// A machine without sound hardware: the default device does not open.
+TEST_F(FrontPanel, UseSilentOutputInTheBoxStoresItAndPlays) {
+    SilentOutputLayer noDefault;
+    ScopedWaveOutLayer scoped(noDefault);
+    Open();
+    WriteSettingText(u"Settings", u"SoundOutDevice", u"");
+    test::QuestionSeen seen;
+    test::AnswerQuestion(QStringLiteral("Use Silent Output"), seen);
+    QTest::keyClick(window->TempoBox(), Qt::Key_Space);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.text.startsWith(QStringLiteral("Cannot open the sound output device \"Default Playback Device\".")))
+        << seen.text.toStdString();
+    LetThePlayerReport();
+    EXPECT_TRUE(engine->IsPlaying());
+    EXPECT_TRUE(window->IsShowingPlaying());
+    EXPECT_EQ(ReadSetting(kSoundOutDeviceSetting), u"[MME] Silent Output");
+    window->SendCommand(kPlayStop);
+}
+
+TEST_F(FrontPanel, OptionsInTheOutputBoxOpensTheGeneralPage) {
+    SilentOutputLayer noDefault;
+    ScopedWaveOutLayer scoped(noDefault);
+    Open();
+    WriteSettingText(u"Settings", u"SoundOutDevice", u"");
+    int page = -1;
+    test::WhenModal<QMessageBox>([&](QMessageBox& box) {
+        test::WhenModal<QDialog>([&](QDialog& modal) {
+            auto* sheet = dynamic_cast<OptionsSheet*>(LDialog::FromWidget(&modal));
+            if (!sheet) return modal.reject();
+            page = sheet->CurrentPage();
+            sheet->SendCommand(kIdCancel);
+        });
+        for (QAbstractButton* button : box.buttons()) {
+            if (button->text() == QStringLiteral("Options...")) button->click();
+        }
+    });
+    window->SendCommand(kPlayStop);
+    EXPECT_EQ(page, OptionsSheet::kGeneralPage);
+    EXPECT_FALSE(engine->IsPlaying());
 }
 
 TEST_F(FrontPanel, SpinButtonStepsTheTempo) {
