@@ -15,7 +15,7 @@ run: build
 	  echo "The desktop program is not built yet; playing the click track in the terminal instead."; \
 	fi; \
 	echo "Press q to quit, space to stop and start, + and - to change the tempo."; \
-	exec $(BUILD_DIR)/tactivo-cli play
+	exec $(BUILD_DIR)/tactivo-cli play --fallback-device "Silent Output"
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

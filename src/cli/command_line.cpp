@@ -33,7 +33,7 @@ enum Takes : unsigned {
 
 enum class Option {
     kPreset, kTempo, kMeasure, kSubdiv, kSoundFile, kSoundLevel, kOutput, kFrames, kSeconds,
-    kDevice, kNewName, kPresetTempo, kPresetMeasure, kPresetSubdiv, kSchemeAccent, kSchemeBeat,
+    kDevice, kFallbackDevice, kNewName, kPresetTempo, kPresetMeasure, kPresetSubdiv, kSchemeAccent, kSchemeBeat,
     kSchemeClick, kBaseUrl,
 };
 
@@ -52,6 +52,7 @@ constexpr OptionInfo kOptions[] = {
     {"--frames", Option::kFrames, kRenderTakes},
     {"--seconds", Option::kSeconds, kRunTakes},
     {"--device", Option::kDevice, kPlayTakes},
+    {"--fallback-device", Option::kFallbackDevice, kPlayTakes},
     {"--name", Option::kNewName, kRenameTakes},
     {"--tempo", Option::kPresetTempo, kPresetEditTakes},
     {"--measure", Option::kPresetMeasure, kPresetEditTakes},
@@ -388,6 +389,10 @@ private:
                 if (value.empty()) return Malformed(info, "a device name", value);
                 line.deviceName = value;
                 return true;
+            case Option::kFallbackDevice:
+                if (value.empty()) return Malformed(info, "a device name", value);
+                line.fallbackDeviceName = value;
+                return true;
             case Option::kBaseUrl:
                 if (value.empty()) return Malformed(info, "an http:// or file:// address", value);
                 line.library.baseUrl = value;
@@ -514,6 +519,9 @@ constexpr std::string_view kPlayUsage =
     "t tapped in time sets it from the taps, space stops and starts, q quits. Ctrl+C also quits.\n"
     "  --device NAME        an output device as 'tactivo-cli devices' lists it\n"
     "                       (default: the device chosen in Tactivo)\n"
+    "  --fallback-device NAME\n"
+    "                       the device to play on, saying so, when that one cannot be\n"
+    "                       opened (\"Silent Output\" on a machine without sound hardware)\n"
     "  --seconds S          stop after S seconds\n"
     "\n";
 

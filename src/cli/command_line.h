@@ -93,6 +93,7 @@ struct CommandLine {
     std::optional<std::uint64_t> frames;    // render
     std::optional<Seconds> seconds;         // render, play
     std::optional<std::string> deviceName;  // play
+    std::optional<std::string> fallbackDeviceName;  // play: when deviceName cannot be opened
     std::string soundFile;                  // sound-info
     RecordCommand record;                   // preset, scheme
     LibraryRequest library;                 // library

@@ -33,14 +33,18 @@ std::optional<SoundOutConfig> ConfigForDevice(const std::string& wanted) {
     return std::nullopt;
 }
 
+// "Silent Output" as the window or 'devices' names it.
+bool IsSilentOutputName(const std::string& wanted) {
+    const std::u16string silent = Utf16FromUtf8(kSilentOutputName);
+    const std::u16string name = Utf16FromUtf8(wanted);
+    return name == silent || name == SoundOutSettingText(silent);
+}
+
 // Whether the device named on the command line, or else the stored choice, is Silent Output,
 // which plays without the system's devices.
 bool PlaysOnSilentOutput(const CommandLine& line) {
     const std::u16string silent = Utf16FromUtf8(kSilentOutputName);
-    if (line.deviceName) {
-        const std::u16string name = Utf16FromUtf8(*line.deviceName);
-        return name == silent || name == SoundOutSettingText(silent);
-    }
+    if (line.deviceName) return IsSilentOutputName(*line.deviceName);
     const std::u16string stored = ReadSetting(kSoundOutDeviceSetting);
     return SoundOutKindOfSetting(stored) == kSoundOutMme && SoundOutNameOfSetting(stored) == silent;
 }
@@ -137,13 +141,18 @@ int RunPlay(const CommandLine& line) {
     if (const int status = session.Begin(line.run); status != kExitOk) return status;
     MetronomeEngine& engine = session.engine();
 
+    const auto noSuchDevice = [](const std::string& name) {
+        return Report(kExitFailed, "no output device '" + name + "' (run 'tactivo-cli devices' to list them)");
+    };
+    std::optional<SoundOutConfig> fallback;
+    if (line.fallbackDeviceName) {
+        fallback = ConfigForDevice(*line.fallbackDeviceName);
+        if (!fallback) return noSuchDevice(*line.fallbackDeviceName);
+    }
     std::string deviceText;
     if (line.deviceName) {
         std::optional<SoundOutConfig> config = ConfigForDevice(*line.deviceName);
-        if (!config) {
-            return Report(kExitFailed, "no output device '" + *line.deviceName +
-                                           "' (run 'tactivo-cli devices' to list them)");
-        }
+        if (!config) return noSuchDevice(*line.deviceName);
         deviceText = *line.deviceName;
         engine.OverrideOutputDevice(std::move(config));
     } else {
@@ -153,6 +162,14 @@ int RunPlay(const CommandLine& line) {
     }
 
     engine.Start();
+    if (!engine.IsPlaying() && fallback) {
+        Report(kExitOk, "cannot open output device '" + deviceText + "'; playing on '" +
+                            *line.fallbackDeviceName + "' instead" +
+                            (IsSilentOutputName(*line.fallbackDeviceName) ? " (no sound; the beat display runs)" : ""));
+        deviceText = *line.fallbackDeviceName;
+        engine.OverrideOutputDevice(std::move(fallback));
+        engine.Start();
+    }
     if (!engine.IsPlaying()) {
         return Report(kExitFailed, "cannot open output device '" + deviceText +
                                        "' (run 'tactivo-cli devices' to list the others)");
