@@ -88,6 +88,7 @@ struct RecordCommand {
 struct CommandLine {
     Command command = Command::kNone;
     bool help = false;  // --help: of the command, or of the program when there is none
+    bool version = false;  // --version
     RunOptions run;
     std::string outputPath;                 // render
     std::optional<std::uint64_t> frames;    // render
