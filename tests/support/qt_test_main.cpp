@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
+#include "ui/framework/url_opener.h"
 
 namespace {
 
@@ -28,5 +29,10 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ParkPointerAfterEachTest);
+    // A test that opens a page watches it (test::UrlRecorder); none ever starts a browser.
+    tactivo::SetUrlOpener([](const QUrl& url) {
+        ADD_FAILURE() << "opened " << url.toString().toStdString() << " without watching";
+        return true;
+    });
     return RUN_ALL_TESTS();
 }
