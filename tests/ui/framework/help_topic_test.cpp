@@ -75,22 +75,6 @@ TEST_F(HelpTopic, TheLocalPageIsOpenedAndCountedToo) {
     EXPECT_EQ(ReadSettingInt(u"Software", u"HelpOpens", 0), opensBefore + 1);
 }
 
-// A machine where no browser starts, for the life of the object.
-class NoBrowser {
-public:
-    NoBrowser() {
-        previous_ = SetUrlOpener([this](const QUrl& url) {
-            tried.push_back(url);
-            return false;
-        });
-    }
-    ~NoBrowser() { SetUrlOpener(std::move(previous_)); }
-    std::vector<QUrl> tried;
-
-private:
-    UrlOpener previous_;
-};
-
 struct UnopenedCase {
     const char* name;
     std::function<bool()> open;
@@ -105,12 +89,12 @@ TEST_F(HelpTopic, WithoutABrowserThePagesPathOrAddressIsShownAndCopied) {
     };
     for (const UnopenedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        NoBrowser none;
+        test::UrlRecorder none(false);
         QApplication::clipboard()->clear();
         test::QuestionSeen seen;
         test::AnswerQuestion(QStringLiteral("OK"), seen);
         EXPECT_FALSE(c.open());
-        ASSERT_EQ(none.tried.size(), 1u);
+        ASSERT_EQ(none.urls.size(), 1u);
         ASSERT_TRUE(seen.shown);
         EXPECT_EQ(seen.title, QStringLiteral("No Web Browser"));
         EXPECT_TRUE(seen.text.contains(QString::fromStdString(c.shown))) << seen.text.toStdString();
