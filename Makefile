@@ -31,12 +31,14 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# The build that `make run` starts with: only the lines about work done, so nothing is printed
-# when nothing needed rebuilding. The build reconfigures itself when CMake's files change.
+# The build that `make run` starts with: what running needs (not the tests), and only the lines
+# about work done, so nothing is printed when nothing needed rebuilding. The build reconfigures
+# itself when CMake's files change.
+RUN_TARGETS = tactivo tactivo-cli tactivo_manual tactivo_own_library
 QUIET_LINES = ^(\[ *[0-9]+%\] (Built target|Automatic [A-Z]+ for target)|Consolidate compiler generated dependencies)
 quiet-build: deps
 	@[ -f $(BUILD_DIR)/CMakeCache.txt ] || cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	@{ cmake --build $(BUILD_DIR) -j $(JOBS) -- --no-print-directory 2>&1; echo $$? > $(BUILD_DIR)/.quiet-build-status; } | \
+	@{ cmake --build $(BUILD_DIR) -j $(JOBS) --target $(RUN_TARGETS) -- --no-print-directory 2>&1; echo $$? > $(BUILD_DIR)/.quiet-build-status; } | \
 	  { grep -v -E '$(QUIET_LINES)' || true; }
 	@exit $$(cat $(BUILD_DIR)/.quiet-build-status)
 
