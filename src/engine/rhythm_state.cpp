@@ -20,6 +20,10 @@ void RhythmState::UpdateFrameCounts() {
     samplesPerClick = SamplesPerClick(samplesPerBeat, subdivisions);
 }
 
+HeardBeat HeardBeatOf(const RhythmState& rhythm) {
+    return HeardBeatOf(rhythm.samplesPerClick, rhythm.subdivisions, rhythm.beatSound->SampleRate());
+}
+
 SoundSlot RhythmState::ChooseNextClickSound() {
     // Out-of-range values never come from the setters; treat them as the plainest rhythm
     // rather than divide by zero or read past the pattern.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "audio/sound_source.h"
+#include "engine/rhythm_timing.h"
 
 namespace tactivo {
 
@@ -47,5 +48,8 @@ struct RhythmState {
     // Back to the first click of the first beat of a measure, at the start of its interval.
     void RewindToMeasureStart();
 };
+
+// The beat this rhythm plays, as heard.
+HeardBeat HeardBeatOf(const RhythmState& rhythm);
 
 }  // namespace tactivo
