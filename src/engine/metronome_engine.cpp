@@ -149,6 +149,8 @@ bool MetronomeEngine::AddListener(EngineListener* listener) {
     listener->OnVolumeChanged(ClampedMasterLevel(StoredVolume()));
     if (IsPlaying()) {
         listener->OnPlaybackStarted();
+        // One that draws on the tick may want it sooner than the others did.
+        StartTick();
     } else {
         listener->OnPlaybackStopped();
     }
@@ -308,10 +310,10 @@ void MetronomeEngine::OnTimer(std::uint32_t id) {
         case kTickTimer:
             Notify([](EngineListener& l) { l.OnTick(); });
             if (IsPlaying()) {
-                StartEngineTimer(kTickTimer, kTickIntervalMs);
                 if (TicksBetween(playbackStartTimeMs_, attachedWindow_->NowMs()) > kLongPlayMs) {
                     Notify([](EngineListener& l) { l.OnLongPlay(); });
                 }
+                StartTick();
             } else {
                 // The player stopped by itself since the last tick.
                 Notify([](EngineListener& l) { l.OnPlaybackStopped(); });
@@ -344,7 +346,7 @@ void MetronomeEngine::OnPlayStarted(std::int32_t /*cookie*/) {
     Notify([](EngineListener& l) { l.OnPlaybackStarted(); });
     playbackStartTimeMs_ = attachedWindow_->NowMs();
     outputLatencyMs_ = 0;
-    StartEngineTimer(kTickTimer, kTickIntervalMs);
+    StartTick();
 }
 
 void MetronomeEngine::OnPlayStopped(std::int32_t /*cookie*/) {
@@ -361,6 +363,19 @@ void MetronomeEngine::StartEngineTimer(std::uint32_t id, std::int32_t intervalMs
     if (!windowTimers_) return;
     // One-shot: the host forgets the timer as it fires, and the engine starts it again.
     windowTimers_->StartTimer(id, intervalMs, [this, id] { OnTimer(id); });
+}
+
+void MetronomeEngine::StartTick() {
+    const bool anyDrawsOnTick = std::any_of(listeners_.begin(), listeners_.begin() + kMaxListeners,
+                                            [](const EngineListener* l) { return l && l->DrawsOnTick(); });
+    if (anyDrawsOnTick) return StartEngineTimer(kTickTimer, kTickIntervalMs);
+    // Nobody draws on it: the tick is left for OnLongPlay, which it brings once.
+    const std::uint32_t playedMs = TicksBetween(playbackStartTimeMs_, attachedWindow_->NowMs());
+    if (playedMs > kLongPlayMs) {
+        if (windowTimers_) windowTimers_->KillTimer(kTickTimer);
+        return;
+    }
+    StartEngineTimer(kTickTimer, static_cast<std::int32_t>(kLongPlayMs + 1 - playedMs));
 }
 
 void MetronomeEngine::KillEngineTimers() {

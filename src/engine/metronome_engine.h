@@ -155,6 +155,8 @@ private:
     template <class Call>
     void Notify(Call call);
     void StartEngineTimer(std::uint32_t id, std::int32_t intervalMs);
+    // Starts the display tick for the next moment a listener needs it, if there is one.
+    void StartTick();
     void KillEngineTimers();
     void StoreSetting(const IntSetting& setting, std::int32_t value);
     void ConfigurePlayer(const SoundOutConfig& config);

@@ -333,6 +333,34 @@ TEST_F(MetronomeEngineTest, TicksRunWhilePlayingAndTheFirstAfterAStopSaysStopped
     EXPECT_EQ(listener.ticks, 11) << "the tick timer ended";
 }
 
+// A window that draws on a schedule of its own.
+class ScheduledListener : public RecordingListener {
+public:
+    bool DrawsOnTick() const override { return false; }
+};
+
+TEST_F(MetronomeEngineTest, WithoutAListenerDrawingOnTheTickItComesOnlyForTheLongPlay) {
+    Attach();
+    ScheduledListener scheduled;
+    ASSERT_TRUE(engine->AddListener(&scheduled));
+    ASSERT_TRUE(engine->Start());
+    loop.Advance(180000);
+    EXPECT_EQ(scheduled.ticks, 0);
+    loop.Advance(1);
+    EXPECT_EQ(scheduled.ticks, 1);
+    EXPECT_EQ(scheduled.longPlays, 1);
+    EXPECT_FALSE(loop.IsTimerPending(MetronomeEngine::kTickTimer)) << "told once, then no tick at all";
+    loop.Advance(60000);
+    EXPECT_EQ(scheduled.ticks, 1);
+
+    // One that draws on it, registered while playing, gets the tick at its minimum at once.
+    ASSERT_TRUE(engine->AddListener(&listener));
+    loop.Advance(100);
+    EXPECT_EQ(listener.ticks, 10);
+    EXPECT_EQ(scheduled.longPlays, 11);
+    engine->Detach();  // before the listener goes
+}
+
 TEST_F(MetronomeEngineTest, StartAndStopRefuseWhatIsAlreadySo) {
     AttachAndListen();
     EXPECT_FALSE(engine->Stop());

@@ -99,6 +99,33 @@ TEST_F(FrontPanel, TheWindowCommandsAreEnabled) {
         EXPECT_TRUE(CommandEnabled(command)) << command;
 }
 
+TEST_F(FrontPanel, AnimateBeatBallIsOnAtFirstAndTheChoiceIsKept) {
+    const auto animateItem = [this]() -> QAction* {
+        for (QAction* action : window->Window()->findChildren<QAction*>()) {
+            if (ActionCommand(*action) == kAnimateBeatBall) return action;
+        }
+        return nullptr;
+    };
+    Open();
+    QAction* item = animateItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(window->Beat()->Motion(), BallMotion::kSwing);
+
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(window->Beat()->Motion(), BallMotion::kStill);
+
+    window.reset();
+    Open();
+    EXPECT_FALSE(animateItem()->isChecked()) << "kept for the next start";
+    EXPECT_EQ(window->Beat()->Motion(), BallMotion::kStill);
+    animateItem()->trigger();
+    EXPECT_TRUE(animateItem()->isChecked());
+    EXPECT_EQ(window->Beat()->Motion(), BallMotion::kSwing);
+}
+
 TEST_F(FrontPanel, SpaceInTheTempoBoxTogglesPlaybackWithoutTypingASpace) {
     Open();
     window->TempoBox()->setFocus();
