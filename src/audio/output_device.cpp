@@ -29,6 +29,10 @@ void WaveOutDevice::SetDeviceVolume(std::int8_t level) {
     CurrentWaveOutLayer().SetVolume(config_.deviceNumber - 1, volume | (volume << 16));
 }
 
+std::int32_t WaveOutDevice::FixedSampleRate() const {
+    return CurrentWaveOutLayer().FixedSampleRate(config_.deviceNumber - 1);
+}
+
 bool WaveOutDevice::OpenDevice(SourceRef source, LThread* owner) {
     if (IsOpen()) CloseDevice();
     owner_ = owner;

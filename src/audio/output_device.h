@@ -38,6 +38,8 @@ public:
 
     void Configure(const SoundOutConfig& config) { config_ = config; }
     const SoundOutConfig& Config() const { return config_; }
+    // The configured device's own rate when it takes no other; 0 when it takes any.
+    std::int32_t FixedSampleRate() const;
 
     // Sets the configured device's volume for a master level, on both channels.
     void SetDeviceVolume(std::int8_t level);

@@ -65,6 +65,8 @@ WaveOutResult WaveOutStream::Unprepare(WaveHeader& header) {
 
 std::int32_t WaveOutStream::OutputLatencyMs() const { return 0; }
 
+std::int32_t WaveOutLayer::FixedSampleRate(std::int32_t /*device*/) { return 0; }
+
 WaveOutLayer& CurrentWaveOutLayer() {
     return g_layerOverride != nullptr ? *g_layerOverride : SystemWaveOutLayer();
 }

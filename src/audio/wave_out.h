@@ -103,6 +103,9 @@ public:
 
     virtual WaveOutResult Open(std::int32_t device, const WaveFormat& format, LEvent& doneEvent,
                                WaveOpenMode mode, std::unique_ptr<WaveOutStream>& stream) = 0;
+    // The one rate the device plays at when it takes no other (a sound server that runs at its
+    // own rate), so that sounds can be brought to it; 0 when it takes any rate.
+    virtual std::int32_t FixedSampleRate(std::int32_t device);
 
     // The device's volume, kept across opens; applies to its streams from the next buffer on.
     virtual WaveOutResult SetVolume(std::int32_t device, std::uint32_t volume) = 0;

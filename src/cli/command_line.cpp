@@ -34,13 +34,14 @@ enum Takes : unsigned {
 enum class Option {
     kPreset, kTempo, kMeasure, kSubdiv, kSoundFile, kSoundLevel, kOutput, kFrames, kSeconds,
     kDevice, kNewName, kPresetTempo, kPresetMeasure, kPresetSubdiv, kSchemeAccent, kSchemeBeat,
-    kSchemeClick, kBaseUrl,
+    kSchemeClick, kBaseUrl, kResample,
 };
 
 struct OptionInfo {
     std::string_view name;
     Option option;
     unsigned takes;
+    bool flag = false;  // takes no value
 };
 
 constexpr OptionInfo kOptions[] = {
@@ -60,6 +61,7 @@ constexpr OptionInfo kOptions[] = {
     {"--beat", Option::kSchemeBeat, kSchemeEditTakes},
     {"--click", Option::kSchemeClick, kSchemeEditTakes},
     {"--base-url", Option::kBaseUrl, kLibraryTakes},
+    {"--resample", Option::kResample, kRunTakes, true},
 };
 
 struct CommandInfo {
@@ -265,6 +267,13 @@ private:
             Fail("unknown option " + Quoted(name) + " for " + CommandWords());
             return false;
         }
+        if (info->flag) {
+            if (equals != std::string::npos) {
+                Fail("option " + Quoted(name) + " takes no value");
+                return false;
+            }
+            return TakeFlag(*info);
+        }
         std::string value;
         if (equals != std::string::npos) {
             value = arg.substr(equals + 1);
@@ -308,6 +317,16 @@ private:
             if (action.action == result_.line.record.action) words += " " + std::string(action.name);
         }
         return words;
+    }
+
+    bool TakeFlag(const OptionInfo& info) {
+        switch (info.option) {
+            case Option::kResample:
+                result_.line.run.resample = true;
+                return true;
+            default:
+                return false;
+        }
     }
 
     bool TakeValue(const OptionInfo& info, const std::string& value) {
@@ -392,6 +411,8 @@ private:
                 if (value.empty()) return Malformed(info, "an http:// or file:// address", value);
                 line.library.baseUrl = value;
                 return true;
+            case Option::kResample:
+                return false;  // a flag, taken by TakeFlag
         }
         return false;
     }
@@ -494,6 +515,9 @@ std::string RunOptionsUsage() {
         text += OptionLine(std::string(sound.levelOption) + " DB",
                            std::string(sound.levelHelp) + " in whole decibels, " + LevelRangeText());
     }
+    text += OptionLine("--resample", "resample each sound whose rate differs from the output's, so");
+    text += OptionLine("", "that it keeps its pitch (otherwise the stored choice: a sound");
+    text += OptionLine("", "plays frame for frame at the beat sound's rate)");
     return text + "Without an option the stored tempo, measure, subdivision, sounds and levels apply.\n";
 }
 
@@ -522,7 +546,11 @@ std::string SoundInfoUsage() {
            "\n"
            "Prints status, rate, channels, peak, length (frames), milliseconds and usable (1 when the\n"
            "file can serve as a metronome sound: it opens and lasts more than 0 and less than " +
-           std::to_string(kUsableSoundLimitMs) + " ms).\n";
+           std::to_string(kUsableSoundLimitMs) + " ms).\n"
+           "Then the rate the output takes with the stored sounds and device (output-rate) and why\n"
+           "(output-rate-from: the beat sound's rate, or the output device's own rate when it takes\n"
+           "no other); for a usable sound how it plays there (played: as recorded, resampled, or frame\n"
+           "for frame) and the factor its pitch is raised by (pitch).\n";
 }
 
 // The lines shared by the preset and scheme usage texts.

@@ -58,6 +58,8 @@ struct RunOptions {
     std::optional<std::string> measureName;
     std::optional<std::string> subdivisionName;
     std::array<SoundOption, 3> sounds;  // by SoundSlot
+    // --resample: sounds at another rate are resampled to the output's; nothing: the stored choice.
+    std::optional<bool> resample;
 
     SoundOption& Sound(SoundSlot slot) { return sounds[static_cast<std::size_t>(slot)]; }
     const SoundOption& Sound(SoundSlot slot) const { return sounds[static_cast<std::size_t>(slot)]; }

@@ -32,6 +32,7 @@ EngineSession::~EngineSession() {
 
 int EngineSession::Begin(const RunOptions& options) {
     attached_ = true;
+    engine_.OverrideResampleSounds(options.resample);
     if (!engine_.Attach(window_)) {
         // A default sound that could not be put in place says why: a full disk is no reason to
         // re-install.
