@@ -63,6 +63,9 @@ public:
     int DoneIndex() const { return doneIndex_; }
     // How long after OpenDevice the first frame is heard, as the open stream reports it.
     std::int32_t OutputLatencyMs() const { return stream_ ? stream_->OutputLatencyMs() : 0; }
+    // The open stream's underruns and failure (FailureMessage), or the last stream's once closed.
+    std::uint64_t Underruns() const;
+    std::string Failure() const;
     // Source frames at the end of the last completed buffer.
     std::int32_t PlayedPosition() const { return playedPosition_.load(); }
     LevelRecord CurrentLevels() const;
@@ -99,6 +102,9 @@ private:
     int writeIndex_ = 0;
     int doneIndex_ = 0;
     LThread* owner_ = nullptr;
+    mutable std::mutex closedMutex_;
+    std::uint64_t closedUnderruns_ = 0;  // of the last stream closed
+    std::string closedFailure_;
 };
 
 }  // namespace tactivo

@@ -34,7 +34,7 @@ enum Takes : unsigned {
 enum class Option {
     kPreset, kTempo, kMeasure, kSubdiv, kSoundFile, kSoundLevel, kOutput, kFrames, kSeconds,
     kDevice, kNewName, kPresetTempo, kPresetMeasure, kPresetSubdiv, kSchemeAccent, kSchemeBeat,
-    kSchemeClick, kBaseUrl, kResample,
+    kSchemeClick, kBaseUrl, kResample, kJackName, kJackConnect,
 };
 
 struct OptionInfo {
@@ -62,6 +62,8 @@ constexpr OptionInfo kOptions[] = {
     {"--click", Option::kSchemeClick, kSchemeEditTakes},
     {"--base-url", Option::kBaseUrl, kLibraryTakes},
     {"--resample", Option::kResample, kRunTakes, true},
+    {"--jack-name", Option::kJackName, kPlayTakes},
+    {"--jack-connect", Option::kJackConnect, kPlayTakes},
 };
 
 struct CommandInfo {
@@ -411,6 +413,14 @@ private:
                 if (value.empty()) return Malformed(info, "an http:// or file:// address", value);
                 line.library.baseUrl = value;
                 return true;
+            case Option::kJackName:
+                if (value.empty()) return Malformed(info, "a JACK client name", value);
+                line.jackName = value;
+                return true;
+            case Option::kJackConnect:
+                if (value.empty()) return Malformed(info, "JACK ports separated by commas, or none", value);
+                line.jackConnect = value;
+                return true;
             case Option::kResample:
                 return false;  // a flag, taken by TakeFlag
         }
@@ -532,13 +542,19 @@ constexpr std::string_view kRenderUsage =
     "\n";
 
 constexpr std::string_view kPlayUsage =
-    "Usage: tactivo-cli play [OPTIONS] [--device NAME] [--seconds S]\n"
+    "Usage: tactivo-cli play [OPTIONS] [--device NAME] [--seconds S] [--jack-name NAME]\n"
+    "                        [--jack-connect PORTS]\n"
     "\n"
     "Plays the click track. Keys (when standard input is a terminal): + and - change the tempo,\n"
     "t tapped in time sets it from the taps, space stops and starts, q quits. Ctrl+C also quits.\n"
     "  --device NAME        an output device as 'tactivo-cli devices' lists it\n"
     "                       (default: the device chosen in Tactivo)\n"
     "  --seconds S          stop after S seconds\n"
+    "  --jack-name NAME     on [JACK] default: the client's name (default: the name chosen in\n"
+    "                       Tactivo, else tactivo)\n"
+    "  --jack-connect PORTS on [JACK] default: the ports to connect out_1, out_2, ... to, by full\n"
+    "                       name separated by commas, or none (default: the physical playback\n"
+    "                       ports)\n"
     "\n";
 
 std::string SoundInfoUsage() {

@@ -95,6 +95,8 @@ struct CommandLine {
     std::optional<std::uint64_t> frames;    // render
     std::optional<Seconds> seconds;         // render, play
     std::optional<std::string> deviceName;  // play
+    std::optional<std::string> jackName;    // play
+    std::optional<std::string> jackConnect;  // play
     std::string soundFile;                  // sound-info
     RecordCommand record;                   // preset, scheme
     LibraryRequest library;                 // library

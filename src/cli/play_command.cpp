@@ -1,9 +1,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
+#include "audio/jack_wave_out.h"
 #include "audio/output_device.h"
 #include "audio/silent_wave_out.h"
 #include "base/text_encoding.h"
@@ -58,6 +60,7 @@ public:
             });
         }
         if (keys_.IsInteractive()) loop.Watch(STDIN_FILENO, [this] { OnKeysWaiting(); });
+        session_.engine().AddListener(&watch_);
     }
     ~PlayControl() {
         session_.loop().Unwatch(STDIN_FILENO);
@@ -116,7 +119,20 @@ private:
         return true;
     }
 
+    // A device that went for good ends the run.
+    class DeviceWatch : public EngineListener {
+    public:
+        explicit DeviceWatch(EngineSession& session) : session_(session) {}
+        void OnPlaybackStopped() override {
+            if (!session_.engine().OutputFailure().empty()) session_.loop().Quit();
+        }
+
+    private:
+        EngineSession& session_;
+    };
+
     EngineSession& session_;
+    DeviceWatch watch_{session_};
     KeyReader& keys_;
     StopSignals& signals_;
     std::optional<std::int32_t> requestedBpm_;
@@ -136,6 +152,7 @@ int RunPlay(const CommandLine& line) {
     EngineSession session;
     if (const int status = session.Begin(line.run); status != kExitOk) return status;
     MetronomeEngine& engine = session.engine();
+    OverrideJackOptions(line.jackName, line.jackConnect);
 
     std::string deviceText;
     if (line.deviceName) {
@@ -154,8 +171,10 @@ int RunPlay(const CommandLine& line) {
 
     engine.Start();
     if (!engine.IsPlaying()) {
+        const std::string said = TakeJackMessages();
         return Report(kExitFailed, "cannot open output device '" + deviceText +
-                                       "' (run 'tactivo-cli devices' to list the others)");
+                                       "' (run 'tactivo-cli devices' to list the others)" +
+                                       (said.empty() ? "" : ": " + said));
     }
     // Registered once playing, so the first line already shows the first beat.
     BeatDisplay display(engine, session.window(), ::isatty(STDOUT_FILENO) != 0);
@@ -172,6 +191,13 @@ int RunPlay(const CommandLine& line) {
     session.loop().Run();
 
     engine.Stop();
+    if (const std::uint64_t underruns = engine.OutputUnderruns()) {
+        std::fprintf(stderr, "tactivo-cli: %llu underruns: periods the output played as silence\n",
+                     static_cast<unsigned long long>(underruns));
+    }
+    if (const std::string failure = engine.OutputFailure(); !failure.empty()) {
+        return Report(kExitFailed, "playback stopped: " + failure);
+    }
     return kExitOk;
 }
 

@@ -128,6 +128,11 @@ public:
     // Resamples sounds (or not) instead of following the stored choice; nothing: the stored one.
     void OverrideResampleSounds(std::optional<bool> resample);
 
+    // Periods the output device played as silence for want of sound, and why it stopped when
+    // it went for good (empty otherwise): of the playback running, else of the last one.
+    std::uint64_t OutputUnderruns() const { return player_.Device().Underruns(); }
+    std::string OutputFailure() const { return player_.Device().Failure(); }
+
     // The rate the output takes on the configured device, and why.
     OutputRate ChosenOutputRate() const;
 
