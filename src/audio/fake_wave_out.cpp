@@ -28,6 +28,16 @@ public:
         return layer_.latencyMs_;
     }
 
+    std::uint64_t UnderrunCount() const override {
+        std::lock_guard lock(layer_.mutex_);
+        return layer_.underruns_;
+    }
+
+    std::string FailureMessage() const override {
+        std::lock_guard lock(layer_.mutex_);
+        return layer_.failure_;
+    }
+
     WaveOutResult Write(WaveHeader& header) override {
         if ((header.flags.load() & kHeaderPrepared) == 0) return kWaveUnprepared;
         std::lock_guard lock(layer_.mutex_);
@@ -113,6 +123,16 @@ WaveOutResult FakeWaveOutLayer::Open(std::int32_t device, const WaveFormat& form
 std::int32_t FakeWaveOutLayer::FixedSampleRate(std::int32_t device) {
     std::lock_guard lock(mutex_);
     return IsDevice(device) ? fixedRate_ : 0;
+}
+
+void FakeWaveOutLayer::SetUnderruns(std::uint64_t count) {
+    std::lock_guard lock(mutex_);
+    underruns_ = count;
+}
+
+void FakeWaveOutLayer::SetFailure(std::string message) {
+    std::lock_guard lock(mutex_);
+    failure_ = std::move(message);
 }
 
 void FakeWaveOutLayer::SetFixedSampleRate(std::int32_t rate) {

@@ -49,6 +49,10 @@ public:
     // Every device plays at this rate only and refuses any other (0: any rate), as a sound
     // server does.
     void SetFixedSampleRate(std::int32_t rate);
+    // What open streams report: underruns so far, and a failure (empty: none), as a sound
+    // server that stopped would.
+    void SetUnderruns(std::uint64_t count);
+    void SetFailure(std::string message);
 
     // Completes up to `count` of the oldest queued buffers of the open stream; returns how many.
     int Complete(int count = 1);
@@ -79,6 +83,8 @@ private:
     bool unprepareStuck_ = false;
     std::int32_t latencyMs_ = 0;
     std::int32_t fixedRate_ = 0;
+    std::uint64_t underruns_ = 0;
+    std::string failure_;
     std::vector<OpenCall> openCalls_;
     std::vector<WrittenBuffer> written_;
     std::deque<WaveHeader*> queue_;

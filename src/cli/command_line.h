@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/practice_options.h"
 #include "engine/rhythm_state.h"
 
 namespace tactivo::cli {
@@ -58,6 +59,7 @@ struct RunOptions {
     std::optional<std::string> measureName;
     std::optional<std::string> subdivisionName;
     std::array<SoundOption, 3> sounds;  // by SoundSlot
+    PracticeRequest practice;
     // --resample: sounds at another rate are resampled to the output's; nothing: the stored choice.
     std::optional<bool> resample;
 
@@ -90,6 +92,7 @@ struct RecordCommand {
 struct CommandLine {
     Command command = Command::kNone;
     bool help = false;  // --help: of the command, or of the program when there is none
+    bool version = false;  // --version
     RunOptions run;
     std::string outputPath;                 // render
     std::optional<std::uint64_t> frames;    // render
@@ -111,8 +114,8 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 
-// Text of --help, for a command or (kNone) for the program.
-std::string UsageText(Command command);
+// "-36..+12": the range of the sound levels.
+std::string LevelRangeText();
 
 // Every name of a table, for a person: "None, 2, 3" and the last after lastSeparator (", " or
 // " or ").

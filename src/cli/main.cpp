@@ -2,9 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "base/product_version.h"
 #include "cli/cli_status.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/usage_text.h"
 
 using namespace tactivo::cli;
 
@@ -14,6 +16,10 @@ int main(int argc, char** argv) {
     if (!parsed.ok()) return Report(kExitBadInput, parsed.error);
 
     const CommandLine& line = parsed.line;
+    if (line.version) {
+        std::printf("tactivo-cli %s\n", tactivo::ProductVersion());
+        return FinishOutput();
+    }
     if (line.help) {
         std::fputs(UsageText(line.command).c_str(), stdout);
         return FinishOutput();

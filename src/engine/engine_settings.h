@@ -17,6 +17,8 @@ inline constexpr IntSetting kVolumeSetting{kSettingsSubkey, u"Volume", 0};  // m
 // Non-zero: sounds at another rate than the output's are resampled to it as they load, so
 // they keep their pitch; 0 plays them frame for frame at the output's rate.
 inline constexpr IntSetting kResampleSoundsSetting{kSettingsSubkey, u"ResampleSounds", 0};
+// Clicks on the rounded true grid instead of whole-frame intervals that run slightly fast.
+inline constexpr BoolSetting kExactTempoSetting{kSettingsSubkey, u"ExactTempo", false};
 
 // Per-sound levels live below this subkey, in whole decibels, only the low 8 bits used (signed).
 inline constexpr std::u16string_view kSoundLevelsKey = u"Sound";

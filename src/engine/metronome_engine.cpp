@@ -223,14 +223,46 @@ bool MetronomeEngine::RequestTempo(std::int32_t bpm) {
 
 bool MetronomeEngine::Start() {
     if (IsPlaying()) return false;
+    StartPlayback(false);
+    return true;
+}
+
+void MetronomeEngine::StartPlayback(bool afterChange) {
+    skipCountIn_ = afterChange;
     // Read again each time, so that a device chosen in the options plays from the next start.
     ConfigurePlayer(OutputConfig());
     MatchSoundsToOutput();
     // The master level belongs to whichever device plays, also one chosen since it was applied.
-    if (deviceKind_ == kSoundOutMme) player_.Device().SetDeviceVolume(appliedLevel_);
+    if (OutputKindPlays(deviceKind_)) player_.Device().SetDeviceVolume(appliedLevel_);
     // A refused source or device shows as no OnPlayStarted; nothing else to do here.
-    player_.Start(MakeSource<LClickTrackSource>(rhythm_));
-    return true;
+    player_.Start(NewClickTrack());
+}
+
+SourceRef MetronomeEngine::NewClickTrack() const {
+    std::optional<SourceRef> poly;
+    if (practice_.polyClicks > 0) {
+        poly = polySound_ ? *polySound_
+                          : OpenLevelledSound(SoundPath(SoundSlot::kClick), StoredSoundLevel(SoundSlot::kClick));
+        // The second voice plays at the output's rate like the rhythm's own sounds.
+        if (matchedRate_) poly = SoundAtOutputRate(*poly, *matchedRate_);
+    }
+    return MakeSource<LClickTrackSource>(rhythm_, MakeSchedule(), poly);
+}
+
+std::unique_ptr<BarSchedule> MetronomeEngine::MakeSchedule() const {
+    PracticeOptions options = practice_;
+    if (ReadSetting(kExactTempoSetting)) options.exactTempo = true;
+    const ScheduleRhythm rhythm{rhythm_.beatSound->SampleRate(), rhythm_.tempo, rhythm_.measureIndex,
+                                rhythm_.subdivisions, rhythm_.samplesPerClick};
+    return std::make_unique<PracticeSchedule>(rhythm, options, skipCountIn_);
+}
+
+void MetronomeEngine::SetPractice(const PracticeOptions& options, std::optional<SourceRef> polySound) {
+    practice_ = options;
+    polySound_ = std::move(polySound);
+    if (!IsPlaying()) return;
+    Stop();
+    StartPlayback(false);
 }
 
 bool MetronomeEngine::Stop() {
@@ -244,7 +276,7 @@ bool MetronomeEngine::IsPlaying() const { return player_.IsPlaying(); }
 std::u16string MetronomeEngine::OutputDeviceName() const {
     const SoundOutConfig& config = player_.Device().Config();
     // A named device that has gone plays through the default one.
-    if (config.kind == kSoundOutMme && config.displayName.empty()) {
+    if (OutputKindPlays(config.kind) && config.displayName.empty()) {
         return std::u16string(kDefaultPlaybackDevice);
     }
     return config.deviceName;
@@ -259,7 +291,8 @@ std::uint32_t MetronomeEngine::GetPlaybackStartTime() const {
 void MetronomeEngine::RestartIfPlaying() {
     if (!IsPlaying()) return;
     Stop();
-    Start();
+    // The trainers start afresh at the new rhythm; the count-in has been heard already.
+    StartPlayback(true);
 }
 
 bool MetronomeEngine::SetVolume(std::int32_t level) {
@@ -268,7 +301,7 @@ bool MetronomeEngine::SetVolume(std::int32_t level) {
 
 bool MetronomeEngine::ApplyVolume(const std::int8_t& level) {
     appliedLevel_ = level;
-    if (deviceKind_ == kSoundOutMme) player_.Device().SetDeviceVolume(level);
+    if (OutputKindPlays(deviceKind_)) player_.Device().SetDeviceVolume(level);
     StoreSetting(kVolumeSetting, level);
     Notify([&](EngineListener& l) { l.OnVolumeChanged(level); });
     return true;

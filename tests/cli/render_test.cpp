@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "cli/cli_runner.h"
+#include "engine/engine_settings.h"
 #include "settings/data_folder.h"
 #include "settings/scoped_folders.h"
 #include "settings/settings_store.h"
+#include "support/file_text.h"
 #include "support/signal_measures.h"
 #include "support/temp_dir.h"
 #include "support/wave_fixture.h"
@@ -194,9 +196,111 @@ TEST_F(RenderTest, SoundsRaisedPastFullScaleAreLimitedNeverWrapped) {
     EXPECT_GT(peak, 32767 * 9 / 10) << "brought down to full scale, not far below it";
 }
 
+TEST_F(RenderTest, ATempoOutsideTheRangeIsKeptWithinItAndSaidSo) {
+    struct Case {
+        const char* tempo;
+        const char* err;
+        const char* played;  // the tempo whose track comes out
+    } cases[] = {
+        {"300", "tactivo-cli: tempo 300 is above 280: rendering 280\n", "280"},
+        {"281", "tactivo-cli: tempo 281 is above 280: rendering 280\n", "280"},
+        {"0", "tactivo-cli: tempo 0 is below 10: rendering 10\n", "10"},
+        {"-5", "tactivo-cli: tempo -5 is below 10: rendering 10\n", "10"},
+        {"280", "", "280"},
+        {"10", "", "10"},
+    };
+    for (const auto& c : cases) {
+        const test::CliResult expected = test::RunCli(Args({"--frames", "20000", "--tempo", c.played}));
+        ASSERT_EQ(expected.status, 0) << expected.err;
+        const std::string track = test::ReadFileText(dir / "out.wav");
+        const test::CliResult run = test::RunCli(Args({"--frames", "20000", "--tempo", c.tempo}));
+        EXPECT_EQ(run.status, 0) << c.tempo;
+        EXPECT_EQ(run.err, c.err) << c.tempo;
+        EXPECT_EQ(test::ReadFileText(dir / "out.wav"), track) << c.tempo;
+    }
+}
+
+TEST_F(RenderTest, SoundOptionsRefuseWhatTheWindowsRefuseWithTheReason) {
+    // At 8000 Hz: 2400 frames last 300 ms, 2000 frames 250 ms, 1999 frames 249.875 ms.
+    test::WriteWave16(dir / "long.wav", kRate, 1, test::ToneSamples(2400, kRate));
+    test::WriteWave16(dir / "limit.wav", kRate, 1, test::ToneSamples(2000, kRate));
+    test::WriteWave16(dir / "empty.wav", kRate, 1, {});
+    test::WriteWave16(dir / "just.wav", kRate, 1, test::ToneSamples(1999, kRate));
+    test::WriteFileText(dir / "notes.wav", "not a sound\n");
+    struct Case {
+        const char* option;
+        const char* file;
+        const char* reason;  // empty: accepted
+    } cases[] = {
+        {"--accent", "long.wav", "300 ms: a sound must be shorter than 250 ms"},
+        {"--beat", "limit.wav", "250 ms: a sound must be shorter than 250 ms"},
+        {"--click", "empty.wav", "0 ms: a sound must be longer than 0 ms"},
+        {"--beat", "notes.wav", "it is not a sound file Tactivo can read"},
+        {"--accent", "gone.wav", "the file cannot be opened"},
+        {"--click", "just.wav", ""},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(dir / "out.wav");
+        const std::string file = (dir / c.file).string();
+        const test::CliResult run = test::RunCli(Args({"--frames", "100", c.option, file}));
+        if (*c.reason == 0) {
+            EXPECT_EQ(run.status, 0) << c.file << run.err;
+            EXPECT_EQ(run.err, "") << c.file;
+            continue;
+        }
+        EXPECT_EQ(run.status, 2) << c.file;
+        EXPECT_EQ(run.err, std::string("tactivo-cli: ") + c.option + " '" + file + "' cannot be used: " + c.reason + "\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.wav")) << c.file;
+    }
+}
+
+TEST_F(RenderTest, PracticeBarsStartTheFileWithTheCountIn) {
+    // A bar of measure "2" is 8000 frames: accent, click, beat, click at 2000-frame steps.
+    // The count-in bar plays its two beats alone; the next two bars add a second voice of 3
+    // clicks (the click sound, at 0, 2666 and 5333 frames into the bar); the third is muted.
+    const test::CliResult run = test::RunCli(
+        Args({"--frames", "32000", "--count-in", "1", "--poly", "3", "--play-bars", "2", "--mute-bars", "1"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::int32_t> want(32000, 0);
+    auto place = [&](std::size_t at, const std::vector<std::int16_t>& sound, std::size_t most) {
+        for (std::size_t i = 0; i < sound.size() && i < most; ++i) want[at + i] += sound[i];
+    };
+    place(0, accent, 1000);
+    place(4000, beat, 1000);
+    for (std::size_t bar : {8000u, 16000u}) {
+        place(bar, accent, 1000);
+        place(bar + 2000, click, 1000);
+        place(bar + 4000, beat, 1000);
+        place(bar + 6000, click, 1000);
+        for (std::size_t j = 0; j < 3; ++j) place(bar + j * 8000 / 3, click, 1333);
+    }
+    EXPECT_EQ(test::ReadWave16Samples(dir / "out.wav"), std::vector<std::int16_t>(want.begin(), want.end()));
+}
+
+TEST_F(RenderTest, TheExactTempoIsTheSameFileWhereTheIntervalIsAWholeNumberOfFrames) {
+    // 8000 * 60 / (120 * 2) = 2000 frames a click on either grid.
+    ASSERT_EQ(test::RunCli(Args({"--frames", "40000"})).status, 0);
+    const std::string plain = test::ReadFileText(dir / "out.wav");
+    const test::CliResult exact = test::RunCli(Args({"--frames", "40000", "--exact-tempo"}));
+    ASSERT_EQ(exact.status, 0) << exact.err;
+    EXPECT_EQ(test::ReadFileText(dir / "out.wav"), plain);
+    // At 7 clicks a beat (8000 * 60 / 840 = 571.43 frames) the grids part.
+    ASSERT_EQ(test::RunCli(Args({"--frames", "40000", "--subdiv", "7"})).status, 0);
+    const std::string whole = test::ReadFileText(dir / "out.wav");
+    ASSERT_EQ(test::RunCli(Args({"--frames", "40000", "--subdiv", "7", "--exact-tempo"})).status, 0);
+    const std::string exactFile = test::ReadFileText(dir / "out.wav");
+    EXPECT_NE(exactFile, whole);
+    // The stored setting asks for the same grid without the option.
+    ASSERT_TRUE(WriteSetting(kExactTempoSetting, true));
+    ASSERT_EQ(test::RunCli(Args({"--frames", "40000", "--subdiv", "7"})).status, 0);
+    EXPECT_EQ(test::ReadFileText(dir / "out.wav"), exactFile);
+    EXPECT_TRUE(DeleteSettingValue(u"Settings", u"ExactTempo"));
+}
+
 TEST_F(RenderTest, ChangesNoStoredSetting) {
     ASSERT_EQ(test::RunCli(Args({"--frames", "100", "--accent-level", "-3"})).status, 0);
-    for (const char16_t* value : {u"Tempo", u"Measure", u"SubDiv", u"Volume"}) {
+    ASSERT_EQ(test::RunCli(Args({"--frames", "100", "--exact-tempo", "--count-in", "1"})).status, 0);
+    for (const char16_t* value : {u"Tempo", u"Measure", u"SubDiv", u"Volume", u"ExactTempo"}) {
         EXPECT_FALSE(SettingValueExists(u"Settings", value));
     }
     EXPECT_FALSE(SettingValueExists(u"Sound", u"AccentVolume"));

@@ -7,7 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
+#include <cstdio>
+#include <functional>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -18,8 +22,8 @@ extern char** environ;
 
 namespace tactivo::test {
 
-// A JACK server for one test: jackd with the dummy driver under a name of its own, so tests
-// never meet a user's server or each other's. CI may start one at 48 kHz for the whole run
+// A JACK server for one test: jackd with the dummy driver under a name of its own (the test's),
+// so tests never meet a user's server or each other's. CI may start one at 48 kHz for the whole run
 // and name it in TACTIVO_TEST_JACK_SERVER; a test that needs no server of its own uses it.
 class JackTestServer {
 public:
@@ -35,8 +39,7 @@ public:
             ready_ = true;
             return;
         }
-        static std::atomic<int> count{0};
-        name_ = "tactivo-test-" + std::to_string(::getpid()) + "-" + std::to_string(count++);
+        name_ = OwnName(rate);
         const std::string rateText = std::to_string(rate);
         std::vector<std::string> args{"jackd", "--no-realtime", "-S", "-n", name_, "-d", "dummy",
                                       "-r", rateText, "-p", "256"};
@@ -75,6 +78,16 @@ public:
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
+    }
+
+    // One name for each test and rate, the same in every run: JACK keeps a few servers in a
+    // registry that frees a killed server's entry only when a server of the same name starts.
+    static std::string OwnName(std::int32_t rate) {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        const std::string full = test ? std::string(test->test_suite_name()) + "." + test->name() : "none";
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(full));
+        return "tactivo-test-" + std::to_string(rate) + "-" + hash;
     }
 
     // The rate of the named server, 0 when it does not answer.

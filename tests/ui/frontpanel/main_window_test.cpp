@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/fake_wave_out.h"
+#include "base/product_version.h"
 #include "engine/metronome_engine.h"
 #include "settings/data_folder.h"
 #include "settings/settings_store.h"
@@ -296,6 +297,37 @@ TEST_F(FrontPanel, DeviceThatCannotOpenIsNamedOnTheStatusLineAndPlayStaysStopped
     window->SendCommand(kPlayStop);
 }
 
+TEST_F(FrontPanel, AnOutputThatGoesStopsPlayWithItsReasonOnTheStatusLine) {
+    FakeWaveOutLayer layer({"Studio"});
+    ScopedWaveOutLayer scoped(layer);
+    Open();
+    WriteSettingText(u"Settings", u"SoundOutDevice", u"[MME] Studio");
+    window->SendCommand(kPlayStop);
+    LetThePlayerReport();
+    ASSERT_TRUE(engine->IsPlaying());
+    layer.SetUnderruns(3);
+    layer.SetFailure("the JACK server stopped or dropped the client");
+    // The player looks again as buffers come back, and stops.
+    for (int step = 0; step < 100 && engine->IsPlaying(); ++step) {
+        layer.CompleteAll();
+        LetThePlayerReport();
+    }
+    ASSERT_FALSE(engine->IsPlaying());
+    EXPECT_FALSE(window->IsShowingPlaying());
+    const QString problem = QStringLiteral(
+        "Playback stopped: the JACK server stopped or dropped the client; press Play once it is back");
+    EXPECT_EQ(window->StatusText(), problem);
+
+    // A playback that only ran short of sound tells how often, once it ends.
+    layer.SetFailure("");
+    window->SendCommand(kPlayStop);
+    LetThePlayerReport();
+    ASSERT_TRUE(engine->IsPlaying());
+    window->SendCommand(kPlayStop);
+    EXPECT_EQ(window->StatusText().toStdString(),
+              "3 underruns: the sound output played silence in the last playback");
+}
+
 TEST_F(FrontPanel, SpinButtonStepsTheTempo) {
     Open();
     QTest::keyClick(window->TempoBox(), Qt::Key_Up);
@@ -313,7 +345,8 @@ TEST_F(FrontPanel, StatusLineShowsTheVersionFirstThenTheOtherText) {
     QStatusBar* status = window->StatusBar();
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->StatusText() == window->StatusTexts().at(0); }, 3000));
-    EXPECT_EQ(window->StatusTexts().at(0), "Tactivo Metronome Software v 5.00 ");
+    EXPECT_EQ(window->StatusTexts().at(0),
+              QStringLiteral("Tactivo Metronome Software v %1 ").arg(QString::fromLatin1(ProductVersion())));
     EXPECT_TRUE(window->StatusTexts().at(1).startsWith("For more audio software http"));
 }
 
