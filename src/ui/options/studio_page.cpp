@@ -30,9 +30,8 @@ void StudioPage::OnInitDialog() {
     connect_->setPlaceholderText(QStringLiteral("the physical playback ports"));
     connect_->setText(QtText(ReadSetting(kJackConnectSetting)));
     QLabel* connectNote = AddLabel(*this, kConnectNote,
-                                   QStringLiteral("Input ports by full name, separated by commas, or none. "
-                                                  "Both take effect from the next play on [JACK] default."),
-                                   QRect(95, 36, 138, 20));
+                                   QStringLiteral("Full port names separated by commas, or none."),
+                                   QRect(95, 36, 138, 18));
     connectNote->setWordWrap(true);
     connectNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -42,10 +41,10 @@ void StudioPage::OnInitDialog() {
     resample_->setChecked(ReadSetting(kResampleSoundsSetting) != 0);
     QLabel* resampleNote = AddLabel(
         *this, kResampleNote,
-        QStringLiteral("Keeps the pitch of a sound recorded at another rate than the beat sound's. "
-                       "Off, such a sound plays higher or lower. An output with a rate of its own "
-                       "(a JACK server) always gets every sound resampled."),
-        QRect(18, 71, 215, 26));
+        QStringLiteral("Keeps the pitch of a sound recorded at another rate than the beat sound's; "
+                       "unchecked, it plays higher or lower. On a JACK server every sound is "
+                       "resampled to the server's rate."),
+        QRect(18, 71, 215, 34));
     resampleNote->setWordWrap(true);
     resampleNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

@@ -22,7 +22,7 @@ public:
     static constexpr int kResample = 306;
     static constexpr int kResampleNote = 307;
     static constexpr int kWidthDlu = 240;
-    static constexpr int kHeightDlu = 100;
+    static constexpr int kHeightDlu = 110;
 
     StudioPage() : OptionsPage(QSize(kWidthDlu, kHeightDlu)) {}
 
