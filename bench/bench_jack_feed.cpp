@@ -31,19 +31,21 @@ void BM_JackFeedPeriod(benchmark::State& state) {
     std::vector<std::vector<float>> ports(channels, std::vector<float>(period));
     std::vector<float*> pointers;
     for (auto& port : ports) pointers.push_back(port.data());
-    int next = 0;  // the oldest buffer, queued again as soon as it has played
+    // Whole buffers last many periods: the queue is refilled, untimed, only once all have played.
+    const std::uint64_t periodsPerFill = static_cast<std::uint64_t>(kBuffers) * kBufferFrames / period - 1;
+    std::uint64_t played = 0;
     for (auto _ : state) {
         feed.Fill(pointers.data(), period, kFullWaveVolume);
         benchmark::DoNotOptimize(pointers[0][period - 1]);
-        // Outside the callback's share: what the completion thread and the feeder do.
-        state.PauseTiming();
-        if (feed.ReturnPlayed()) {
-            while ((headers[next].flags.load() & kHeaderDone) != 0) {
-                feed.Queue(headers[next]);
-                next = (next + 1) % kBuffers;
-            }
+        if (++played == periodsPerFill) {
+            state.PauseTiming();
+            feed.RequestReset();
+            feed.Fill(pointers.data(), period, kFullWaveVolume);
+            feed.ReturnPlayed();
+            for (WaveHeader& header : headers) feed.Queue(header);
+            played = 0;
+            state.ResumeTiming();
         }
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * period);
 }
