@@ -498,7 +498,19 @@ void MainWindow::OnPlaybackStarted() {
     }
     UpdateControls();
 }
-void MainWindow::OnPlaybackStopped() { UpdateControls(); }
+void MainWindow::OnPlaybackStopped() {
+    UpdateControls();
+    // A device that went for good says so until a start works; underruns are told once.
+    const std::string failure = engine_.OutputFailure();
+    if (!failure.empty()) {
+        outputProblem_ = QStringLiteral("Playback stopped: %1; press Play once it is back")
+                             .arg(QString::fromStdString(failure));
+        SetStatusText(outputProblem_);
+    } else if (const std::uint64_t underruns = engine_.OutputUnderruns()) {
+        SetStatusText(QStringLiteral("%1 underruns: the sound output played silence in the last playback")
+                          .arg(underruns));
+    }
+}
 
 void MainWindow::OnStartupDelayElapsed() {
     if (const auto offer = SoundEditorOfferAtStartup()) ShowOffer(*offer);

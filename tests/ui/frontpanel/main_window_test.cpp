@@ -431,6 +431,37 @@ TEST_F(FrontPanel, OptionsInTheOutputBoxOpensTheGeneralPage) {
     EXPECT_FALSE(engine->IsPlaying());
 }
 
+TEST_F(FrontPanel, AnOutputThatGoesStopsPlayWithItsReasonOnTheStatusLine) {
+    FakeWaveOutLayer layer({"Studio"});
+    ScopedWaveOutLayer scoped(layer);
+    Open();
+    WriteSettingText(u"Settings", u"SoundOutDevice", u"[MME] Studio");
+    window->SendCommand(kPlayStop);
+    LetThePlayerReport();
+    ASSERT_TRUE(engine->IsPlaying());
+    layer.SetUnderruns(3);
+    layer.SetFailure("the JACK server stopped or dropped the client");
+    // The player looks again as buffers come back, and stops.
+    for (int step = 0; step < 100 && engine->IsPlaying(); ++step) {
+        layer.CompleteAll();
+        LetThePlayerReport();
+    }
+    ASSERT_FALSE(engine->IsPlaying());
+    EXPECT_FALSE(window->IsShowingPlaying());
+    const QString problem = QStringLiteral(
+        "Playback stopped: the JACK server stopped or dropped the client; press Play once it is back");
+    EXPECT_EQ(window->StatusText(), problem);
+
+    // A playback that only ran short of sound tells how often, once it ends.
+    layer.SetFailure("");
+    window->SendCommand(kPlayStop);
+    LetThePlayerReport();
+    ASSERT_TRUE(engine->IsPlaying());
+    window->SendCommand(kPlayStop);
+    EXPECT_EQ(window->StatusText().toStdString(),
+              "3 underruns: the sound output played silence in the last playback");
+}
+
 TEST_F(FrontPanel, SpinButtonStepsTheTempo) {
     Open();
     QTest::keyClick(window->TempoBox(), Qt::Key_Up);
