@@ -72,6 +72,8 @@ constexpr OptionInfo kOptions[] = {
     {"--base-url", Option::kBaseUrl, kLibraryTakes},
 };
 
+constexpr std::string_view kRefreshOption = "--refresh";
+
 struct CommandInfo {
     std::string_view name;
     Command command;
@@ -273,6 +275,11 @@ private:
     bool TakeOption(const std::string& arg) {
         const auto equals = arg.find('=');
         const std::string_view name = std::string_view(arg).substr(0, equals);
+        // The one option that takes no value.
+        if (arg == kRefreshOption && (takes_ & kLibraryTakes)) {
+            result_.line.library.refresh = true;
+            return true;
+        }
         const OptionInfo* info = nullptr;
         for (const OptionInfo& candidate : kOptions) {
             if (candidate.name == name && (candidate.takes & takes_)) info = &candidate;
@@ -539,6 +546,8 @@ private:
                     Fail("library get needs FOLDER and NAME");
                 } else if (line.outputPath.empty()) {
                     Fail("library get needs --output FILE");
+                } else if (line.library.refresh) {
+                    Fail("library get takes no --refresh");
                 }
                 break;
         }

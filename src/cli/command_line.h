@@ -67,13 +67,15 @@ struct RunOptions {
     const SoundOption& Sound(SoundSlot slot) const { return sounds[static_cast<std::size_t>(slot)]; }
 };
 
-// tactivo-cli library list [FOLDER] | get FOLDER NAME --output FILE, with --base-url URL.
+// tactivo-cli library list [FOLDER] [--refresh] | get FOLDER NAME --output FILE, with
+// --base-url URL.
 struct LibraryRequest {
     enum class Action { kNone, kList, kGet };
     Action action = Action::kNone;
     std::string folder;  // "" for the top of the library
     std::string name;    // get
     std::optional<std::string> baseUrl;
+    bool refresh = false;  // list --refresh
 };
 
 // The action of "preset" or "scheme", with its NAME (OLD for change) and options.

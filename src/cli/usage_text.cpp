@@ -197,7 +197,7 @@ constexpr std::string_view kDevicesUsage =
     "Lists the output devices, the default first, in the form that --device takes.\n";
 
 constexpr std::string_view kLibraryUsage =
-    "Usage: tactivo-cli library list [FOLDER] [--base-url URL]\n"
+    "Usage: tactivo-cli library list [FOLDER] [--refresh] [--base-url URL]\n"
     "       tactivo-cli library get FOLDER NAME --output FILE [--base-url URL]\n"
     "\n"
     "Browses the sound library as the Sound Library window does, through the same cache.\n"
@@ -205,7 +205,10 @@ constexpr std::string_view kLibraryUsage =
     "                       top of the library), one a line; a sound's line holds Name, Length,\n"
     "                       Size (MB), Composer, Publisher and Downloaded, separated by tabs\n"
     "  get FOLDER NAME      downloads a sound and writes it as a WAVE file\n"
-    "  --output FILE        where get writes the sound (replaced only once it is complete)\n"
+    "  --refresh            list fetches FOLDER's index again, for sounds added since it was\n"
+    "                       cached; downloaded sounds stay\n"
+    "  --output FILE        where get writes the sound (replaced only once it is complete; a\n"
+    "                       device or a FIFO is written as it is, - is standard output)\n"
     "  --base-url URL       the library to use, http://... or file:///... (default: the\n"
     "                       SoundLibrary\\BaseUrl setting, else the library installed with Tactivo)\n"
     "FOLDER is a path such as music/classic. A connection failure exits with 1; an unknown\n"
