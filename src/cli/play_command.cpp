@@ -1,9 +1,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
+#include "audio/jack_wave_out.h"
 #include "audio/output_device.h"
 #include "audio/silent_wave_out.h"
 #include "base/ascii_case.h"
@@ -61,6 +63,7 @@ public:
         }
         if (jobs_.Fd() >= 0) loop.Watch(jobs_.Fd(), [this] { OnJobSignals(); });
         if (keys_.IsInteractive()) loop.Watch(STDIN_FILENO, [this] { OnKeysWaiting(); });
+        session_.engine().AddListener(&watch_);
     }
     ~PlayControl() {
         session_.loop().Unwatch(STDIN_FILENO);
@@ -142,7 +145,20 @@ private:
         return true;
     }
 
+    // A device that went for good ends the run.
+    class DeviceWatch : public EngineListener {
+    public:
+        explicit DeviceWatch(EngineSession& session) : session_(session) {}
+        void OnPlaybackStopped() override {
+            if (!session_.engine().OutputFailure().empty()) session_.loop().Quit();
+        }
+
+    private:
+        EngineSession& session_;
+    };
+
     EngineSession& session_;
+    DeviceWatch watch_{session_};
     KeyReader& keys_;
     StopSignals& signals_;
     JobSignals& jobs_;
@@ -179,6 +195,7 @@ int RunPlay(const CommandLine& line) {
     EngineSession session;
     if (const int status = session.Begin(line.run, "playing"); status != kExitOk) return status;
     MetronomeEngine& engine = session.engine();
+    OverrideJackOptions(line.jackName, line.jackConnect);
 
     std::string deviceText;
     if (named) {
@@ -200,8 +217,10 @@ int RunPlay(const CommandLine& line) {
         engine.Start();
     }
     if (!engine.IsPlaying()) {
+        const std::string said = TakeJackMessages();
         return Report(kExitFailed, "cannot open output device '" + deviceText +
-                                       "' (run 'tactivo-cli devices' to list the others)");
+                                       "' (run 'tactivo-cli devices' to list the others)" +
+                                       (said.empty() ? "" : ": " + said));
     }
     // Registered once playing, so the first line already shows the first beat.
     BeatDisplay display(engine, session.window(), ::isatty(STDOUT_FILENO) != 0);
@@ -219,6 +238,13 @@ int RunPlay(const CommandLine& line) {
     session.loop().Run();
 
     engine.Stop();
+    if (const std::uint64_t underruns = engine.OutputUnderruns()) {
+        std::fprintf(stderr, "tactivo-cli: %llu underruns: periods the output played as silence\n",
+                     static_cast<unsigned long long>(underruns));
+    }
+    if (const std::string failure = engine.OutputFailure(); !failure.empty()) {
+        return Report(kExitFailed, "playback stopped: " + failure);
+    }
     return kExitOk;
 }
 

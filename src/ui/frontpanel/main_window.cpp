@@ -26,6 +26,7 @@
 #include "ui/framework/product_info.h"
 #include "ui/framework/web_links.h"
 #include "ui/framework/info_bar.h"
+#include "ui/frontpanel/ball_motion_setting.h"
 #include "ui/frontpanel/beat_panel.h"
 #include "ui/frontpanel/companion_offers.h"
 #include "ui/frontpanel/front_panel_layout.h"
@@ -200,6 +201,7 @@ void MainWindow::BuildMenus() {
         MenuItem(kPlay, QStringLiteral("Play")),
         MenuItem(kStop, QStringLiteral("Stop")),
         MenuItem(kTapTempo, QStringLiteral("Tap Tempo")),
+        MenuItem(kAnimateBeatBall, QStringLiteral("Animate Beat Ball")),
         MenuItem(kSounds, QStringLiteral("Select sounds...")),
         MenuItem(kSoundLibrary, QStringLiteral("Download Samples from Orvalle Sound Library...")),
         SubmenuEnd(),
@@ -212,11 +214,13 @@ void MainWindow::BuildControls() {
     SetControlId(*tempoPanel_, TempoPanel::kControlId);
     beatPanel_ = new BeatPanel(
         [this] {
-            return BeatMoment{engine_.GetTempo(), engine_.IsPlaying(),
+            return BeatMoment{HeardBeatOf(engine_.Rhythm()), engine_.IsPlaying(),
                               engine_.GetPlaybackStartTime(), clock_.NowMs()};
         },
         client);
     SetControlId(*beatPanel_, BeatPanel::kControlId);
+    beatPanel_->SetMotion(StoredBallMotion());
+    CheckCommand(kAnimateBeatBall, beatPanel_->Motion() == BallMotion::kSwing);
 
     markingList_ = new TempoMarkingList(client);
     BindNotify(*this, markingList_, kMarkingList);
@@ -355,6 +359,14 @@ void MainWindow::OnCommand(int id, int code) {
             if (const auto bpm = tapTempo_.Tap(clock_.NowMs())) tempoSpin_->SetPosition(*bpm);
             break;
         case kStop: engine_.Stop(); break;
+        case kAnimateBeatBall: {
+            const BallMotion motion =
+                beatPanel_->Motion() == BallMotion::kSwing ? BallMotion::kStill : BallMotion::kSwing;
+            beatPanel_->SetMotion(motion);
+            StoreBallMotion(motion);
+            CheckCommand(kAnimateBeatBall, motion == BallMotion::kSwing);
+            break;
+        }
         case kTempoBox:
             if (code == kCodeEditChange) engine_.RequestTempo(tempoSpin_->Position());
             break;
@@ -486,7 +498,19 @@ void MainWindow::OnPlaybackStarted() {
     }
     UpdateControls();
 }
-void MainWindow::OnPlaybackStopped() { UpdateControls(); }
+void MainWindow::OnPlaybackStopped() {
+    UpdateControls();
+    // A device that went for good says so until a start works; underruns are told once.
+    const std::string failure = engine_.OutputFailure();
+    if (!failure.empty()) {
+        outputProblem_ = QStringLiteral("Playback stopped: %1; press Play once it is back")
+                             .arg(QString::fromStdString(failure));
+        SetStatusText(outputProblem_);
+    } else if (const std::uint64_t underruns = engine_.OutputUnderruns()) {
+        SetStatusText(QStringLiteral("%1 underruns: the sound output played silence in the last playback")
+                          .arg(underruns));
+    }
+}
 
 void MainWindow::OnStartupDelayElapsed() {
     if (const auto offer = SoundEditorOfferAtStartup()) ShowOffer(*offer);

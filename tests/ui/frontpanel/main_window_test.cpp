@@ -99,6 +99,33 @@ TEST_F(FrontPanel, TheWindowCommandsAreEnabled) {
         EXPECT_TRUE(CommandEnabled(command)) << command;
 }
 
+TEST_F(FrontPanel, AnimateBeatBallIsOnAtFirstAndTheChoiceIsKept) {
+    const auto animateItem = [this]() -> QAction* {
+        for (QAction* action : window->Window()->findChildren<QAction*>()) {
+            if (ActionCommand(*action) == kAnimateBeatBall) return action;
+        }
+        return nullptr;
+    };
+    Open();
+    QAction* item = animateItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(window->Beat()->Motion(), BallMotion::kSwing);
+
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(window->Beat()->Motion(), BallMotion::kStill);
+
+    window.reset();
+    Open();
+    EXPECT_FALSE(animateItem()->isChecked()) << "kept for the next start";
+    EXPECT_EQ(window->Beat()->Motion(), BallMotion::kStill);
+    animateItem()->trigger();
+    EXPECT_TRUE(animateItem()->isChecked());
+    EXPECT_EQ(window->Beat()->Motion(), BallMotion::kSwing);
+}
+
 TEST_F(FrontPanel, SpaceInTheTempoBoxTogglesPlaybackWithoutTypingASpace) {
     Open();
     window->TempoBox()->setFocus();
@@ -402,6 +429,37 @@ TEST_F(FrontPanel, OptionsInTheOutputBoxOpensTheGeneralPage) {
     window->SendCommand(kPlayStop);
     EXPECT_EQ(page, OptionsSheet::kGeneralPage);
     EXPECT_FALSE(engine->IsPlaying());
+}
+
+TEST_F(FrontPanel, AnOutputThatGoesStopsPlayWithItsReasonOnTheStatusLine) {
+    FakeWaveOutLayer layer({"Studio"});
+    ScopedWaveOutLayer scoped(layer);
+    Open();
+    WriteSettingText(u"Settings", u"SoundOutDevice", u"[MME] Studio");
+    window->SendCommand(kPlayStop);
+    LetThePlayerReport();
+    ASSERT_TRUE(engine->IsPlaying());
+    layer.SetUnderruns(3);
+    layer.SetFailure("the JACK server stopped or dropped the client");
+    // The player looks again as buffers come back, and stops.
+    for (int step = 0; step < 100 && engine->IsPlaying(); ++step) {
+        layer.CompleteAll();
+        LetThePlayerReport();
+    }
+    ASSERT_FALSE(engine->IsPlaying());
+    EXPECT_FALSE(window->IsShowingPlaying());
+    const QString problem = QStringLiteral(
+        "Playback stopped: the JACK server stopped or dropped the client; press Play once it is back");
+    EXPECT_EQ(window->StatusText(), problem);
+
+    // A playback that only ran short of sound tells how often, once it ends.
+    layer.SetFailure("");
+    window->SendCommand(kPlayStop);
+    LetThePlayerReport();
+    ASSERT_TRUE(engine->IsPlaying());
+    window->SendCommand(kPlayStop);
+    EXPECT_EQ(window->StatusText().toStdString(),
+              "3 underruns: the sound output played silence in the last playback");
 }
 
 TEST_F(FrontPanel, SpinButtonStepsTheTempo) {
