@@ -34,8 +34,8 @@ enum Takes : unsigned {
 
 enum class Option {
     kPreset, kTempo, kMeasure, kSubdiv, kSoundFile, kSoundLevel, kOutput, kFrames, kSeconds,
-    kDevice, kNewName, kSchemeAccent, kSchemeBeat, kSchemeClick, kBaseUrl, kPracticeNumber,
-    kPattern, kPolySound, kPolyLevel, kExactTempo,
+    kDevice, kFallbackDevice, kNewName, kSchemeAccent, kSchemeBeat, kSchemeClick, kBaseUrl,
+    kPracticeNumber, kPattern, kPolySound, kPolyLevel, kExactTempo, kResample, kJackName, kJackConnect,
 };
 
 struct OptionInfo {
@@ -57,10 +57,14 @@ constexpr OptionInfo kOptions[] = {
     {"--poly-sound", Option::kPolySound, kRunTakes},
     {"--poly-level", Option::kPolyLevel, kRunTakes},
     {"--exact-tempo", Option::kExactTempo, kRunTakes, true},
+    {"--resample", Option::kResample, kRunTakes, true},
     {"--output", Option::kOutput, kRenderTakes | kLibraryTakes},
     {"--frames", Option::kFrames, kRenderTakes},
     {"--seconds", Option::kSeconds, kRunTakes},
     {"--device", Option::kDevice, kPlayTakes},
+    {"--fallback-device", Option::kFallbackDevice, kPlayTakes},
+    {"--jack-name", Option::kJackName, kPlayTakes},
+    {"--jack-connect", Option::kJackConnect, kPlayTakes},
     {"--name", Option::kNewName, kRenameTakes},
     {"--accent", Option::kSchemeAccent, kSchemeEditTakes},
     {"--beat", Option::kSchemeBeat, kSchemeEditTakes},
@@ -435,6 +439,17 @@ private:
             case Option::kExactTempo:
                 line.run.practice.options.exactTempo = true;
                 return true;
+            case Option::kResample:
+                line.run.resample = true;
+                return true;
+            case Option::kJackName:
+                if (value.empty()) return Malformed(info, "a JACK client name", value);
+                line.jackName = value;
+                return true;
+            case Option::kJackConnect:
+                if (value.empty()) return Malformed(info, "JACK ports separated by commas, or none", value);
+                line.jackConnect = value;
+                return true;
             case Option::kSoundFile: return TakeFile(soundSlot_, info, value);
             case Option::kSoundLevel: return TakeLevel(soundSlot_, info, value);
             case Option::kOutput:
@@ -466,6 +481,10 @@ private:
             case Option::kDevice:
                 if (value.empty()) return Malformed(info, "a device name", value);
                 line.deviceName = value;
+                return true;
+            case Option::kFallbackDevice:
+                if (value.empty()) return Malformed(info, "a device name", value);
+                line.fallbackDeviceName = value;
                 return true;
             case Option::kBaseUrl:
                 if (value.empty()) return Malformed(info, "an http:// or file:// address", value);
