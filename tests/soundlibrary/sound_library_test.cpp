@@ -470,7 +470,7 @@ TEST_F(SoundLibraryTest, AFolderWhoseIndexIsMissingFailsWithoutAConnectionFailur
     EXPECT_TRUE(walk.sounds.empty());
 }
 
-TEST_F(SoundLibraryTest, ACancelledStepStopsWithOneAndNoMessage) {
+TEST_F(SoundLibraryTest, ACancelledStepEndsCancelledWithNoMessage) {
     // The first poll cancels the fetch of the root index.
     task_.StopAtPoll(1);
     Walk walk;
