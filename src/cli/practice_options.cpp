@@ -1,5 +1,7 @@
 #include "cli/practice_options.h"
 
+#include "engine/practice_setup.h"
+
 namespace tactivo::cli {
 
 bool PracticeRequest::Given(std::string_view name) const {
@@ -23,19 +25,9 @@ std::string PracticeRangeError(const PracticeNumberOption& option, std::int32_t 
 }
 
 std::string ParsePattern(std::string_view text, PracticeOptions& options) {
-    const std::string wanted = "'--pattern' needs 1 to " + std::to_string(kMaxPatternBeats) +
-                               " beats, each X (accent), x (beat) or . (silent), not '" + std::string(text) + "'";
-    if (text.empty() || text.size() > static_cast<std::size_t>(kMaxPatternBeats)) return wanted;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        switch (text[i]) {
-            case 'X': options.pattern[i] = BeatMark::kAccent; break;
-            case 'x': options.pattern[i] = BeatMark::kBeat; break;
-            case '.': options.pattern[i] = BeatMark::kSilent; break;
-            default: return wanted;
-        }
-    }
-    options.patternBeats = static_cast<std::int32_t>(text.size());
-    return {};
+    if (PatternFromText(std::u16string(text.begin(), text.end()), options)) return {};
+    return "'--pattern' needs 1 to " + std::to_string(kMaxPatternBeats) +
+           " beats, each X (accent), x (beat) or . (silent), not '" + std::string(text) + "'";
 }
 
 std::string PracticeCombinationError(const PracticeRequest& request) {

@@ -232,33 +232,52 @@ void MetronomeEngine::StartPlayback(bool afterChange) {
     ConfigurePlayer(OutputConfig());
     // The master level belongs to whichever device plays, also one chosen since it was applied.
     if (OutputKindPlays(deviceKind_)) player_.Device().SetDeviceVolume(appliedLevel_);
+    channel_ = std::make_shared<PracticeChannel>();
+    playingWithPoly_ = practice_.polyClicks > 0;
+    playingPolySound_ = polySound_ ? polySound_->get() : nullptr;
     // A refused source or device shows as no OnPlayStarted; nothing else to do here.
-    player_.Start(NewClickTrack());
+    player_.Start(NewClickTrack(channel_));
 }
 
-SourceRef MetronomeEngine::NewClickTrack() const {
+SourceRef MetronomeEngine::NewClickTrack(std::shared_ptr<PracticeChannel> channel) const {
     std::optional<SourceRef> poly;
     if (practice_.polyClicks > 0) {
         poly = polySound_ ? *polySound_
                           : OpenLevelledSound(SoundPath(SoundSlot::kClick), StoredSoundLevel(SoundSlot::kClick));
     }
-    return MakeSource<LClickTrackSource>(rhythm_, MakeSchedule(), poly);
+    return MakeSource<LClickTrackSource>(rhythm_, MakeSchedule(std::move(channel)), poly);
 }
 
-std::unique_ptr<BarSchedule> MetronomeEngine::MakeSchedule() const {
+PracticeOptions MetronomeEngine::ScheduledPractice() const {
     PracticeOptions options = practice_;
     if (ReadSetting(kExactTempoSetting)) options.exactTempo = true;
+    return options;
+}
+
+std::unique_ptr<BarSchedule> MetronomeEngine::MakeSchedule(std::shared_ptr<PracticeChannel> channel) const {
     const ScheduleRhythm rhythm{rhythm_.beatSound->SampleRate(), rhythm_.tempo, rhythm_.measureIndex,
                                 rhythm_.subdivisions, rhythm_.samplesPerClick};
-    return std::make_unique<PracticeSchedule>(rhythm, options, skipCountIn_);
+    return std::make_unique<PracticeSchedule>(rhythm, ScheduledPractice(), skipCountIn_, std::move(channel));
 }
 
 void MetronomeEngine::SetPractice(const PracticeOptions& options, std::optional<SourceRef> polySound) {
     practice_ = options;
     polySound_ = std::move(polySound);
     if (!IsPlaying()) return;
+    const LSoundSource* wantedPoly = polySound_ ? polySound_->get() : nullptr;
+    const bool voiceFits = practice_.polyClicks == 0 || (playingWithPoly_ && wantedPoly == playingPolySound_);
+    if (channel_ && voiceFits) {
+        channel_->Offer(ScheduledPractice());
+        return;
+    }
+    // The track's second voice is fixed when it is made.
     Stop();
     StartPlayback(false);
+}
+
+std::optional<PlayingBar> MetronomeEngine::PlayingPracticeBar() const {
+    if (!IsPlaying() || !channel_) return std::nullopt;
+    return channel_->Playing();
 }
 
 bool MetronomeEngine::Stop() {
