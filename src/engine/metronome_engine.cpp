@@ -270,9 +270,9 @@ void MetronomeEngine::SetPractice(const PracticeOptions& options, std::optional<
         channel_->Offer(ScheduledPractice());
         return;
     }
-    // The track's second voice is fixed when it is made.
+    // The track's second voice is fixed when it is made; the count-in has been heard already.
     Stop();
-    StartPlayback(false);
+    StartPlayback(true);
 }
 
 std::optional<PlayingBar> MetronomeEngine::PlayingPracticeBar() const {

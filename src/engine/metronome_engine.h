@@ -135,6 +135,8 @@ public:
     // setting changed.
     void SetPractice(const PracticeOptions& options, std::optional<SourceRef> polySound = std::nullopt);
     const PracticeOptions& Practice() const { return practice_; }
+    // Whether the current (or last) playback began as a restart after a change while playing.
+    bool StartedAfterChange() const { return skipCountIn_; }
     // The bar the current playback has started last, as laid out; nothing while stopped.
     std::optional<PlayingBar> PlayingPracticeBar() const;
     // The bars the current playback plays (or the next would), from its first: the practice

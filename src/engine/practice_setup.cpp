@@ -87,17 +87,36 @@ bool PatternFromText(std::u16string_view text, PracticeOptions& options) {
     return true;
 }
 
-std::u16string PatternText(const PracticeOptions& options) {
+namespace {
+
+std::u16string MarksText(const BeatMark* marks, std::int32_t beats) {
     std::u16string text;
-    const std::int32_t beats = std::clamp(options.patternBeats, 0, kMaxPatternBeats);
-    for (std::int32_t i = 0; i < beats; ++i) {
-        switch (options.pattern[static_cast<std::size_t>(i)]) {
+    for (const BeatMark* mark = marks; mark != marks + beats; ++mark) {
+        switch (*mark) {
             case BeatMark::kAccent: text += u'X'; break;
             case BeatMark::kBeat: text += u'x'; break;
             case BeatMark::kSilent: text += u'.'; break;
         }
     }
     return text;
+}
+
+}  // namespace
+
+std::u16string PatternText(const PracticeOptions& options) {
+    return MarksText(options.pattern.data(), std::clamp(options.patternBeats, 0, kMaxPatternBeats));
+}
+
+std::u16string BarMarksText(const BarPlan& bar) {
+    return MarksText(bar.marks.data(), std::clamp(bar.beats, 0, kMaxBarBeats));
+}
+
+std::u16string MeasureMarks(std::int32_t measureIndex) {
+    // Any rate and tempo: only the marks are read.
+    PracticeSchedule schedule({44100, 120, measureIndex, 1, std::nullopt}, PracticeOptions{});
+    BarPlan bar;
+    schedule.NextBar(bar);
+    return BarMarksText(bar);
 }
 
 PracticeSetup ReadPracticeSetup() {

@@ -59,6 +59,11 @@ bool PatternFromText(std::u16string_view text, PracticeOptions& options);
 // The marks of the first beats of options' pattern as text.
 std::u16string PatternText(const PracticeOptions& options);
 
+// The marks of a bar's beats as text.
+std::u16string BarMarksText(const BarPlan& bar);
+// The marks of a measure's bar as the schedule lays them out ("None": four plain beats).
+std::u16string MeasureMarks(std::int32_t measureIndex);
+
 // Under the subkey Practice; missing values read as the defaults above.
 PracticeSetup ReadPracticeSetup();
 void WritePracticeSetup(const PracticeSetup& setup);

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "base/text_encoding.h"
 #include "engine/practice_schedule.h"
 #include "engine/practice_setup.h"
 
@@ -15,14 +16,7 @@ namespace {
 constexpr std::int32_t kRate = 44100;
 constexpr std::int32_t kMeasure4 = 3;  // "4": Xxxx
 
-std::string Marks(const BarPlan& bar) {
-    std::string text;
-    for (std::int32_t b = 0; b < bar.beats; ++b) {
-        const BeatMark m = bar.marks[static_cast<std::size_t>(b)];
-        text += m == BeatMark::kAccent ? 'X' : m == BeatMark::kBeat ? 'x' : '.';
-    }
-    return text;
-}
+std::string Marks(const BarPlan& bar) { return Utf8FromUtf16(BarMarksText(bar)); }
 
 PracticeOptions WithPattern(PracticeOptions options, std::u16string_view pattern) {
     EXPECT_TRUE(PatternFromText(pattern, options));
@@ -132,7 +126,9 @@ TEST(PracticeChannelTest, TheNewestOfferIsTakenOnce) {
     // Slots go round: many offers later the newest still arrives whole.
     for (std::int32_t n = 0; n < 10; ++n) {
         channel.Offer(Ramp(100 + n, 1 + n, 2 + n));
-        if (n % 3 == 1) ASSERT_TRUE(channel.Take(taken));
+        if (n % 3 == 1) {
+            ASSERT_TRUE(channel.Take(taken));
+        }
     }
     ASSERT_TRUE(channel.Take(taken));
     EXPECT_EQ(taken, Ramp(109, 10, 11));

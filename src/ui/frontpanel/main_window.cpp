@@ -35,6 +35,8 @@
 #include "ui/options/options_sheet.h"
 #include "ui/presets/preset_dialog.h"
 #include "ui/presets/preset_list_window.h"
+#include "ui/practice/practice_session.h"
+#include "ui/practice/practice_window.h"
 #include "base/product_version.h"
 
 namespace tactivo {
@@ -101,12 +103,27 @@ MainWindow::MainWindow(MetronomeEngine& engine, TimerHost& timers, const Clock& 
                     {vk::kF4, kStop},
                     {kKeyCtrl | vk::Letter('s'), kSave},
                     {kKeyCtrl | vk::Letter('l'), kLoad},
-                    {kKeyCtrl | vk::Letter('o'), kOptions}},
-      keyHandler_(*this, accelerators_), errorReport_(ShowErrorBox) {
+                    {kKeyCtrl | vk::Letter('o'), kOptions},
+                    {kKeyCtrl | vk::Letter('p'), kPractice},
+                    {vk::Letter('p'), kPractice},
+                    {vk::Letter('m'), kToggleGapTrainer}},
+      keyHandler_(*this, accelerators_), errorReport_(ShowErrorBox),
+      practice_(std::make_unique<PracticeSession>(engine, clock)) {
     SetKeyHandler(&keyHandler_);
+    practice_->SetTimeUpReport([this](const QString& text) {
+        practiceNotice_ = text;
+        SetStatusText(text);
+    });
+    practice_->SetChangeReport([this] {
+        if (practiceWindow_) practiceWindow_->Refresh();
+    });
 }
 
-MainWindow::~MainWindow() { DestroyWindow(); }
+MainWindow::~MainWindow() {
+    // The tool window goes first: it belongs to this window and reads the session.
+    practiceWindow_.reset();
+    DestroyWindow();
+}
 
 TempoPanel* MainWindow::Tempo() const { return tempoPanel_; }
 BeatPanel* MainWindow::Beat() const { return beatPanel_; }
@@ -133,6 +150,8 @@ void MainWindow::OnInitDialog() {
          QStringLiteral("Select accent, beat and click sound")},
         {kOptions, FrontPanelIcon(kOptionsImage), QStringLiteral("Options"),
          QStringLiteral("Adjust settings and options")},
+        {kPractice, FrontPanelIcon(kPracticeImage), QStringLiteral("Practice"),
+         QStringLiteral("Count-in, trainers, timer and beat pattern")},
     });
     BuildControls();
 
@@ -153,6 +172,7 @@ void MainWindow::OnInitDialog() {
     tempoSpin_->SetPosition(engine_.GetTempo());
     engine_.AddListener(beatPanel_);
     engine_.AddListener(tempoPanel_);
+    practice_->Attach();
 
     ResetMultitrackOfferFlag();
     playStop_->setToolTip(QStringLiteral("Play/Stop sound"));
@@ -180,6 +200,7 @@ void MainWindow::BuildMenus() {
         MenuItem(kStop, QStringLiteral("Stop")),
         MenuItem(kTapTempo, QStringLiteral("Tap Tempo")),
         MenuItem(kSounds, QStringLiteral("Select sounds...")),
+        MenuItem(kPractice, QStringLiteral("Practice...")),
         MenuItem(kSoundLibrary, QStringLiteral("Download Samples from Orvalle Sound Library...")),
         SubmenuEnd(),
     });
@@ -251,8 +272,8 @@ void MainWindow::StartStatusRotation() {
 }
 
 void MainWindow::ShowNextStatusText() {
-    if (!outputProblem_.isEmpty()) {
-        SetStatusText(outputProblem_);
+    if (!outputProblem_.isEmpty() || !practiceNotice_.isEmpty()) {
+        SetStatusText(outputProblem_.isEmpty() ? practiceNotice_ : outputProblem_);
         return;
     }
     if (statusTexts_.isEmpty()) return;
@@ -268,6 +289,7 @@ void MainWindow::OnTimer(int id) {
 
 void MainWindow::OnDestroy() {
     KillTimer(kStatusTimerId);
+    practiceWindow_.reset();
     if (attached_) engine_.Detach();
     attached_ = false;
 }
@@ -327,8 +349,19 @@ void MainWindow::OnCommand(int id, int code) {
         case kOptions: ShowOptionsSheet(Window(), OptionsSheet::kGeneralPage, engine_); break;
         case kSounds: ShowOptionsSheet(Window(), OptionsSheet::kSoundPage, engine_); break;
         case kSoundLibrary: RunSoundLibraryCommand(Window()); break;
+        case kPractice: OpenPractice(); break;
+        case kToggleGapTrainer: practice_->ToggleGapTrainer(); break;
         default: break;  // the preset, sound and options windows come with their own code
     }
+}
+
+void MainWindow::OpenPractice() {
+    if (!practiceWindow_) {
+        practiceWindow_ = std::make_unique<PracticeWindow>(*practice_, engine_, [this](int step) {
+            tempoSpin_->SetPosition(tempoSpin_->Position() + step);
+        });
+    }
+    practiceWindow_->Open(Window());
 }
 
 void MainWindow::LoadPreset() {
@@ -430,8 +463,9 @@ void MainWindow::OnVolumeChanged(const std::int8_t& level) { volume_->SetLevel(l
 // The player may start late or stop on its own (a device that fails); the button and the
 // menu follow it then too, not only after commands.
 void MainWindow::OnPlaybackStarted() {
-    if (!outputProblem_.isEmpty()) {
+    if (!outputProblem_.isEmpty() || !practiceNotice_.isEmpty()) {
         outputProblem_.clear();
+        practiceNotice_.clear();
         ShowNextStatusText();
     }
     UpdateControls();

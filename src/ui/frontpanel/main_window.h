@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "base/clock.h"
 #include "base/timer_host.h"
@@ -24,6 +25,8 @@ namespace tactivo {
 struct CompanionOffer;
 class BeatPanel;
 class MetronomeEngine;
+class PracticeSession;
+class PracticeWindow;
 class TempoMarkingList;
 class TempoPanel;
 class UpDownControl;
@@ -53,6 +56,8 @@ inline constexpr int kOptions = 2001;
 inline constexpr int kSubdivisionSelected = 2013;
 inline constexpr int kMeasureSelected = 2014;
 inline constexpr int kTapTempo = 2016;
+inline constexpr int kPractice = 2017;
+inline constexpr int kToggleGapTrainer = 2018;
 }  // namespace frontpanel
 
 // The metronome's front panel and the program's only top-level window. It owns no metronome
@@ -118,6 +123,9 @@ public:
     QComboBox* SubdivisionList() const;
     TempoMarkingList* MarkingList() const;
     VolumeControl* Volume() const;
+    PracticeSession& Practice() const { return *practice_; }
+    // Null until the Practice window is first opened.
+    PracticeWindow* PracticeTool() const { return practiceWindow_.get(); }
     const QStringList& StatusTexts() const { return statusTexts_; }
     bool IsShowingPlaying() const { return showingPlaying_; }
     // False once attaching found the sounds missing: the window is closing then.
@@ -135,6 +143,7 @@ private:
     void LoadPreset();
     void ShowOffer(const CompanionOffer& offer);
     void SaveAsPreset();
+    void OpenPractice();
 
     MetronomeEngine& engine_;
     TimerHost& timers_;
@@ -157,6 +166,9 @@ private:
     QPointer<QComboBox> measureList_;
     QPointer<QComboBox> subdivisionList_;
 
+    std::unique_ptr<PracticeSession> practice_;
+    std::unique_ptr<PracticeWindow> practiceWindow_;
+    QString practiceNotice_;  // on the status line instead of the rotation until the next start
     TapTempo tapTempo_;
     QStringList statusTexts_;
     int nextStatusText_ = 0;
