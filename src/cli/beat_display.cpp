@@ -21,6 +21,16 @@ std::int32_t BeatsInMeasure(std::int32_t measureIndex) {
     return beats;
 }
 
+// The first `columns` characters of UTF-8 text, a character taken as one column.
+std::string CutToColumns(const std::string& text, int columns) {
+    int counted = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (starts && counted++ == columns) return text.substr(0, i);
+    }
+    return text;
+}
+
 }  // namespace
 
 BeatDisplay::BeatDisplay(const MetronomeEngine& engine, const EngineWindow& window, bool terminal)
@@ -165,12 +175,35 @@ void BeatDisplay::Show() {
     }
     if (text == shown_) return;
     shown_ = text;
-    if (terminal_) {
-        std::printf("\r%s\x1b[K", text.c_str());
+    Print();
+}
+
+void BeatDisplay::Print() {
+    if (!terminal_) {
+        std::printf("%s\n", shown_.c_str());
+    } else if (columns_ > 1) {
+        // One column short of the width: a line that fills the last column may wrap.
+        std::printf("\r%s\x1b[K", CutToColumns(shown_, columns_ - 1).c_str());
     } else {
-        std::printf("%s\n", text.c_str());
+        std::printf("\r%s\x1b[K", shown_.c_str());
     }
     std::fflush(stdout);
+}
+
+void BeatDisplay::FitTo(int columns) {
+    if (columns == columns_) return;
+    columns_ = columns;
+    if (terminal_ && !shown_.empty()) Print();
+}
+
+void BeatDisplay::LeaveLine() {
+    if (!terminal_ || shown_.empty()) return;
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+void BeatDisplay::Redraw() {
+    if (!shown_.empty()) Print();
 }
 
 }  // namespace tactivo::cli

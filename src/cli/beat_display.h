@@ -30,6 +30,14 @@ public:
 
     std::int32_t MsUntilLineChanges() const override;
 
+    // On a terminal of this many columns (0: unknown) the line is cut to fit, so that it never
+    // wraps and each redraw stays in place; redraws the line when the width changed.
+    void FitTo(int columns);
+    // Ends the line on a terminal, before the process stops, so the shell writes below it.
+    void LeaveLine();
+    // Draws the line again, as after LeaveLine.
+    void Redraw();
+
 private:
     // Beats heard since playback started, from the elapsed time and the audible beat length.
     std::uint64_t BeatsElapsed() const;
@@ -37,6 +45,7 @@ private:
     std::uint64_t BeatFrames() const;
     std::int32_t Rate() const;
     void Show();
+    void Print();
     // With practice bars: the heard frame, the bar and beat it falls in, and the line for them.
     std::int64_t HeardFrame() const;
     void OnPracticeTick();
@@ -51,6 +60,7 @@ private:
     std::optional<BarTimeline> bars_;  // only with practice bars, whose tempo and marks vary
     std::int32_t barBeat_ = 0;
     std::string shown_;
+    int columns_ = 0;
 };
 
 }  // namespace tactivo::cli

@@ -169,7 +169,10 @@ public:
             return result_;
         }
         const CommandInfo* command = FindCommand(first);
-        if (!command) return Fail("unknown command " + Quoted(first) + " (try 'tactivo-cli --help')");
+        if (!command) {
+            return Fail(std::string(first.starts_with('-') ? "unknown option " : "unknown command ") +
+                        Quoted(first) + " (try 'tactivo-cli --help')");
+        }
         result_.line.command = command->command;
         takes_ = command->takes;
 

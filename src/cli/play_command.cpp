@@ -50,24 +50,49 @@ bool PlaysOnSilentOutput(const CommandLine& line) {
 // between them the loop sleeps. Without a terminal on standard input only signals are watched.
 class PlayControl {
 public:
-    PlayControl(EngineSession& session, KeyReader& keys, StopSignals& signals)
-        : session_(session), keys_(keys), signals_(signals) {
+    PlayControl(EngineSession& session, KeyReader& keys, StopSignals& signals, JobSignals& jobs,
+                BeatDisplay& display)
+        : session_(session), keys_(keys), signals_(signals), jobs_(jobs), display_(display) {
         EventLoop& loop = session_.loop();
         if (signals_.Fd() >= 0) {
             loop.Watch(signals_.Fd(), [this] {
                 if (signals_.Received()) session_.loop().Quit();
             });
         }
+        if (jobs_.Fd() >= 0) loop.Watch(jobs_.Fd(), [this] { OnJobSignals(); });
         if (keys_.IsInteractive()) loop.Watch(STDIN_FILENO, [this] { OnKeysWaiting(); });
     }
     ~PlayControl() {
         session_.loop().Unwatch(STDIN_FILENO);
+        session_.loop().Unwatch(jobs_.Fd());
         session_.loop().Unwatch(signals_.Fd());
     }
     PlayControl(const PlayControl&) = delete;
     PlayControl& operator=(const PlayControl&) = delete;
 
 private:
+    void OnJobSignals() {
+        for (JobSignals::Event event; (event = jobs_.Next()) != JobSignals::Event::kNone;) {
+            switch (event) {
+                case JobSignals::Event::kSuspend:
+                    display_.LeaveLine();
+                    keys_.Release();
+                    JobSignals::Suspend();
+                    break;
+                case JobSignals::Event::kContinue:
+                    keys_.Retake();
+                    display_.FitTo(TerminalColumns());
+                    display_.Redraw();
+                    break;
+                case JobSignals::Event::kResize:
+                    display_.FitTo(TerminalColumns());
+                    break;
+                case JobSignals::Event::kNone:
+                    break;
+            }
+        }
+    }
+
     void OnKeysWaiting() {
         while (const std::optional<char> key = keys_.Poll()) {
             if (!OnKey(*key)) return session_.loop().Quit();
@@ -120,6 +145,8 @@ private:
     EngineSession& session_;
     KeyReader& keys_;
     StopSignals& signals_;
+    JobSignals& jobs_;
+    BeatDisplay& display_;
     std::optional<std::int32_t> requestedBpm_;
     TapTempo taps_;
 };
@@ -129,6 +156,7 @@ private:
 int RunPlay(const CommandLine& line) {
     // Before the session, so that every thread the engine starts inherits the blocked signals.
     StopSignals signals;
+    JobSignals jobs;
     // Listing the system's devices would load the sound system's configuration and plug-ins,
     // most of the start-up's work, for a device that needs none of it.
     SilentOutputLayer silentOnly;
@@ -164,11 +192,12 @@ int RunPlay(const CommandLine& line) {
     }
     // Registered once playing, so the first line already shows the first beat.
     BeatDisplay display(engine, session.window(), ::isatty(STDOUT_FILENO) != 0);
+    display.FitTo(TerminalColumns());
     engine.AddListener(&display);
     const ScopedDisplayPacer paced(session.window(), display);
     KeyReader keys;
 
-    const PlayControl control(session, keys, signals);
+    const PlayControl control(session, keys, signals, jobs, display);
     if (line.seconds) {
         const std::uint64_t ms = std::min<std::uint64_t>(line.seconds->Milliseconds(),
                                                          std::numeric_limits<std::int32_t>::max());

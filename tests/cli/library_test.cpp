@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -298,6 +299,46 @@ TEST_F(LibraryEndToEndTest, BadSourcesAreRefusedAndAFolderThatIsNoLibraryIsNever
     const test::CliResult again =
         RunLibraryTool({"build", source_.string(), output_.string(), "--scramble-byte", "90"});
     EXPECT_EQ(again.status, 0) << again.err;
+}
+
+// Every file below folder with its content, by path relative to it.
+std::map<std::string, std::string> TreeFiles(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = ReadFileText(entry.path());
+    }
+    return files;
+}
+
+std::vector<std::string> Entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(LibraryEndToEndTest, FoldersWithATrailingSlashWorkAndAFailedBuildLeavesNothingItMade) {
+    const fs::path slashed = dir_ / "slashed";
+    const test::CliResult built = RunLibraryTool(
+        {"build", source_.string() + "/", slashed.string() + "//", "--scramble-byte", "90"});
+    ASSERT_EQ(built.status, 0) << built.err;
+    EXPECT_EQ(TreeFiles(slashed), TreeFiles(output_));
+    EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{"published", "slashed", "source"}));
+
+    // A name that fits as a sound but not as its preview's temporary file makes the writing fail,
+    // after the folders on the way to the output were made.
+    test::TempDir copy("tactivo-library-source");
+    fs::copy(source_, copy.path() / "source", fs::copy_options::recursive);
+    test::WriteWave16(copy.path() / "source" / "drums" / (std::string(245, 'k') + ".wav"), kRate, 1,
+                      test::ToneSamples(441, kRate));
+    for (const std::string output : {"out/", "new/deeper/out/"}) {
+        SCOPED_TRACE(output);
+        const test::CliResult failed =
+            RunLibraryTool({"build", (copy.path() / "source").string(), (copy.path() / output).string()});
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_NE(failed.err.find("nothing was published"), std::string::npos) << failed.err;
+        EXPECT_EQ(Entries(copy.path()), (std::vector<std::string>{"source"}));
+    }
 }
 
 TEST(OwnLibraryTest, TheLibraryBuiltWithTheProgramHoldsUsablePercussionInFolders) {
