@@ -276,8 +276,17 @@ void MetronomeEngine::SetPractice(const PracticeOptions& options, std::optional<
 }
 
 std::optional<PlayingBar> MetronomeEngine::PlayingPracticeBar() const {
-    if (!IsPlaying() || !channel_) return std::nullopt;
-    return channel_->Playing();
+    const std::optional<std::int64_t> frame = HeardFrame();
+    if (!frame || !channel_) return std::nullopt;
+    return channel_->BarAt(*frame);
+}
+
+std::optional<std::int64_t> MetronomeEngine::HeardFrame() const {
+    if (!IsPlaying()) return std::nullopt;
+    const std::int32_t sinceStartMs = static_cast<std::int32_t>(attachedWindow_->NowMs() - GetPlaybackStartTime());
+    if (sinceStartMs < 0) return std::nullopt;
+    constexpr std::int64_t kMsPerSecond = 1000;
+    return sinceStartMs * std::int64_t{rhythm_.beatSound->SampleRate()} / kMsPerSecond;
 }
 
 bool MetronomeEngine::Stop() {

@@ -22,21 +22,48 @@ bool PracticeChannel::Take(PracticeOptions& options) {
 }
 
 void PracticeChannel::Publish(const PlayingBar& bar) {
-    const auto flags = static_cast<std::uint8_t>((bar.countIn ? kCountInFlag : 0) | (bar.muted ? kMutedFlag : 0));
-    // Bars start far apart, so a reader sees the fields of one bar together.
-    barNumber_.store(bar.number, std::memory_order_relaxed);
-    barTempo_.store(bar.tempo, std::memory_order_relaxed);
-    barFlags_.store(flags, std::memory_order_release);
+    const std::uint64_t n = told_.load(std::memory_order_relaxed);
+    BarSlot& slot = bars_[n % kRecentBars];
+    slot.number.store(bar.number, std::memory_order_relaxed);
+    slot.startFrame.store(bar.startFrame, std::memory_order_relaxed);
+    slot.frames.store(bar.frames, std::memory_order_relaxed);
+    slot.tempo.store(bar.tempo, std::memory_order_relaxed);
+    slot.beats.store(bar.beats, std::memory_order_relaxed);
+    slot.flags.store(static_cast<std::uint8_t>((bar.countIn ? kCountInFlag : 0) | (bar.muted ? kMutedFlag : 0)),
+                     std::memory_order_relaxed);
+    // Released with the count, so a reader that sees the count sees the bar. A slot is written
+    // again only kRecentBars bars later, far longer than a read takes.
+    told_.store(n + 1, std::memory_order_release);
 }
 
-PlayingBar PracticeChannel::Playing() const {
-    const std::uint8_t flags = barFlags_.load(std::memory_order_acquire);
+PlayingBar PracticeChannel::Read(const BarSlot& slot) const {
     PlayingBar bar;
-    bar.number = barNumber_.load(std::memory_order_relaxed);
-    bar.tempo = barTempo_.load(std::memory_order_relaxed);
+    bar.number = slot.number.load(std::memory_order_relaxed);
+    bar.startFrame = slot.startFrame.load(std::memory_order_relaxed);
+    bar.frames = slot.frames.load(std::memory_order_relaxed);
+    bar.tempo = slot.tempo.load(std::memory_order_relaxed);
+    bar.beats = slot.beats.load(std::memory_order_relaxed);
+    const std::uint8_t flags = slot.flags.load(std::memory_order_relaxed);
     bar.countIn = (flags & kCountInFlag) != 0;
     bar.muted = (flags & kMutedFlag) != 0;
     return bar;
+}
+
+PlayingBar PracticeChannel::Playing() const {
+    const std::uint64_t n = told_.load(std::memory_order_acquire);
+    return n == 0 ? PlayingBar{} : Read(bars_[(n - 1) % kRecentBars]);
+}
+
+std::optional<PlayingBar> PracticeChannel::BarAt(std::int64_t frame) const {
+    const std::uint64_t n = told_.load(std::memory_order_acquire);
+    std::optional<PlayingBar> oldest;
+    for (std::uint64_t back = 1; back <= n && back <= kRecentBars; ++back) {
+        const PlayingBar bar = Read(bars_[(n - back) % kRecentBars]);
+        if (bar.startFrame <= frame) return bar;
+        oldest = bar;
+    }
+    // Before the first bar told, or older than the ring: the oldest one known.
+    return n > kRecentBars ? oldest : std::nullopt;
 }
 
 }  // namespace tactivo

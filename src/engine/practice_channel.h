@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 #include "engine/practice_schedule.h"
 
@@ -14,6 +15,9 @@ struct PlayingBar {
     std::int32_t tempo = 0;   // 0 before the first bar
     bool countIn = false;
     bool muted = false;
+    std::int64_t startFrame = 0;  // from the first frame of the track
+    std::int64_t frames = 0;
+    std::int32_t beats = 0;
 };
 
 // Between the UI thread and a playing click track: practice options offered on the UI thread
@@ -29,8 +33,11 @@ public:
 
     // Player's thread, at each bar start.
     void Publish(const PlayingBar& bar);
-    // UI thread.
+    // UI thread: the bar started last.
     PlayingBar Playing() const;
+    // UI thread: of the last few bars started, the one that holds frame (the frame heard now,
+    // some way behind the one being made); nothing before the first.
+    std::optional<PlayingBar> BarAt(std::int64_t frame) const;
 
 private:
     // Three slots: the writer fills its own, then swaps it with the shared middle one, marked
@@ -42,9 +49,19 @@ private:
     std::uint8_t writerSlot_ = 0;  // UI thread only
     std::uint8_t readerSlot_ = 2;  // player's thread only
 
-    std::atomic<std::int64_t> barNumber_{0};
-    std::atomic<std::int32_t> barTempo_{0};
-    std::atomic<std::uint8_t> barFlags_{0};
+    // The last bars told, in a ring: enough for the output's buffers at the shortest bar.
+    struct BarSlot {
+        std::atomic<std::int64_t> number{0};
+        std::atomic<std::int64_t> startFrame{0};
+        std::atomic<std::int64_t> frames{0};
+        std::atomic<std::int32_t> tempo{0};
+        std::atomic<std::int32_t> beats{0};
+        std::atomic<std::uint8_t> flags{0};
+    };
+    static constexpr std::size_t kRecentBars = 8;
+    PlayingBar Read(const BarSlot& slot) const;
+    std::array<BarSlot, kRecentBars> bars_{};
+    std::atomic<std::uint64_t> told_{0};  // bars published so far
 };
 
 }  // namespace tactivo

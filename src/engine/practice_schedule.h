@@ -91,6 +91,7 @@ private:
     std::int32_t stretchTempo_ = 0;
     std::int64_t stretchClick_ = 0;  // clicks of the current stretch before the next bar
     std::shared_ptr<PracticeChannel> channel_;
+    std::int64_t framesBefore_ = 0;  // of the bars already laid out
 };
 
 }  // namespace tactivo

@@ -134,6 +134,28 @@ TEST(PracticeChannelTest, TheNewestOfferIsTakenOnce) {
     EXPECT_EQ(taken, Ramp(109, 10, 11));
 }
 
+TEST(PracticeChannelTest, TheBarHeardIsTheLastStartedAtOrBeforeTheFrame) {
+    PracticeChannel channel;
+    EXPECT_FALSE(channel.BarAt(0));
+    // Bars of 1000 frames, numbered from -2 (a count-in of two).
+    for (std::int64_t n = 0; n < 12; ++n) {
+        channel.Publish({n - 2, 90, n < 2, n % 3 == 2, n * 1000, 1000, 4});
+    }
+    const struct {
+        std::int64_t frame;
+        std::int64_t number;
+    } cases[] = {{11999, 9}, {11000, 9}, {10999, 8}, {4000, 2}, {0, 2} /* older than the ring */};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        const std::optional<PlayingBar> bar = channel.BarAt(c.frame);
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->number, c.number);
+        EXPECT_EQ(bar->startFrame, (c.number + 2) * 1000);
+        EXPECT_EQ(bar->muted, (c.number + 2) % 3 == 2);
+    }
+    EXPECT_EQ(channel.Playing().number, 9);
+}
+
 TEST(PracticeChannelTest, AReaderOnAnotherThreadSeesOnlyWholeOffersInTheirOrder) {
     PracticeChannel channel;
     constexpr std::int32_t kOffers = 20000;

@@ -79,6 +79,7 @@ BeatPicture ComputeBeatPicture(const BeatMoment& moment, QSize panel) {
     const bool neverPlayed = !moment.playing && moment.startMs == 0;
     const double inBeatMs = static_cast<double>(elapsedMs) - n * periodMs;
     picture.arrival = neverPlayed || inBeatMs > periodMs - kArrivalMs;
+    picture.dimmed = moment.playing && moment.dimmed;
     return picture;
 }
 
@@ -101,7 +102,7 @@ std::optional<uint32_t> MsUntilNextTurn(const BeatMoment& moment) {
 }
 
 bool SameBeatPicture(const BeatPicture& a, const BeatPicture& b) {
-    if (a.arrival != b.arrival || a.endPoint != b.endPoint) return false;
+    if (a.arrival != b.arrival || a.endPoint != b.endPoint || a.dimmed != b.dimmed) return false;
     // At rest nothing moves; on the way, a ball within a tenth of a pixel has not moved.
     return a.arrival || (a.evenBeat == b.evenBeat &&
                          std::abs(a.ballCentre.x() - b.ballCentre.x()) < 0.1 &&
@@ -116,6 +117,16 @@ QRect BeatPictureBounds(const BeatPicture& picture, QSize panel) {
 
 void PaintBeatPicture(QPainter& painter, const BeatPicture& picture, QSize panel,
                       const BallSprites& balls, TailPainter& tails) {
+    if (picture.dimmed) {
+        constexpr qreal kDimOpacity = 0.3;
+        painter.save();
+        painter.setOpacity(kDimOpacity);
+        BeatPicture bright = picture;
+        bright.dimmed = false;
+        PaintBeatPicture(painter, bright, panel, balls, tails);
+        painter.restore();
+        return;
+    }
     if (picture.arrival) {
         balls.Draw(painter, picture.endPoint, BallSprites::Ball::kArrival);
         return;

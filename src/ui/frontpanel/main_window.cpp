@@ -212,8 +212,9 @@ void MainWindow::BuildControls() {
     SetControlId(*tempoPanel_, TempoPanel::kControlId);
     beatPanel_ = new BeatPanel(
         [this] {
-            return BeatMoment{engine_.GetTempo(), engine_.IsPlaying(),
-                              engine_.GetPlaybackStartTime(), clock_.NowMs()};
+            return PracticeMoment(BeatMoment{engine_.GetTempo(), engine_.IsPlaying(),
+                                             engine_.GetPlaybackStartTime(), clock_.NowMs()},
+                                  practiceView_);
         },
         client);
     SetControlId(*beatPanel_, BeatPanel::kControlId);
@@ -470,7 +471,25 @@ void MainWindow::OnPlaybackStarted() {
     }
     UpdateControls();
 }
-void MainWindow::OnPlaybackStopped() { UpdateControls(); }
+void MainWindow::OnPlaybackStopped() {
+    ShowPractice();
+    UpdateControls();
+}
+
+// Before the ball's own tick: the engine tells its listeners in the order they registered.
+void MainWindow::OnTick() { ShowPractice(); }
+
+void MainWindow::ShowPractice() {
+    const std::optional<PlayingBar> bar = engine_.PlayingPracticeBar();
+    const std::optional<std::int64_t> heard = engine_.HeardFrame();
+    practiceView_ = {};
+    if (bar && heard) {
+        const std::int64_t firstBar = engine_.StartedAfterChange() ? 0 : -engine_.Practice().countInBars;
+        practiceView_ = ViewOfBar(*bar, *heard, engine_.Rhythm().beatSound->SampleRate(), engine_.GetTempo(), firstBar,
+                                  engine_.GetPlaybackStartTime());
+    }
+    if (tempoPanel_) tempoPanel_->ShowPractice(practiceView_.tempo, practiceView_.countInBeats);
+}
 
 void MainWindow::OnStartupDelayElapsed() {
     if (const auto offer = SoundEditorOfferAtStartup()) ShowOffer(*offer);

@@ -14,6 +14,7 @@
 #include "engine/engine_window.h"
 #include "ui/framework/accelerator_table.h"
 #include "ui/framework/frame_window.h"
+#include "ui/frontpanel/practice_display.h"
 
 class QComboBox;
 class QLabel;
@@ -108,6 +109,7 @@ public:
     void OnPlaybackStopped() override;
     void OnStartupDelayElapsed() override;
     void OnLongPlay() override;
+    void OnTick() override;
 
     // EngineWindow
     TimerHost* Timers() override { return &timers_; }
@@ -144,6 +146,8 @@ private:
     void ShowOffer(const CompanionOffer& offer);
     void SaveAsPreset();
     void OpenPractice();
+    // The practice heard now, onto the tempo panel and the ball.
+    void ShowPractice();
 
     MetronomeEngine& engine_;
     TimerHost& timers_;
@@ -168,6 +172,7 @@ private:
 
     std::unique_ptr<PracticeSession> practice_;
     std::unique_ptr<PracticeWindow> practiceWindow_;
+    PracticeView practiceView_;
     QString practiceNotice_;  // on the status line instead of the rotation until the next start
     TapTempo tapTempo_;
     QStringList statusTexts_;

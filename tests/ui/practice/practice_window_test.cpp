@@ -15,6 +15,8 @@
 #include "ui/framework/key_router.h"
 #include "ui/frontpanel/front_panel_fixture.h"
 #include "ui/practice/beat_button.h"
+#include "ui/frontpanel/beat_panel.h"
+#include "ui/frontpanel/tempo_panel.h"
 #include "ui/practice/practice_session.h"
 
 namespace tactivo {
@@ -219,6 +221,23 @@ TEST_F(PracticeWindowTest, TheTimerStopsPlayingWhenItsMinutesAreUp) {
     // It stays said through the rotation until the next start.
     window->OnTimer(MainWindow::kStatusTimerId);
     EXPECT_EQ(window->StatusText(), "Practice time is up (2 min)");
+}
+
+TEST_F(PracticeWindowTest, TheFrontPanelCountsTheCountInDownInItsDigits) {
+    OpenPractice();
+    Pick(practice->CountIn(), 1);
+    EXPECT_EQ(window->Tempo()->ShownLabel(), "bpm");
+    window->SendCommand(frontpanel::kPlay);
+    LetThePlayerReport();
+    ASSERT_TRUE(engine->IsPlaying());
+    window->OnTick();
+    EXPECT_EQ(window->Tempo()->ShownNumber(), 4);
+    EXPECT_EQ(window->Tempo()->ShownLabel(), "beats");
+    EXPECT_FALSE(window->Beat()->ShownPicture().dimmed);
+    window->SendCommand(frontpanel::kStop);
+    LetThePlayerReport();
+    EXPECT_EQ(window->Tempo()->ShownNumber(), 92);
+    EXPECT_EQ(window->Tempo()->ShownLabel(), "bpm");
 }
 
 TEST_F(PracticeWindowTest, WhatIsSetStaysForTheNextStartOfTheProgram) {
