@@ -372,8 +372,10 @@ void MainWindow::LoadPreset() {
 }
 
 void MainWindow::SaveAsPreset() {
-    PresetDialog dialog(u"", PresetValues{tempoSpin_->Position(), measureList_->currentIndex(),
-                                          subdivisionList_->currentIndex()});
+    PresetValues values{tempoSpin_->Position(), measureList_->currentIndex(), subdivisionList_->currentIndex()};
+    // Only a practice with something switched on is one worth keeping.
+    if (!practice_->Setup().Summary(values.tempo, 0).empty()) values.practice = practice_->Setup();
+    PresetDialog dialog(u"", values);
     dialog.Run(Window());
 }
 
@@ -390,6 +392,8 @@ void MainWindow::ApplyPreset(std::u16string_view recordName) {
         subdivisionList_->setCurrentIndex(*preset.subdivisionIndex);
         engine_.SetSubdivision(*preset.subdivisionIndex);
     }
+    // After the measure, whose change would replace the preset's pattern.
+    practice_->ApplyPreset(preset.practice);
 }
 
 void MainWindow::OnMarkingSelected() {

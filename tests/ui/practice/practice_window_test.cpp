@@ -11,6 +11,8 @@
 
 #include "engine/engine_settings.h"
 #include "engine/practice_setup.h"
+#include "presets/preset_record.h"
+#include "presets/preset_rules.h"
 #include "ui/accessibility_check.h"
 #include "ui/framework/key_router.h"
 #include "ui/frontpanel/front_panel_fixture.h"
@@ -254,6 +256,40 @@ TEST_F(PracticeWindowTest, WhatIsSetStaysForTheNextStartOfTheProgram) {
     EXPECT_EQ(engine->Practice().countInBars, 3);
     EXPECT_EQ(engine->Practice().rampTo, 140);
     EXPECT_EQ(PatternText(engine->Practice()), u"Xxx.");
+}
+
+TEST_F(PracticeWindowTest, APresetBringsItsPracticeAndOneWithoutTurnsTheRunningOneOff) {
+    OpenPractice();
+    PracticeSetup drill;
+    drill.gapOn = true;
+    drill.playBars = 3;
+    drill.muteBars = 1;
+    drill.pattern = u"X.x";
+    drill.polyClicks = 2;
+    PresetValues with{100, 3, 1};
+    with.practice = drill;
+    const SaveResult saved = SavePreset(u"", PresetEntry{u"Drill", with});
+    const SaveResult plain = SavePreset(u"", PresetEntry{u"Plain", PresetValues{70, 2, 0}});
+    ASSERT_TRUE(saved.Accepted() && plain.Accepted());
+    Pick(practice->CountIn(), 2);
+
+    window->ApplyPreset(saved.recordName);
+    loop.Advance(200);
+    EXPECT_EQ(engine->GetTempo(), 100);
+    EXPECT_EQ(window->Practice().Setup(), drill);
+    const std::vector<BarPlan> bars = ScheduledBars(*engine, 4);
+    EXPECT_EQ(Marks(bars[0]), "X.x");
+    EXPECT_FALSE(bars[0].countIn) << "the preset's practice has no count-in";
+    EXPECT_TRUE(bars[3].muted);
+    EXPECT_EQ(bars[0].polyClicks, 2);
+    EXPECT_EQ(practice->ShownBeats(), 3);
+    EXPECT_TRUE(practice->Check(W::kGapOn)->isChecked());
+
+    window->ApplyPreset(plain.recordName);
+    loop.Advance(200);
+    EXPECT_EQ(engine->Practice(), PracticeOptions{});
+    EXPECT_EQ(Marks(ScheduledBars(*engine, 1)[0]), "Xxx");
+    EXPECT_FALSE(practice->Check(W::kGapOn)->isChecked());
 }
 
 TEST_F(PracticeWindowTest, KeysOpenTheWindowToggleTheGapTrainerAndStepTheTempo) {
