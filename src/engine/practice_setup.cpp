@@ -71,6 +71,15 @@ std::u16string PracticeSetup::Summary(std::int32_t startTempo, std::int32_t beat
     return text;
 }
 
+PracticeSetup PracticeAfterPreset(const std::optional<PracticeSetup>& preset, const PracticeSetup& current) {
+    if (preset) return *preset;
+    PracticeSetup none;
+    none.timerMinutes = current.timerMinutes;
+    none.polySound = current.polySound;
+    none.polyLevelDb = current.polyLevelDb;
+    return none;
+}
+
 bool PatternFromText(std::u16string_view text, PracticeOptions& options) {
     if (text.empty() || text.size() > static_cast<std::size_t>(kMaxPatternBeats)) return false;
     std::array<BeatMark, kMaxPatternBeats> marks{};

@@ -48,7 +48,13 @@ struct PracticeSetup {
     // "count-in 1 · 80→120 +5/4 · 2 on 2 off · X.xX · 3:4 · 20 min"; empty when nothing is on.
     // startTempo is where the ramp begins.
     std::u16string Summary(std::int32_t startTempo, std::int32_t beatsPerBar) const;
+    // Whether anything plays otherwise than without a practice (or the timer runs).
+    bool AnythingOn() const { return !Summary(0, 0).empty(); }
 };
+
+// What loading a preset makes of the current practice: the preset's; without one, every
+// trainer off and no pattern, the timer's minutes and the second voice's sound kept.
+PracticeSetup PracticeAfterPreset(const std::optional<PracticeSetup>& preset, const PracticeSetup& current);
 
 // Whether swing can apply: only an even number of clicks per beat has pairs to swing.
 constexpr bool SwingApplies(std::int32_t subdivisions) { return subdivisions % 2 == 0; }

@@ -374,7 +374,7 @@ void MainWindow::LoadPreset() {
 void MainWindow::SaveAsPreset() {
     PresetValues values{tempoSpin_->Position(), measureList_->currentIndex(), subdivisionList_->currentIndex()};
     // Only a practice with something switched on is one worth keeping.
-    if (!practice_->Setup().Summary(values.tempo, 0).empty()) values.practice = practice_->Setup();
+    if (practice_->Setup().AnythingOn()) values.practice = practice_->Setup();
     PresetDialog dialog(u"", values);
     dialog.Run(Window());
 }

@@ -42,13 +42,7 @@ void PracticeSession::Change(const PracticeSetup& setup) {
 }
 
 void PracticeSession::ApplyPreset(const std::optional<PracticeSetup>& setup) {
-    PracticeSetup next = setup.value_or(PracticeSetup{});
-    if (!setup) {
-        next.timerMinutes = setup_.timerMinutes;
-        next.polySound = setup_.polySound;
-        next.polyLevelDb = setup_.polyLevelDb;
-    }
-    Change(next);
+    Change(PracticeAfterPreset(setup, setup_));
 }
 
 void PracticeSession::Apply() {
