@@ -74,20 +74,12 @@ void BeatDisplay::OnTick() {
     Show();
 }
 
-std::uint64_t BeatDisplay::BeatFrames() const {
-    const RhythmState& rhythm = engine_.Rhythm();
-    return static_cast<std::uint64_t>(rhythm.samplesPerClick) * static_cast<std::uint64_t>(rhythm.subdivisions);
+std::uint64_t BeatDisplay::BeatsElapsed() const {
+    const std::uint64_t elapsedMs = TicksSince(engine_.GetPlaybackStartTime(), window_.NowMs());
+    return HeardBeatAt(HeardBeatOf(engine_.Rhythm()), elapsedMs).beat;
 }
 
 std::int32_t BeatDisplay::Rate() const { return engine_.Rhythm().beatSound->SampleRate(); }
-
-std::uint64_t BeatDisplay::BeatsElapsed() const {
-    const std::uint64_t beatFrames = BeatFrames();
-    const std::int32_t rate = Rate();
-    if (beatFrames == 0 || rate <= 0) return 0;
-    const std::uint64_t elapsedMs = TicksSince(engine_.GetPlaybackStartTime(), window_.NowMs());
-    return elapsedMs * static_cast<std::uint64_t>(rate) / (1000 * beatFrames);
-}
 
 std::int64_t BeatDisplay::HeardFrame() const {
     const std::uint64_t elapsedMs = TicksSince(engine_.GetPlaybackStartTime(), window_.NowMs());
@@ -135,9 +127,8 @@ std::string BeatDisplay::PracticeText() const {
 
 std::int32_t BeatDisplay::MsUntilLineChanges() const {
     if (playing_ && bars_) return MsUntilPracticeBeat();
-    const std::uint64_t beatFrames = BeatFrames();
-    const std::int32_t rate = Rate();
-    if (!playing_ || beatFrames == 0 || rate <= 0) return -1;
+    const HeardBeat heard = HeardBeatOf(engine_.Rhythm());
+    if (!playing_ || !heard.IsKnown()) return -1;
     const std::uint32_t start = engine_.GetPlaybackStartTime();
     const std::uint32_t now = window_.NowMs();
     const std::uint64_t elapsedMs = TicksSince(start, now);
@@ -145,10 +136,8 @@ std::int32_t BeatDisplay::MsUntilLineChanges() const {
     const std::uint64_t aheadMs = elapsedMs == 0 ? TicksSince(now, start) : 0;
     // The first millisecond at which BeatsElapsed reaches the beat after the one shown (which
     // may be ahead of the elapsed count: see OnTick).
-    const std::uint64_t elapsedBeats = elapsedMs * static_cast<std::uint64_t>(rate) / (1000 * beatFrames);
-    const std::uint64_t next = std::max(elapsedBeats, beats_) + 1;
-    const std::uint64_t nextMs = (next * 1000 * beatFrames + static_cast<std::uint64_t>(rate) - 1) /
-                                 static_cast<std::uint64_t>(rate);
+    const std::uint64_t next = std::max(HeardBeatAt(heard, elapsedMs).beat, beats_) + 1;
+    const std::uint64_t nextMs = FirstMsOfBeat(heard, next);
     return static_cast<std::int32_t>(std::min<std::uint64_t>(aheadMs + nextMs - elapsedMs, INT32_MAX));
 }
 

@@ -41,8 +41,7 @@ public:
 private:
     // Beats heard since playback started, from the elapsed time and the audible beat length.
     std::uint64_t BeatsElapsed() const;
-    // Frames of one beat and the rate they play at; 0 when nothing is known.
-    std::uint64_t BeatFrames() const;
+    // The beat sound's rate; what the frames are counted at.
     std::int32_t Rate() const;
     void Show();
     void Print();

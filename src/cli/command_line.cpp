@@ -35,8 +35,8 @@ enum Takes : unsigned {
 
 enum class Option {
     kPreset, kTempo, kMeasure, kSubdiv, kSoundFile, kSoundLevel, kOutput, kFrames, kSeconds,
-    kDevice, kNewName, kSchemeAccent, kSchemeBeat, kSchemeClick, kBaseUrl, kPracticeNumber,
-    kPattern, kPolySound, kPolyLevel, kExactTempo,
+    kDevice, kFallbackDevice, kNewName, kSchemeAccent, kSchemeBeat, kSchemeClick, kBaseUrl,
+    kPracticeNumber, kPattern, kPolySound, kPolyLevel, kExactTempo, kResample, kJackName, kJackConnect,
 };
 
 struct OptionInfo {
@@ -60,16 +60,22 @@ constexpr OptionInfo kOptions[] = {
     {"--poly-sound", Option::kPolySound, kPracticeTakes},
     {"--poly-level", Option::kPolyLevel, kPracticeTakes},
     {"--exact-tempo", Option::kExactTempo, kRunTakes, true},
+    {"--resample", Option::kResample, kRunTakes, true},
     {"--output", Option::kOutput, kRenderTakes | kLibraryTakes},
     {"--frames", Option::kFrames, kRenderTakes},
     {"--seconds", Option::kSeconds, kRunTakes},
     {"--device", Option::kDevice, kPlayTakes},
+    {"--fallback-device", Option::kFallbackDevice, kPlayTakes},
+    {"--jack-name", Option::kJackName, kPlayTakes},
+    {"--jack-connect", Option::kJackConnect, kPlayTakes},
     {"--name", Option::kNewName, kRenameTakes},
     {"--accent", Option::kSchemeAccent, kSchemeEditTakes},
     {"--beat", Option::kSchemeBeat, kSchemeEditTakes},
     {"--click", Option::kSchemeClick, kSchemeEditTakes},
     {"--base-url", Option::kBaseUrl, kLibraryTakes},
 };
+
+constexpr std::string_view kRefreshOption = "--refresh";
 
 struct CommandInfo {
     std::string_view name;
@@ -272,6 +278,11 @@ private:
     bool TakeOption(const std::string& arg) {
         const auto equals = arg.find('=');
         const std::string_view name = std::string_view(arg).substr(0, equals);
+        // The one option that takes no value.
+        if (arg == kRefreshOption && (takes_ & kLibraryTakes)) {
+            result_.line.library.refresh = true;
+            return true;
+        }
         const OptionInfo* info = nullptr;
         for (const OptionInfo& candidate : kOptions) {
             if (candidate.name == name && (candidate.takes & takes_)) info = &candidate;
@@ -431,6 +442,17 @@ private:
             case Option::kExactTempo:
                 line.run.practice.options.exactTempo = true;
                 return true;
+            case Option::kResample:
+                line.run.resample = true;
+                return true;
+            case Option::kJackName:
+                if (value.empty()) return Malformed(info, "a JACK client name", value);
+                line.jackName = value;
+                return true;
+            case Option::kJackConnect:
+                if (value.empty()) return Malformed(info, "JACK ports separated by commas, or none", value);
+                line.jackConnect = value;
+                return true;
             case Option::kSoundFile: return TakeFile(soundSlot_, info, value);
             case Option::kSoundLevel: return TakeLevel(soundSlot_, info, value);
             case Option::kOutput:
@@ -462,6 +484,10 @@ private:
             case Option::kDevice:
                 if (value.empty()) return Malformed(info, "a device name", value);
                 line.deviceName = value;
+                return true;
+            case Option::kFallbackDevice:
+                if (value.empty()) return Malformed(info, "a device name", value);
+                line.fallbackDeviceName = value;
                 return true;
             case Option::kBaseUrl:
                 if (value.empty()) return Malformed(info, "an http:// or file:// address", value);
@@ -523,6 +549,8 @@ private:
                     Fail("library get needs FOLDER and NAME");
                 } else if (line.outputPath.empty()) {
                     Fail("library get needs --output FILE");
+                } else if (line.library.refresh) {
+                    Fail("library get takes no --refresh");
                 }
                 break;
         }

@@ -1,9 +1,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
+#include "audio/jack_wave_out.h"
 #include "audio/output_device.h"
 #include "audio/silent_wave_out.h"
 #include "base/ascii_case.h"
@@ -61,6 +63,7 @@ public:
         }
         if (jobs_.Fd() >= 0) loop.Watch(jobs_.Fd(), [this] { OnJobSignals(); });
         if (keys_.IsInteractive()) loop.Watch(STDIN_FILENO, [this] { OnKeysWaiting(); });
+        session_.engine().AddListener(&watch_);
     }
     ~PlayControl() {
         session_.loop().Unwatch(STDIN_FILENO);
@@ -142,7 +145,20 @@ private:
         return true;
     }
 
+    // A device that went for good ends the run.
+    class DeviceWatch : public EngineListener {
+    public:
+        explicit DeviceWatch(EngineSession& session) : session_(session) {}
+        void OnPlaybackStopped() override {
+            if (!session_.engine().OutputFailure().empty()) session_.loop().Quit();
+        }
+
+    private:
+        EngineSession& session_;
+    };
+
     EngineSession& session_;
+    DeviceWatch watch_{session_};
     KeyReader& keys_;
     StopSignals& signals_;
     JobSignals& jobs_;
@@ -163,17 +179,23 @@ int RunPlay(const CommandLine& line) {
     std::optional<ScopedWaveOutLayer> silentLayer;
     if (PlaysOnSilentOutput(line)) silentLayer.emplace(silentOnly);
     // A device that does not exist is a wrong command line, found before any work is done.
+    const auto noSuchDevice = [](const std::string& name) {
+        return Report(kExitBadInput, "no output device '" + name + "' (run 'tactivo-cli devices' to list them)");
+    };
     std::optional<SoundOutConfig> named;
     if (line.deviceName) {
         named = ConfigForDevice(*line.deviceName);
-        if (!named) {
-            return Report(kExitBadInput, "no output device '" + *line.deviceName +
-                                             "' (run 'tactivo-cli devices' to list them)");
-        }
+        if (!named) return noSuchDevice(*line.deviceName);
+    }
+    std::optional<SoundOutConfig> fallback;
+    if (line.fallbackDeviceName) {
+        fallback = ConfigForDevice(*line.fallbackDeviceName);
+        if (!fallback) return noSuchDevice(*line.fallbackDeviceName);
     }
     EngineSession session;
     if (const int status = session.Begin(line.run, "playing"); status != kExitOk) return status;
     MetronomeEngine& engine = session.engine();
+    OverrideJackOptions(line.jackName, line.jackConnect);
 
     std::string deviceText;
     if (named) {
@@ -186,9 +208,19 @@ int RunPlay(const CommandLine& line) {
     }
 
     engine.Start();
+    if (!engine.IsPlaying() && fallback) {
+        const bool silent = NamesDevice(Utf16FromUtf8(*line.fallbackDeviceName), Utf16FromUtf8(kSilentOutputName));
+        Report(kExitOk, "cannot open output device '" + deviceText + "'; playing on '" + *line.fallbackDeviceName +
+                            "' instead" + (silent ? " (no sound; the beat display runs)" : ""));
+        deviceText = *line.fallbackDeviceName;
+        engine.OverrideOutputDevice(std::move(fallback));
+        engine.Start();
+    }
     if (!engine.IsPlaying()) {
+        const std::string said = TakeJackMessages();
         return Report(kExitFailed, "cannot open output device '" + deviceText +
-                                       "' (run 'tactivo-cli devices' to list the others)");
+                                       "' (run 'tactivo-cli devices' to list the others)" +
+                                       (said.empty() ? "" : ": " + said));
     }
     // Registered once playing, so the first line already shows the first beat.
     BeatDisplay display(engine, session.window(), ::isatty(STDOUT_FILENO) != 0);
@@ -206,6 +238,13 @@ int RunPlay(const CommandLine& line) {
     session.loop().Run();
 
     engine.Stop();
+    if (const std::uint64_t underruns = engine.OutputUnderruns()) {
+        std::fprintf(stderr, "tactivo-cli: %llu underruns: periods the output played as silence\n",
+                     static_cast<unsigned long long>(underruns));
+    }
+    if (const std::string failure = engine.OutputFailure(); !failure.empty()) {
+        return Report(kExitFailed, "playback stopped: " + failure);
+    }
     return kExitOk;
 }
 

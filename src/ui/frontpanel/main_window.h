@@ -57,8 +57,9 @@ inline constexpr int kOptions = 2001;
 inline constexpr int kSubdivisionSelected = 2013;
 inline constexpr int kMeasureSelected = 2014;
 inline constexpr int kTapTempo = 2016;
-inline constexpr int kPractice = 2017;
-inline constexpr int kToggleGapTrainer = 2018;
+inline constexpr int kAnimateBeatBall = 2017;
+inline constexpr int kPractice = 2018;
+inline constexpr int kToggleGapTrainer = 2019;
 }  // namespace frontpanel
 
 // The metronome's front panel and the program's only top-level window. It owns no metronome
@@ -109,7 +110,7 @@ public:
     void OnPlaybackStopped() override;
     void OnStartupDelayElapsed() override;
     void OnLongPlay() override;
-    void OnTick() override;
+    bool DrawsOnTick() const override { return false; }
 
     // EngineWindow
     TimerHost* Timers() override { return &timers_; }
@@ -138,8 +139,11 @@ private:
     void BuildControls();
     void StartStatusRotation();
     void ShowNextStatusText();
-    // Starts playback; a device that cannot be opened is named on the status line.
+    // Starts playback. A device that cannot be opened is named on the status line and in a
+    // box that offers Silent Output (and plays on it) or the options.
     void StartPlaying();
+    enum class OutputAnswer { kUseSilentOutput, kOptions, kCancel };
+    OutputAnswer AskAboutOutput(const QString& device);
     void OnMarkingSelected();
     // "Load": the preset list over the window, then the preset picked there.
     void LoadPreset();

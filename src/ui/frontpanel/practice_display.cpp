@@ -1,10 +1,12 @@
 #include "ui/frontpanel/practice_display.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tactivo {
 
 namespace {
 constexpr std::int64_t kMsPerSecond = 1000;
-constexpr std::uint32_t kMsPerMinute = 60000;
 }  // namespace
 
 PracticeView ViewOfBar(const PlayingBar& bar, std::int64_t heardFrame, std::int32_t sampleRate,
@@ -19,7 +21,7 @@ PracticeView ViewOfBar(const PlayingBar& bar, std::int64_t heardFrame, std::int3
     }
     if (bar.tempo > 0 && bar.tempo != startTempo && sampleRate > 0) {
         view.tempo = bar.tempo;
-        view.barTempo = bar.tempo;
+        if (bar.beats > 0) view.barBeat = {static_cast<std::uint64_t>(bar.frames / bar.beats), sampleRate};
         view.barStartMs = playbackStartMs + static_cast<std::uint32_t>(bar.startFrame * kMsPerSecond / sampleRate);
         view.oddBeatsBefore = ((bar.number - firstBarNumber) * bar.beats) % 2 != 0;
     }
@@ -28,10 +30,11 @@ PracticeView ViewOfBar(const PlayingBar& bar, std::int64_t heardFrame, std::int3
 
 BeatMoment PracticeMoment(BeatMoment plain, const PracticeView& view) {
     plain.dimmed = view.dimmed;
-    if (view.barStartMs && view.barTempo > 0) {
-        plain.tempo = view.barTempo;
+    if (view.barStartMs && view.barBeat.IsKnown()) {
+        plain.beat = view.barBeat;
         // One beat earlier keeps the swing's direction going on across the bar line.
-        plain.startMs = *view.barStartMs - (view.oddBeatsBefore ? kMsPerMinute / static_cast<std::uint32_t>(view.barTempo) : 0);
+        const auto beatMs = static_cast<std::uint32_t>(std::lround(view.barBeat.PeriodMs()));
+        plain.startMs = *view.barStartMs - (view.oddBeatsBefore ? beatMs : 0);
     }
     return plain;
 }

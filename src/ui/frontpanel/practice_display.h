@@ -18,9 +18,7 @@ struct PracticeView {
     // (tick count) and whether an odd number of beats went before it.
     std::optional<std::uint32_t> barStartMs;
     bool oddBeatsBefore = false;
-    std::int32_t barTempo = 0;
-
-    bool operator==(const PracticeView&) const = default;
+    HeardBeat barBeat;  // one beat of the bar, as its clicks play it
 };
 
 // bar: the bar heard at heardFrame; startTempo: the engine's; firstBarNumber: of the playback

@@ -18,6 +18,7 @@ public:
     explicit TempoPanel(QWidget* parent = nullptr);
 
     void OnTempoChanged(std::int32_t bpm, std::u16string_view marking) override;
+    bool DrawsOnTick() const override { return false; }
 
     std::int32_t Tempo() const { return tempo_; }
     // While practising: the tempo the bar plays in place of the engine's, or the beats left in

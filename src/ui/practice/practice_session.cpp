@@ -19,7 +19,10 @@ char16_t NextMark(char16_t mark) {
 
 }  // namespace
 
-PracticeSession::PracticeSession(MetronomeEngine& engine, const Clock& clock) : engine_(engine), clock_(clock) {}
+PracticeSession::PracticeSession(MetronomeEngine& engine, TimerHost& timers, const Clock& clock)
+    : engine_(engine), timers_(timers), clock_(clock) {}
+
+PracticeSession::~PracticeSession() { timers_.KillTimer(kTimeUpTimer); }
 
 void PracticeSession::Attach() {
     setup_ = ReadPracticeSetup();
@@ -38,6 +41,7 @@ void PracticeSession::Change(const PracticeSetup& setup) {
     WritePracticeSetup(setup_);
     // Switched on while playing, the timer counts from now.
     if (timerSwitchedOn && engine_.IsPlaying()) timerStartMs_ = clock_.NowMs();
+    ArmTimer();
     Apply();
 }
 
@@ -120,6 +124,7 @@ void PracticeSession::OnSubDivChanged(std::int32_t, std::u16string_view) { Apply
 void PracticeSession::OnPlaybackStarted() {
     // A restart after a change goes on with the time already practised.
     if (!timerStartMs_ || !engine_.StartedAfterChange()) timerStartMs_ = clock_.NowMs();
+    ArmTimer();
     if (changed_) changed_();
 }
 
@@ -127,9 +132,22 @@ void PracticeSession::OnPlaybackStopped() {
     if (changed_) changed_();
 }
 
-void PracticeSession::OnTick() {
+void PracticeSession::ArmTimer() {
     const std::optional<std::uint32_t> elapsed = TimerElapsedMs();
-    if (!elapsed || *elapsed < static_cast<std::uint32_t>(setup_.timerMinutes) * kMsPerMinute) return;
+    if (!elapsed) {
+        timers_.KillTimer(kTimeUpTimer);
+        return;
+    }
+    const std::uint32_t totalMs = static_cast<std::uint32_t>(setup_.timerMinutes) * kMsPerMinute;
+    const std::uint32_t leftMs = *elapsed < totalMs ? totalMs - *elapsed : 0;
+    timers_.StartTimer(kTimeUpTimer, static_cast<std::int32_t>(leftMs), [this] { OnTimeUpTimer(); });
+}
+
+void PracticeSession::OnTimeUpTimer() {
+    const std::optional<std::uint32_t> elapsed = TimerElapsedMs();
+    if (!elapsed) return;
+    // A timer host may wake a little early; then the rest is waited for.
+    if (*elapsed < static_cast<std::uint32_t>(setup_.timerMinutes) * kMsPerMinute) return ArmTimer();
     timerStartMs_.reset();
     engine_.Stop();
     if (timeUp_) timeUp_(QStringLiteral("Practice time is up (%1 min)").arg(setup_.timerMinutes));

@@ -8,6 +8,7 @@
 
 #include "audio/sound_source.h"
 #include "base/clock.h"
+#include "base/timer_host.h"
 #include "engine/engine_listener.h"
 #include "engine/practice_setup.h"
 
@@ -23,7 +24,10 @@ public:
     // Told when the practice timer has stopped playing, with the text for the status bar.
     using TimeUpReport = std::function<void(const QString& text)>;
 
-    PracticeSession(MetronomeEngine& engine, const Clock& clock);
+    // The timer runs on timers (the main window's), counted on clock.
+    static constexpr std::uint32_t kTimeUpTimer = 1010;
+    PracticeSession(MetronomeEngine& engine, TimerHost& timers, const Clock& clock);
+    ~PracticeSession() override;
 
     // Reads the stored practice and hands it to the engine; then registers as its listener.
     void Attach();
@@ -56,13 +60,17 @@ public:
     void OnSubDivChanged(std::int32_t index, std::u16string_view name) override;
     void OnPlaybackStarted() override;
     void OnPlaybackStopped() override;
-    void OnTick() override;
+    bool DrawsOnTick() const override { return false; }
 
 private:
     void Apply();
+    // Wakes when the minutes are up (or the rest of them, after a change).
+    void ArmTimer();
+    void OnTimeUpTimer();
     void SetPattern(std::u16string marks);
 
     MetronomeEngine& engine_;
+    TimerHost& timers_;
     const Clock& clock_;
     PracticeSetup setup_;
     std::optional<SourceRef> polySound_;

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,14 @@ constexpr std::int32_t kTempo = 90;  // 29400 frames a beat
 constexpr std::int32_t kBeatFrames = kRate * 60 / kTempo;
 constexpr std::int32_t kMeasure4 = 3;
 constexpr std::uint32_t kStartMs = 5000;
+const HeardBeat kPlainBeat{kBeatFrames, kRate};
+
+void ExpectPlain(const PracticeView& view) {
+    EXPECT_FALSE(view.tempo);
+    EXPECT_FALSE(view.countInBeats);
+    EXPECT_FALSE(view.dimmed);
+    EXPECT_FALSE(view.barStartMs);
+}
 
 // The bars a schedule with these options lays out, as the channel tells them.
 std::vector<PlayingBar> Bars(const PracticeOptions& options, std::int32_t measure, int count) {
@@ -66,9 +75,9 @@ TEST(PracticeDisplayTest, AMutedBarDimsTheBallAndOnlyIt) {
         SCOPED_TRACE(b);
         const PracticeView view = ViewAt(bars, bars[b].startFrame + 3 * kBeatFrames, 0);
         EXPECT_EQ(view.dimmed, dimmed[b]);
-        const BeatMoment moment = PracticeMoment({kTempo, true, kStartMs, kStartMs + 7000}, view);
+        const BeatMoment moment = PracticeMoment({kPlainBeat, true, kStartMs, kStartMs + 7000}, view);
         EXPECT_EQ(moment.dimmed, dimmed[b]);
-        EXPECT_EQ(moment.tempo, kTempo);
+        EXPECT_EQ(moment.beat.frames, kPlainBeat.frames);
         EXPECT_EQ(moment.startMs, kStartMs);
     }
 }
@@ -87,29 +96,29 @@ TEST(PracticeDisplayTest, DuringARampTheTempoAndTheBallFollowTheBarHeard) {
     const std::uint32_t barStartMs = kStartMs + static_cast<std::uint32_t>(bars[1].startFrame * 1000 / kRate);
     EXPECT_EQ(second.barStartMs, barStartMs);
     EXPECT_TRUE(second.oddBeatsBefore);
-    const BeatMoment moment = PracticeMoment({kTempo, true, kStartMs, barStartMs + 10}, second);
-    EXPECT_EQ(moment.tempo, 95);
+    const BeatMoment moment = PracticeMoment({kPlainBeat, true, kStartMs, barStartMs + 10}, second);
+    // The heard beat of 95 bpm: the whole-frame interval of its grid.
+    EXPECT_EQ(moment.beat.frames, static_cast<std::uint64_t>(kRate * 60 / 95));
+    EXPECT_EQ(moment.beat.rate, kRate);
     // A beat earlier than the bar, so the ball goes on in the direction it had.
-    EXPECT_EQ(moment.startMs, barStartMs - 60000 / 95);
+    EXPECT_EQ(moment.startMs, barStartMs - static_cast<std::uint32_t>(std::lround(moment.beat.PeriodMs())));
     EXPECT_EQ(ViewAt(bars, bars[2].startFrame, 0).tempo, 100);
     EXPECT_FALSE(ViewAt(bars, bars[2].startFrame, 0).oddBeatsBefore);
 }
 
 TEST(PracticeDisplayTest, WithoutPracticeThePanelShowsWhatItAlwaysDid) {
     const std::vector<PlayingBar> bars = Bars({}, kMeasure4, 3);
-    for (const PlayingBar& bar : bars) {
-        EXPECT_EQ(ViewAt(bars, bar.startFrame + 100, 0), PracticeView{});
-    }
-    const BeatMoment plain{kTempo, true, kStartMs, kStartMs + 1234};
+    for (const PlayingBar& bar : bars) ExpectPlain(ViewAt(bars, bar.startFrame + 100, 0));
+    const BeatMoment plain{kPlainBeat, true, kStartMs, kStartMs + 1234};
     const BeatMoment shown = PracticeMoment(plain, {});
-    EXPECT_EQ(shown.tempo, plain.tempo);
+    EXPECT_EQ(shown.beat.frames, plain.beat.frames);
     EXPECT_EQ(shown.startMs, plain.startMs);
     EXPECT_FALSE(shown.dimmed);
 }
 
 TEST(PracticeDisplayTest, ADimmedBallIsDrawnFainterInTheSamePlace) {
     const QSize panel(200, 80);
-    BeatMoment moment{kTempo, true, kStartMs, kStartMs + 300};
+    BeatMoment moment{kPlainBeat, true, kStartMs, kStartMs + 300};
     const QImage bright = RenderBeatFrame(moment, panel);
     moment.dimmed = true;
     const QImage dim = RenderBeatFrame(moment, panel);
