@@ -201,5 +201,69 @@ TEST_F(PresetCommandTest, PlayAndRenderTakeAPresetForOneRunWithLaterOptionsWinni
     EXPECT_NE(play.out.find("200 bpm Prestissimo  measure 3  subdivision 2"), std::string::npos) << play.out;
 }
 
+TEST_F(PresetCommandTest, APresetKeepsThePracticeOptionsOfPlayAndARunPlaysThem) {
+    Expect({"preset", "save", "Drill", "--tempo", "100", "--measure", "4", "--subdiv", "2", "--count-in", "1",
+            "--ramp-to", "120", "--play-bars", "2", "--mute-bars", "1", "--pattern", "X.xX", "--swing", "60",
+            "--poly", "3"},
+           "1\n");
+    EXPECT_EQ(test::ReadFileText(PresetFolder() / "1.dat").rfind("Name=Drill&MeasureIndex=3&Tempo=100&Subdiv=1&Practice=1&", 0),
+              0u);
+    test::TempDir dir;
+    const std::vector<std::string> typed = {"--tempo", "100", "--measure", "4", "--subdiv", "2", "--count-in", "1",
+                                            "--ramp-to", "120", "--play-bars", "2", "--mute-bars", "1",
+                                            "--pattern", "X.xX", "--swing", "60", "--poly", "3", "--poly-level", "0"};
+    const std::string drill = Rendered(dir, {"--preset", "drill"});
+    EXPECT_TRUE(drill == Rendered(dir, typed)) << "the preset as typed";
+    // Typed options go on top of the preset's practice.
+    std::vector<std::string> slower = typed;
+    slower[9] = "110";
+    EXPECT_TRUE(Rendered(dir, {"--preset", "drill", "--ramp-to", "110"}) == Rendered(dir, slower)) << "typed on top";
+
+    // change replaces what is typed and keeps the rest; --mute-bars 0 turns the gap trainer off.
+    Expect({"preset", "change", "drill", "--play-bars", "2", "--mute-bars", "0", "--poly", "4"}, "1\n");
+    std::vector<std::string> changed(typed.begin(), typed.begin() + 10);
+    changed.insert(changed.end(), {"--pattern", "X.xX", "--swing", "60", "--poly", "4", "--poly-level", "0"});
+    EXPECT_TRUE(Rendered(dir, {"--preset", "drill"}) == Rendered(dir, changed)) << "changed";
+
+    // A preset without practice plays none, and an old record loads as before.
+    Expect({"preset", "save", "Plain", "--tempo", "100", "--measure", "4"}, "2\n");
+    EXPECT_EQ(test::ReadFileText(PresetFolder() / "2.dat"), "Name=Plain&MeasureIndex=3&Tempo=100&Subdiv=0");
+    EXPECT_TRUE(Rendered(dir, {"--preset", "plain"}) == Rendered(dir, {"--tempo", "100", "--measure", "4"})) << "plain";
+}
+
+TEST_F(PresetCommandTest, ApplyMakesThePresetsPracticeTheDesktopsAndRefusesWhatPlayRefuses) {
+    Expect({"preset", "save", "Gap", "--tempo", "90", "--subdiv", "None", "--play-bars", "3", "--mute-bars", "1"}, "1\n");
+    Expect({"preset", "save", "Plain", "--tempo", "90"}, "2\n");
+    WriteSettingInt(u"Practice", u"CountIn", 2);
+    Expect({"preset", "apply", "gap", "--count-in", "1"}, "");
+    EXPECT_EQ(ReadSettingInt(u"Practice", u"GapOn", -1), 1);
+    EXPECT_EQ(ReadSettingInt(u"Practice", u"PlayBars", -1), 3);
+    EXPECT_EQ(ReadSettingInt(u"Practice", u"CountIn", -1), 1);
+    WriteSettingInt(u"Practice", u"TimerMinutes", 30);
+    Expect({"preset", "apply", "plain"}, "");
+    EXPECT_EQ(ReadSettingInt(u"Practice", u"GapOn", -1), 0);
+    EXPECT_EQ(ReadSettingInt(u"Practice", u"CountIn", -1), 0);
+    EXPECT_EQ(ReadSettingInt(u"Practice", u"TimerMinutes", -1), 30) << "kept, as the timer's own";
+
+    const auto before = PresetFiles();
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } refused[] = {
+        {{"preset", "save", "Swung", "--subdiv", "3", "--swing", "66"}, "needs an even subdivision"},
+        {{"preset", "save", "Gap2", "--mute-bars", "2"}, "'--mute-bars' needs --play-bars"},
+        {{"preset", "save", "Bad", "--pattern", "Xo"}, "'--pattern' needs 1 to 16 beats"},
+        {{"preset", "save", "Far", "--count-in", "9"}, "'--count-in' '9' is out of range (0..8 bars)"},
+        {{"preset", "save", "Gone", "--poly", "3", "--poly-sound", "/no/such.wav"}, "--poly-sound"},
+        {{"preset", "save", "Exact", "--exact-tempo"}, "unknown option '--exact-tempo'"},
+    };
+    for (const auto& c : refused) {
+        const test::CliResult run = test::RunCli(c.args);
+        EXPECT_EQ(run.status, 2) << test::JoinedArgs(c.args);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(PresetFiles(), before);
+}
+
 }  // namespace
 }  // namespace tactivo

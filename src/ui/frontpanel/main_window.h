@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "base/clock.h"
 #include "base/timer_host.h"
@@ -13,6 +14,7 @@
 #include "engine/engine_window.h"
 #include "ui/framework/accelerator_table.h"
 #include "ui/framework/frame_window.h"
+#include "ui/frontpanel/practice_display.h"
 
 class QComboBox;
 class QLabel;
@@ -24,6 +26,8 @@ namespace tactivo {
 struct CompanionOffer;
 class BeatPanel;
 class MetronomeEngine;
+class PracticeSession;
+class PracticeWindow;
 class TempoMarkingList;
 class TempoPanel;
 class UpDownControl;
@@ -54,6 +58,8 @@ inline constexpr int kSubdivisionSelected = 2013;
 inline constexpr int kMeasureSelected = 2014;
 inline constexpr int kTapTempo = 2016;
 inline constexpr int kAnimateBeatBall = 2017;
+inline constexpr int kPractice = 2018;
+inline constexpr int kToggleGapTrainer = 2019;
 }  // namespace frontpanel
 
 // The metronome's front panel and the program's only top-level window. It owns no metronome
@@ -120,6 +126,9 @@ public:
     QComboBox* SubdivisionList() const;
     TempoMarkingList* MarkingList() const;
     VolumeControl* Volume() const;
+    PracticeSession& Practice() const { return *practice_; }
+    // Null until the Practice window is first opened.
+    PracticeWindow* PracticeTool() const { return practiceWindow_.get(); }
     const QStringList& StatusTexts() const { return statusTexts_; }
     bool IsShowingPlaying() const { return showingPlaying_; }
     // False once attaching found the sounds missing: the window is closing then.
@@ -140,6 +149,9 @@ private:
     void LoadPreset();
     void ShowOffer(const CompanionOffer& offer);
     void SaveAsPreset();
+    void OpenPractice();
+    // The practice heard now, onto the tempo panel and the ball.
+    void ShowPractice();
 
     MetronomeEngine& engine_;
     TimerHost& timers_;
@@ -162,6 +174,10 @@ private:
     QPointer<QComboBox> measureList_;
     QPointer<QComboBox> subdivisionList_;
 
+    std::unique_ptr<PracticeSession> practice_;
+    std::unique_ptr<PracticeWindow> practiceWindow_;
+    PracticeView practiceView_;
+    QString practiceNotice_;  // on the status line instead of the rotation until the next start
     TapTempo tapTempo_;
     QStringList statusTexts_;
     int nextStatusText_ = 0;
