@@ -75,6 +75,7 @@ constexpr CommandInfo kCommands[] = {
     {"devices", Command::kDevices, 0},
     {"preset", Command::kPreset, 0},
     {"scheme", Command::kScheme, 0},
+    {"setlist", Command::kSetlist, 0},
     {"library", Command::kLibrary, kLibraryTakes},
 };
 
@@ -199,6 +200,7 @@ private:
             return true;
         }
         if (line.command == Command::kLibrary) return TakeLibraryArgument(arg);
+        if (line.command == Command::kSetlist) return TakeSetlistArgument(arg);
         if (IsRecordCommand(line.command) && line.record.action == RecordAction::kNone) {
             for (const ActionInfo& info : kActions) {
                 if (info.name != arg) continue;
@@ -242,6 +244,34 @@ private:
         }
         (libraryArguments_++ == 0 ? library.folder : library.name) = arg;
         return true;
+    }
+
+    // The action first, then the name and, for save, the entries.
+    bool TakeSetlistArgument(const std::string& arg) {
+        using Action = SetlistRequest::Action;
+        SetlistRequest& setlist = result_.line.setlist;
+        if (setlist.action == Action::kNone) {
+            static constexpr std::pair<std::string_view, Action> kSetlistActions[] = {
+                {"list", Action::kList}, {"show", Action::kShow}, {"save", Action::kSave},
+                {"delete", Action::kDelete}};
+            for (const auto& [name, action] : kSetlistActions) {
+                if (name == arg) setlist.action = action;
+            }
+            if (setlist.action != Action::kNone) return true;
+            Fail("unknown setlist action " + Quoted(arg) + " (one of list, show, save, delete)");
+            return false;
+        }
+        if (setlist.action != Action::kList && !haveRecordName_) {
+            setlist.name = arg;
+            haveRecordName_ = true;
+            return true;
+        }
+        if (setlist.action == Action::kSave) {
+            setlist.entries.push_back(arg);
+            return true;
+        }
+        Fail("unexpected argument " + Quoted(arg));
+        return false;
     }
 
     bool TakeOption(const std::string& arg) {
@@ -420,6 +450,15 @@ private:
                     Fail(CommandWords() + " needs a NAME");
                 }
                 break;
+            case Command::kSetlist:
+                if (line.setlist.action == SetlistRequest::Action::kNone) {
+                    Fail("setlist needs an action: list, show, save or delete");
+                } else if (line.setlist.action != SetlistRequest::Action::kList && !haveRecordName_) {
+                    Fail("setlist needs a NAME");
+                } else if (line.setlist.action == SetlistRequest::Action::kSave && line.setlist.entries.empty()) {
+                    Fail("setlist save needs at least one ENTRY (a preset name or map:PATH)");
+                }
+                break;
             case Command::kLibrary:
                 CheckLibrary();
                 break;
@@ -467,6 +506,7 @@ constexpr std::string_view kProgramUsage =
     "  devices     list the output devices\n"
     "  preset      list, save, change, apply or delete presets\n"
     "  scheme      list, save, change, apply or delete sound schemes\n"
+    "  setlist     list, show, save or delete setlists\n"
     "  library     browse and download the sound library\n"
     "\n"
     "Run 'tactivo-cli COMMAND --help' for the options of a command.\n";
@@ -585,6 +625,28 @@ std::string SchemeUsage() {
     return text + std::string(kRefusalUsage);
 }
 
+constexpr std::string_view kSetlistUsage =
+    "Usage: tactivo-cli setlist list\n"
+    "       tactivo-cli setlist show NAME\n"
+    "       tactivo-cli setlist save NAME ENTRY...\n"
+    "       tactivo-cli setlist delete NAME\n"
+    "\n"
+    "The setlists Tactivo keeps, found by name in any capitals of A-Z: songs in order, each a\n"
+    "preset or a tempo map.\n"
+    "  list                 one line per setlist in name order, split by tabs: name, number\n"
+    "                       of entries and record name\n"
+    "  show NAME            one line per entry: its number and the entry as save takes it,\n"
+    "                       then 'missing' when its preset or map has gone\n"
+    "  save NAME ENTRY...   stores the setlist (replacing the one of that name) and prints its\n"
+    "                       record name\n"
+    "  delete NAME          deletes the setlist\n"
+    "An ENTRY is a preset's name or map:PATH (a tempo map file), optionally followed by @N (go\n"
+    "on to the next entry after N bars, 1 to 9999) or @end (at the end of the map); without\n"
+    "one, playing waits for the key. Example:\n"
+    "  tactivo-cli setlist save Friday 'Blue Bossa@32' map:songs/intro.map@end Ballad\n"
+    "An unknown preset, a map that cannot be read and a refused name print why and exit\n"
+    "with 2; nothing is written then.\n";
+
 constexpr std::string_view kDevicesUsage =
     "Usage: tactivo-cli devices\n"
     "\n"
@@ -643,6 +705,7 @@ std::string UsageText(Command command) {
         case Command::kDevices: return std::string(kDevicesUsage);
         case Command::kPreset: return PresetUsage();
         case Command::kScheme: return SchemeUsage();
+        case Command::kSetlist: return std::string(kSetlistUsage);
         case Command::kLibrary: return std::string(kLibraryUsage);
         case Command::kNone: break;
     }

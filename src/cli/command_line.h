@@ -11,7 +11,7 @@
 
 namespace tactivo::cli {
 
-enum class Command { kNone, kRender, kPlay, kSoundInfo, kDevices, kPreset, kScheme, kLibrary };
+enum class Command { kNone, kRender, kPlay, kSoundInfo, kDevices, kPreset, kScheme, kSetlist, kLibrary };
 
 // What "preset" and "scheme" do: the word after the command.
 enum class RecordAction { kNone, kList, kSave, kChange, kApply, kDelete };
@@ -85,6 +85,14 @@ struct RecordCommand {
     std::optional<std::string> clickFile;        // scheme --click
 };
 
+// tactivo-cli setlist list | show NAME | save NAME ENTRY... | delete NAME.
+struct SetlistRequest {
+    enum class Action { kNone, kList, kShow, kSave, kDelete };
+    Action action = Action::kNone;
+    std::string name;
+    std::vector<std::string> entries;  // save: as typed
+};
+
 struct CommandLine {
     Command command = Command::kNone;
     bool help = false;  // --help: of the command, or of the program when there is none
@@ -95,6 +103,7 @@ struct CommandLine {
     std::optional<std::string> deviceName;  // play
     std::string soundFile;                  // sound-info
     RecordCommand record;                   // preset, scheme
+    SetlistRequest setlist;                 // setlist
     LibraryRequest library;                 // library
 };
 
