@@ -107,7 +107,7 @@ void BM_PlayClickTrackOnSilentOutput(benchmark::State& state) {
     EventLoop loop;
     LSoundPlayer player(loop);
     const std::string_view silent = kSilentOutputName;
-    player.Configure(BuildSoundOutConfig(std::u16string(silent.begin(), silent.end()), kSoundOutMme));
+    player.Configure(BuildSoundOutConfig(std::u16string(silent.begin(), silent.end()), OutputKind::kSystem));
     for (auto _ : state) {
         auto counter = std::make_unique<FrameCounter>(MakeSource<LClickTrackSource>(rhythm));
         FrameCounter* frames = counter.get();

@@ -41,6 +41,9 @@ function(tactivo_test_with support dir)
   add_executable(test_${name} ${sources})
   if(support STREQUAL "tactivo_test_support_qt")
     set_target_properties(test_${name} PROPERTIES AUTOMOC ON)
+    tactivo_precompile(test_${name} qt_test)
+  else()
+    tactivo_precompile(test_${name} test)
   endif()
   target_link_libraries(test_${name} PRIVATE ${ARGN} ${support} GTest::gtest GTest::gmock)
   target_include_directories(test_${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
@@ -48,5 +51,7 @@ function(tactivo_test_with support dir)
     TACTIVO_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     TACTIVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TACTIVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Listing the tests when ctest starts keeps the build from waiting on each new program to run.
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300)
 endfunction()

@@ -8,6 +8,7 @@ add_library(tactivo_ui STATIC ${TACTIVO_UI_SOURCES})
 set_target_properties(tactivo_ui PROPERTIES AUTOMOC ON AUTORCC ON)
 target_include_directories(tactivo_ui PUBLIC "${CMAKE_SOURCE_DIR}/src")
 target_link_libraries(tactivo_ui PUBLIC tactivo_core Qt6::Widgets Qt6::Network)
+tactivo_precompile(tactivo_ui qt)
 
 # The program's start-up pieces form tactivo_app so that tests can link them; main() alone makes
 # the tactivo program.
@@ -19,9 +20,9 @@ add_library(tactivo_app STATIC ${TACTIVO_APP_SOURCES})
 set_target_properties(tactivo_app PROPERTIES AUTOMOC ON AUTORCC ON)
 target_include_directories(tactivo_app PUBLIC "${CMAKE_SOURCE_DIR}/src")
 target_link_libraries(tactivo_app PUBLIC tactivo_ui)
+tactivo_precompile(tactivo_app qt)
 add_executable(tactivo "${TACTIVO_APP_MAIN}")
 target_link_libraries(tactivo PRIVATE tactivo_app)
-target_compile_definitions(tactivo PRIVATE TACTIVO_VERSION="${PROJECT_VERSION}")
 install(TARGETS tactivo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The manual's pictures of the real windows; built and run by tools/make_screenshots.sh only.

@@ -66,6 +66,11 @@ StartPlan ReadCommandLine(std::vector<std::string>& args) {
         plan.kind = StartPlan::Kind::Version;
         return plan;
     }
+    if (args.size() >= 2 && std::string_view(args[1]).starts_with("--")) {
+        plan.kind = StartPlan::Kind::Unknown;
+        plan.exitCode = 2;
+        return plan;
+    }
     if (args.size() >= 3 && args[1] == "-installer") plan.installerStarted = true;
     if (args.size() >= 2 && !args[1].empty() && args[1][0] == '-') {
         if (EarlySwitch(args, plan)) return plan;

@@ -9,8 +9,9 @@ namespace tactivo {
 // maker's framework (installer, surveys, crash reporter, suite) do the least: they end the start
 // with their exit code, closing running copies first where the installer needs that.
 struct StartPlan {
-    // Help and Version print their text and end the start, before any display is needed.
-    enum class Kind { Run, End, Help, Version };
+    // Help and Version print their text and end the start, before any display is needed;
+    // Unknown is a "--" switch that none of them is, refused with exitCode 2.
+    enum class Kind { Run, End, Help, Version, Unknown };
     Kind kind = Kind::Run;
     bool reminder = false;            // "-sevendays": minimised, no splash, deferred start later
     bool installerStarted = false;    // "-installer" with an argument after it

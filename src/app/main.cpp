@@ -11,6 +11,7 @@
 #include "app/instance_window.h"
 #include "app/program.h"
 #include "app/startup_lock.h"
+#include "base/product_version.h"
 #include "settings/setting.h"
 #include "settings/settings_store.h"
 
@@ -44,8 +45,12 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    if (plan.kind == StartPlan::Kind::Unknown) {
+        std::fprintf(stderr, "tactivo: unknown option '%s' (try 'tactivo --help')\n", args[1].c_str());
+        return plan.exitCode;
+    }
     if (plan.kind == StartPlan::Kind::Version) {
-        std::printf("tactivo %s\n", TACTIVO_VERSION);
+        std::printf("tactivo %s\n", ProductVersion());
         return 0;
     }
 

@@ -10,16 +10,19 @@ namespace tactivo {
 SoundOutConfig::SoundOutConfig() { RefreshSoundOutDevices(); }
 
 SoundOutConfig ReadSoundOutConfig() {
-    const std::u16string value = ReadSetting(kSoundOutDeviceSetting);
-    return BuildSoundOutConfig(SoundOutNameOfSetting(value), SoundOutKindOfSetting(value));
+    return ConfigOfSoundOutSetting(ReadSetting(kSoundOutDeviceSetting));
 }
 
-SoundOutConfig BuildSoundOutConfig(std::u16string_view name, SoundOutKind kind) {
+SoundOutConfig ConfigOfSoundOutSetting(std::u16string_view text) {
+    return BuildSoundOutConfig(SoundOutNameOfSetting(text), OutputKindOfSetting(text));
+}
+
+SoundOutConfig BuildSoundOutConfig(std::u16string_view name, OutputKind kind) {
     SoundOutConfig config;
     const std::int32_t count = RefreshSoundOutDevices();
     config.kind = kind;
     config.deviceName = std::u16string(CutUtf16(name, kMaxTextChars));
-    if (kind != kSoundOutMme) {
+    if (!OutputKindPlays(kind)) {
         // Named by the setting only: a number that no device answers to, so opening fails.
         config.deviceNumber = count + 1;
         return config;

@@ -10,10 +10,10 @@ namespace tactivo {
 
 // Which device the player opens, as the setting (or a caller) chose it.
 struct SoundOutConfig {
-    // Kind 0, the default device, empty names; refreshes the device count.
+    // A system device, the default one, empty names; refreshes the device count.
     SoundOutConfig();
 
-    std::int32_t kind = kSoundOutMme;
+    OutputKind kind = OutputKind::kSystem;
     std::u16string displayName;     // the setting's form, or empty when a named device was missing
     std::int32_t deviceNumber = 0;  // 0 = the default device; n >= 1 = wave-out device n - 1
     std::u16string deviceName;      // the name without its bracketed tag
@@ -21,8 +21,10 @@ struct SoundOutConfig {
 
 // Reads the "SoundOutDevice" setting and builds its configuration.
 SoundOutConfig ReadSoundOutConfig();
+// The configuration for a setting's text, or for a list entry in the same form.
+SoundOutConfig ConfigOfSoundOutSetting(std::u16string_view text);
 // The configuration for a device name of a kind: a named device that is no longer present
 // gives the default device and no display name.
-SoundOutConfig BuildSoundOutConfig(std::u16string_view name, SoundOutKind kind);
+SoundOutConfig BuildSoundOutConfig(std::u16string_view name, OutputKind kind);
 
 }  // namespace tactivo

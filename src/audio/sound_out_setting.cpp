@@ -25,15 +25,15 @@ std::u16string SoundOutNameOfSetting(std::u16string_view text) {
     return std::u16string(rest);
 }
 
-SoundOutKind SoundOutKindOfSetting(std::u16string_view text) {
+OutputKind OutputKindOfSetting(std::u16string_view text) {
     std::size_t length = 0;
     while (length < text.size() && length < kMaxTextChars && !IsSpaceOrControl(text[length])) {
         ++length;
     }
     const std::u16string_view word = text.substr(0, length);
-    if (EqualsIgnoringAsciiCase(word, kDirectSoundTag)) return kSoundOutDirectSound;
-    if (EqualsIgnoringAsciiCase(word, kAsioTag)) return kSoundOutAsio;
-    return kSoundOutMme;  // "[MME]" and anything unknown
+    if (EqualsIgnoringAsciiCase(word, kDirectSoundTag)) return OutputKind::kSharedMixer;
+    if (EqualsIgnoringAsciiCase(word, kAsioTag)) return OutputKind::kDirectDriver;
+    return OutputKind::kSystem;  // "[MME]" and anything unknown
 }
 
 std::u16string SoundOutSettingText(std::u16string_view deviceName) {

@@ -35,7 +35,7 @@ LSoundPlayerDoneHandlerThread::~LSoundPlayerDoneHandlerThread() { Stop(); }
 void LSoundPlayerDoneHandlerThread::Run() {
     LSoundPlayer& player = player_;
     while (!IsStopRequested() && !player.IsStopRequested() &&
-           player.deviceKind_.load() == kSoundOutMme) {
+           OutputKindPlays(player.deviceKind_.load())) {
         if (!player.device_.ReapBuffer()) break;
         player.bufferFreed_.Set();
         player.progress_.store(true);
@@ -61,7 +61,7 @@ LSoundPlayer::~LSoundPlayer() {
 
 void LSoundPlayer::Configure(const SoundOutConfig& config) {
     deviceKind_.store(config.kind);
-    if (config.kind == kSoundOutMme) {
+    if (OutputKindPlays(config.kind)) {
         device_.Configure(config);
     }
 }
@@ -72,7 +72,7 @@ bool LSoundPlayer::Start(const SourceRef& source) {
         return false;
     }
     source_ = PlaybackChain(source);
-    if (deviceKind_.load() != kSoundOutMme || !device_.OpenDevice(source_, this)) {
+    if (!OutputKindPlays(deviceKind_.load()) || !device_.OpenDevice(source_, this)) {
         source_.Reset();
         return false;
     }
@@ -97,7 +97,7 @@ void LSoundPlayer::Stop() {
 }
 
 bool LSoundPlayer::IsPlaying() const {
-    return deviceKind_.load() == kSoundOutMme && device_.IsOpen();
+    return OutputKindPlays(deviceKind_.load()) && device_.IsOpen();
 }
 
 void LSoundPlayer::SetListener(SoundPlayerEvents* listener, std::int32_t cookie) {
@@ -114,13 +114,13 @@ void LSoundPlayer::Run() {
     }
     // The done handler goes first, so nothing reaps while the queue is reset.
     doneHandler.Stop();
-    if (deviceKind_.load() == kSoundOutMme) {
+    if (OutputKindPlays(deviceKind_.load())) {
         device_.ResetOutput();
     }
 }
 
 bool LSoundPlayer::FeedStep(LSoundPlayerDoneHandlerThread& doneHandler) {
-    if (deviceKind_.load() != kSoundOutMme) {
+    if (!OutputKindPlays(deviceKind_.load())) {
         refused_.store(true);
         finished_.store(false);
         progress_.store(false);
@@ -200,7 +200,7 @@ void LSoundPlayer::PostNotification() {
 }
 
 void LSoundPlayer::HandleNotification() {
-    const bool playsOnDevice = deviceKind_.load() == kSoundOutMme;
+    const bool playsOnDevice = OutputKindPlays(deviceKind_.load());
     if (finished_.load()) {
         const SourceRef& played = device_.Source();
         const std::int32_t ms =

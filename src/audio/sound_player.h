@@ -107,7 +107,7 @@ private:
     UiThreadQueue& uiQueue_;
     std::shared_ptr<Mailbox> mailbox_;
     SoundPlayerEvents nullListener_;
-    std::atomic<std::int32_t> deviceKind_{kSoundOutMme};
+    std::atomic<OutputKind> deviceKind_{OutputKind::kSystem};
     WaveOutDevice device_;
     SoundPlayerEvents* listener_ = &nullListener_;
     std::int32_t listenerCookie_ = 0;

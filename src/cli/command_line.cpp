@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/text_encoding.h"
+#include "base/text_limits.h"
 #include "engine/levelled_sound.h"
 #include "engine/rhythm_tables.h"
 #include "engine/usable_sound.h"
@@ -107,6 +108,14 @@ std::string LevelRangeText() {
 
 bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
 
+// A record keeps at most kMaxTextChars of a name; cutting a longer one would store another name.
+bool NameFitsRecord(std::string_view name) {
+    std::u16string text = Utf16FromUtf8(name);
+    while (!text.empty() && text.back() == u' ') text.pop_back();
+    const std::size_t leading = text.find_first_not_of(u' ');
+    return text.size() - std::min(leading, text.size()) <= kMaxTextChars;
+}
+
 template <class Int>
 bool ParseInteger(std::string_view text, Int& value) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -152,6 +161,11 @@ public:
         const std::string& first = args_[0];
         if (IsHelp(first)) {
             result_.line.help = true;
+            if (args_.size() > 1) return Fail("unexpected argument " + Quoted(args_[1]));
+            return result_;
+        }
+        if (first == "--version") {
+            result_.line.version = true;
             if (args_.size() > 1) return Fail("unexpected argument " + Quoted(args_[1]));
             return result_;
         }
@@ -214,6 +228,11 @@ private:
         }
         if (IsRecordCommand(line.command) && line.record.action != RecordAction::kList &&
             !haveRecordName_) {
+            if (!NameFitsRecord(arg)) {
+                Fail(CommandWords() + ": the name is longer than " + std::to_string(kMaxTextChars) +
+                     " characters");
+                return false;
+            }
             line.record.name = arg;
             haveRecordName_ = true;
             return true;
@@ -352,6 +371,11 @@ private:
                 line.run.subdivisionName.reset();
                 return true;
             case Option::kNewName:
+                if (!NameFitsRecord(value)) {
+                    Fail(Quoted(info.name) + ": the name is longer than " +
+                         std::to_string(kMaxTextChars) + " characters");
+                    return false;
+                }
                 line.record.newName = value;
                 return true;
             case Option::kPresetTempo:
@@ -509,7 +533,8 @@ constexpr std::string_view kProgramUsage =
     "  setlist     list, show, save or delete setlists\n"
     "  library     browse and download the sound library\n"
     "\n"
-    "Run 'tactivo-cli COMMAND --help' for the options of a command.\n";
+    "Run 'tactivo-cli COMMAND --help' for the options of a command,\n"
+    "'tactivo-cli --version' for the version.\n";
 
 // "  --tempo BPM          " and the help, in the columns of the usage texts.
 std::string OptionLine(std::string_view option, std::string_view help) {
@@ -524,7 +549,7 @@ std::string RunOptionsUsage() {
     text += OptionLine("--preset NAME", "the tempo, measure and subdivision of a stored preset;");
     text += OptionLine("", "the rhythm options given after it win over it");
     text += OptionLine("--tempo BPM", "beats per minute, kept within " + std::to_string(kMinTempo) +
-                                          ".." + std::to_string(kMaxTempo));
+                                          ".." + std::to_string(kMaxTempo) + " (a warning says so)");
     text += OptionLine("--measure NAME", NameList(kMeasureCount, MeasureName, " or "));
     text += OptionLine("--subdiv NAME", "clicks per beat: " + NameList(kSubdivisionCount, SubdivisionName, " or "));
     for (const SoundOptionNames& sound : kSoundOptions) {
@@ -534,6 +559,8 @@ std::string RunOptionsUsage() {
         text += OptionLine(std::string(sound.levelOption) + " DB",
                            std::string(sound.levelHelp) + " in whole decibels, " + LevelRangeText());
     }
+    text += "A sound file must open and last more than 0 and less than " +
+            std::to_string(kUsableSoundLimitMs) + " ms; another is refused.\n";
     return text + "Without an option the stored tempo, measure, subdivision, sounds and levels apply.\n";
 }
 
@@ -552,8 +579,9 @@ constexpr std::string_view kPlayUsage =
     "\n"
     "Plays the click track. Keys (when standard input is a terminal): + and - change the tempo,\n"
     "t tapped in time sets it from the taps, space stops and starts, q quits. Ctrl+C also quits.\n"
-    "  --device NAME        an output device as 'tactivo-cli devices' lists it\n"
-    "                       (default: the device chosen in Tactivo)\n"
+    "  --device NAME        an output device as 'tactivo-cli devices' lists it or as the\n"
+    "                       Options window shows it, in any capitals (default: the device\n"
+    "                       chosen in Tactivo); an unknown one exits with 2\n"
     "  --seconds S          stop after S seconds\n"
     "\n";
 
@@ -577,8 +605,11 @@ std::string RecordActionsUsage(std::string_view kind, std::string_view listed, s
     return text;
 }
 
-constexpr std::string_view kRefusalUsage =
-    "A refused entry prints Tactivo's message and exits with 2; nothing is written then.\n";
+std::string RefusalUsage() {
+    return "A NAME has up to " + std::to_string(kMaxTextChars) +
+           " characters. A refused entry prints Tactivo's message and exits\n"
+           "with 2; nothing is written then.\n";
+}
 
 std::string PresetUsage() {
     std::string text =
@@ -599,7 +630,7 @@ std::string PresetUsage() {
                                           std::to_string(kMaxTempo));
     text += OptionLine("--measure NAME", NameList(kMeasureCount, MeasureName, " or "));
     text += OptionLine("--subdiv NAME", "clicks per beat: " + NameList(kSubdivisionCount, SubdivisionName, " or "));
-    return text + std::string(kRefusalUsage);
+    return text + RefusalUsage();
 }
 
 std::string SchemeUsage() {
@@ -622,7 +653,7 @@ std::string SchemeUsage() {
     text += OptionLine("--click FILE", "the subdivision click sound");
     text += "A sound file must be a WAVE file longer than 0 and shorter than " +
             std::to_string(kUsableSoundLimitMs) + " ms.\n";
-    return text + std::string(kRefusalUsage);
+    return text + RefusalUsage();
 }
 
 constexpr std::string_view kSetlistUsage =

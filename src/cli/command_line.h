@@ -96,6 +96,7 @@ struct SetlistRequest {
 struct CommandLine {
     Command command = Command::kNone;
     bool help = false;  // --help: of the command, or of the program when there is none
+    bool version = false;  // --version
     RunOptions run;
     std::string outputPath;                 // render
     std::optional<std::uint64_t> frames;    // render

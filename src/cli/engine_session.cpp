@@ -1,12 +1,16 @@
 #include "cli/engine_session.h"
 
+#include <cstdio>
+
 #include "audio/sound_file.h"
 #include "base/text_encoding.h"
 #include "cli/cli_status.h"
 #include "cli/rhythm_names.h"
+#include "cli/sound_refusal.h"
 #include "cli/stored_records.h"
 #include "engine/engine_settings.h"
 #include "engine/levelled_sound.h"
+#include "engine/rhythm_tables.h"
 #include "settings/data_folder.h"
 
 namespace tactivo::cli {
@@ -30,7 +34,7 @@ EngineSession::~EngineSession() {
     if (attached_) engine_.Detach();
 }
 
-int EngineSession::Begin(const RunOptions& options) {
+int EngineSession::Begin(const RunOptions& options, std::string_view doing) {
     attached_ = true;
     if (!engine_.Attach(window_)) {
         // A default sound that could not be put in place says why: a full disk is no reason to
@@ -56,7 +60,17 @@ int EngineSession::Begin(const RunOptions& options) {
         if (!index) return kExitBadInput;
         engine_.SetSubdivision(*index);
     }
-    if (options.tempoBpm) engine_.SetTempo(*options.tempoBpm);
+    if (options.tempoBpm) {
+        // The engine keeps a tempo within its range; the user hears of it.
+        const std::int32_t bpm = *options.tempoBpm;
+        if (bpm < kMinTempo || bpm > kMaxTempo) {
+            const bool above = bpm > kMaxTempo;
+            std::fprintf(stderr, "tactivo-cli: tempo %d is %s %d: %s %d\n", static_cast<int>(bpm),
+                         above ? "above" : "below", static_cast<int>(above ? kMaxTempo : kMinTempo),
+                         std::string(doing).c_str(), static_cast<int>(ClampTempo(bpm)));
+        }
+        engine_.SetTempo(bpm);
+    }
 
     for (const SoundOptionNames& sound : kSoundOptions) {
         const int status = ApplySound(sound.slot, options.Sound(sound.slot), sound.fileOption);
@@ -70,6 +84,12 @@ int EngineSession::Begin(const RunOptions& options) {
 int EngineSession::ApplySound(SoundSlot slot, const SoundOption& option, std::string_view optionName) {
     if (!option.file && !option.levelDb) return kExitOk;
     const std::u16string path = option.file ? Utf16FromBytes(*option.file) : engine_.SoundPath(slot);
+    // The same test as a file chosen in the windows.
+    if (option.file) {
+        if (const SoundCheck check = CheckSound(path); !check.usable) {
+            return RefuseSound(optionName, *option.file, check);
+        }
+    }
     const std::int8_t level = option.levelDb ? SoundLevelFromStored(*option.levelDb) : StoredSoundLevel(slot);
     const SourceRef sound = OpenLevelledSound(path, level);
     if (!sound->IsUsable()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/event_loop.h"
 #include "cli/command_line.h"
@@ -19,8 +20,8 @@ public:
     EngineSession& operator=(const EngineSession&) = delete;
 
     // Attaches and applies the options. Returns an exit status; on failure the message has
-    // been printed.
-    int Begin(const RunOptions& options);
+    // been printed. `doing` ("playing", "rendering") words the warning about a tempo kept in range.
+    int Begin(const RunOptions& options, std::string_view doing);
 
     MetronomeEngine& engine() { return engine_; }
     EventLoop& loop() { return loop_; }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "base/product_version.h"
 #include "cli/cli_status.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
     if (!parsed.ok()) return Report(kExitBadInput, parsed.error);
 
     const CommandLine& line = parsed.line;
+    if (line.version) {
+        std::printf("tactivo-cli %s\n", tactivo::ProductVersion());
+        return FinishOutput();
+    }
     if (line.help) {
         std::fputs(UsageText(line.command).c_str(), stdout);
         return FinishOutput();

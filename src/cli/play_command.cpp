@@ -6,6 +6,7 @@
 
 #include "audio/output_device.h"
 #include "audio/silent_wave_out.h"
+#include "base/ascii_case.h"
 #include "base/text_encoding.h"
 #include "cli/beat_display.h"
 #include "cli/cli_status.h"
@@ -21,14 +22,17 @@ namespace {
 // tactivo-cli's own timer on the loop the engine shares; the engine's ids start at 1000.
 constexpr std::uint32_t kEndTimer = 2;
 
-// The device configuration for a name as 'devices' prints it ("[MME] Silent Output"), or as
-// the bare device name; nothing when no device has that name.
+// Whether a name typed for --device means the device: as 'devices' prints it ("[MME] Silent
+// Output") or as the Options window shows it ("Silent Output"), in any capitals of A-Z.
+bool NamesDevice(std::u16string_view typed, std::u16string_view device) {
+    return EqualsIgnoringAsciiCase(typed, device) || EqualsIgnoringAsciiCase(typed, SoundOutSettingText(device));
+}
+
+// The device configuration for a typed name; nothing when no device has that name.
 std::optional<SoundOutConfig> ConfigForDevice(const std::string& wanted) {
     const std::u16string name = Utf16FromUtf8(wanted);
     for (const std::u16string& device : SoundOutDeviceList()) {
-        if (SoundOutSettingText(device) == name || device == name) {
-            return BuildSoundOutConfig(device, kSoundOutMme);
-        }
+        if (NamesDevice(name, device)) return BuildSoundOutConfig(device, OutputKind::kSystem);
     }
     return std::nullopt;
 }
@@ -37,12 +41,9 @@ std::optional<SoundOutConfig> ConfigForDevice(const std::string& wanted) {
 // which plays without the system's devices.
 bool PlaysOnSilentOutput(const CommandLine& line) {
     const std::u16string silent = Utf16FromUtf8(kSilentOutputName);
-    if (line.deviceName) {
-        const std::u16string name = Utf16FromUtf8(*line.deviceName);
-        return name == silent || name == SoundOutSettingText(silent);
-    }
+    if (line.deviceName) return NamesDevice(Utf16FromUtf8(*line.deviceName), silent);
     const std::u16string stored = ReadSetting(kSoundOutDeviceSetting);
-    return SoundOutKindOfSetting(stored) == kSoundOutMme && SoundOutNameOfSetting(stored) == silent;
+    return OutputKindOfSetting(stored) == OutputKind::kSystem && SoundOutNameOfSetting(stored) == silent;
 }
 
 // Keys and stop signals, handled when the event loop's wait sees their descriptors readable;
@@ -133,19 +134,23 @@ int RunPlay(const CommandLine& line) {
     SilentOutputLayer silentOnly;
     std::optional<ScopedWaveOutLayer> silentLayer;
     if (PlaysOnSilentOutput(line)) silentLayer.emplace(silentOnly);
+    // A device that does not exist is a wrong command line, found before any work is done.
+    std::optional<SoundOutConfig> named;
+    if (line.deviceName) {
+        named = ConfigForDevice(*line.deviceName);
+        if (!named) {
+            return Report(kExitBadInput, "no output device '" + *line.deviceName +
+                                             "' (run 'tactivo-cli devices' to list them)");
+        }
+    }
     EngineSession session;
-    if (const int status = session.Begin(line.run); status != kExitOk) return status;
+    if (const int status = session.Begin(line.run, "playing"); status != kExitOk) return status;
     MetronomeEngine& engine = session.engine();
 
     std::string deviceText;
-    if (line.deviceName) {
-        std::optional<SoundOutConfig> config = ConfigForDevice(*line.deviceName);
-        if (!config) {
-            return Report(kExitFailed, "no output device '" + *line.deviceName +
-                                           "' (run 'tactivo-cli devices' to list them)");
-        }
+    if (named) {
         deviceText = *line.deviceName;
-        engine.OverrideOutputDevice(std::move(config));
+        engine.OverrideOutputDevice(std::move(named));
     } else {
         const SoundOutConfig stored = ReadSoundOutConfig();
         deviceText = Utf8FromUtf16(stored.displayName.empty() ? SoundOutSettingText(kDefaultPlaybackDevice)

@@ -48,7 +48,7 @@ int RunRender(const CommandLine& line) {
     NoDevicesLayer noDevices;
     const ScopedWaveOutLayer fileOnly(noDevices);
     EngineSession session;
-    if (const int status = session.Begin(line.run); status != kExitOk) return status;
+    if (const int status = session.Begin(line.run, "rendering"); status != kExitOk) return status;
 
     // The chain a playback started now would hand the device.
     const SourceRef track = MakeSource<LClickTrackSource>(session.engine().Rhythm());

@@ -8,6 +8,7 @@
 #include "cli/cli_status.h"
 #include "cli/commands.h"
 #include "cli/list_field.h"
+#include "cli/sound_refusal.h"
 #include "cli/stored_records.h"
 #include "engine/usable_sound.h"
 #include "presets/current_sounds.h"
@@ -48,9 +49,8 @@ bool TakeFile(const std::optional<std::string>& given, const char* option, std::
                                   std::to_string(kMaxTextChars) + " characters");
         return false;
     }
-    if (!IsUsableSound(full)) {
-        Report(kExitBadInput, Utf8FromUtf16(kUnusableSoundSentence));
-        Report(kExitBadInput, std::string("refused: ") + option + " '" + *given + "'");
+    if (const SoundCheck check = CheckSound(full); !check.usable) {
+        RefuseSound(option, *given, check);
         return false;
     }
     file = full;

@@ -225,7 +225,7 @@ bool MetronomeEngine::Start() {
     // Read again each time, so that a device chosen in the options plays from the next start.
     ConfigurePlayer(OutputConfig());
     // The master level belongs to whichever device plays, also one chosen since it was applied.
-    if (deviceKind_ == kSoundOutMme) player_.Device().SetDeviceVolume(appliedLevel_);
+    if (OutputKindPlays(deviceKind_)) player_.Device().SetDeviceVolume(appliedLevel_);
     // A refused source or device shows as no OnPlayStarted; nothing else to do here.
     player_.Start(MakeSource<LClickTrackSource>(rhythm_));
     return true;
@@ -242,7 +242,7 @@ bool MetronomeEngine::IsPlaying() const { return player_.IsPlaying(); }
 std::u16string MetronomeEngine::OutputDeviceName() const {
     const SoundOutConfig& config = player_.Device().Config();
     // A named device that has gone plays through the default one.
-    if (config.kind == kSoundOutMme && config.displayName.empty()) {
+    if (OutputKindPlays(config.kind) && config.displayName.empty()) {
         return std::u16string(kDefaultPlaybackDevice);
     }
     return config.deviceName;
@@ -266,7 +266,7 @@ bool MetronomeEngine::SetVolume(std::int32_t level) {
 
 bool MetronomeEngine::ApplyVolume(const std::int8_t& level) {
     appliedLevel_ = level;
-    if (deviceKind_ == kSoundOutMme) player_.Device().SetDeviceVolume(level);
+    if (OutputKindPlays(deviceKind_)) player_.Device().SetDeviceVolume(level);
     StoreSetting(kVolumeSetting, level);
     Notify([&](EngineListener& l) { l.OnVolumeChanged(level); });
     return true;

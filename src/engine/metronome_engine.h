@@ -163,7 +163,7 @@ private:
     // The level last applied, for a device configured after it (the stored Volume stays the
     // record of the master level).
     std::int8_t appliedLevel_ = 0;
-    std::int32_t deviceKind_ = kSoundOutMme;  // of the last configuration; only MME plays
+    OutputKind deviceKind_ = OutputKind::kSystem;  // of the last configuration
 };
 
 }  // namespace tactivo

@@ -26,6 +26,10 @@ struct SoundCheck {
 // less than 250 whole milliseconds.
 SoundCheck CheckSound(const std::u16string& path);
 
+// Why a checked file is not usable, for the user: "300 ms: a sound must be shorter than 250 ms";
+// empty for a usable one.
+std::u16string UnusableSoundReason(const SoundCheck& check);
+
 // Whether the file may serve as the accent, beat or click sound.
 bool IsUsableSound(const std::u16string& path);
 

@@ -43,13 +43,18 @@ bool FindRecordByName(const std::filesystem::path& folder, std::u16string_view n
     return false;
 }
 
+bool NameTakenByAnother(const std::filesystem::path& folder, std::u16string_view oldName,
+                        std::u16string_view name) {
+    if (!oldName.empty() && SameRecordName(name, oldName)) return false;
+    RecordFile found;
+    const bool taken = FindRecordByName(folder, name, found);
+    found.Close();
+    return taken;
+}
+
 bool OpenRecordForEntry(const std::filesystem::path& folder, std::u16string_view oldName,
                         std::u16string_view name, RecordFile& record) {
-    const bool renaming = oldName.empty() || !SameRecordName(name, oldName);
-    if (renaming && FindRecordByName(folder, name, record)) {
-        record.Close();
-        return false;
-    }
+    if (NameTakenByAnother(folder, oldName, name)) return false;
     if (oldName.empty()) {
         record.Create(folder);
     } else {

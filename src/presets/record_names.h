@@ -29,6 +29,11 @@ bool ListedBefore(std::u16string_view name, std::u16string_view recordName,
 bool FindRecordByName(const std::filesystem::path& folder, std::u16string_view name,
                       RecordFile& record);
 
+// Whether name belongs to a record of folder other than the one named oldName (empty: a new
+// entry); other capitals of oldName are its own.
+bool NameTakenByAnother(const std::filesystem::path& folder, std::u16string_view oldName,
+                        std::u16string_view name);
+
 // The record an accepted entry goes into: a new, nameless one in folder when oldName is empty,
 // else the record named oldName (unbound, so never written, when it has gone meanwhile).
 // False when name belongs to another record; other capitals of oldName are its own.

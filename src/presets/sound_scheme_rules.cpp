@@ -6,6 +6,21 @@
 #include "base/text_encoding.h"
 
 namespace tactivo {
+
+std::u16string UnusableSoundMessage(const SoundCheck& check) {
+    return std::u16string(kUnusableSoundSentence) + u" This file cannot be used: " +
+           UnusableSoundReason(check) + u".";
+}
+
+std::optional<EntryRefusal> CheckSchemeName(std::u16string_view oldName, std::u16string_view name) {
+    const std::u16string_view trimmed = TrimSpaces(CutUtf16(name, kMaxTextChars));
+    if (trimmed.empty()) return EntryRefusal{EntryField::kName, kSchemeNameMissing};
+    if (NameTakenByAnother(SoundSchemeFolder(), oldName, trimmed)) {
+        return EntryRefusal{EntryField::kName, kSchemeNameTaken};
+    }
+    return std::nullopt;
+}
+
 SaveResult SaveSoundScheme(std::u16string_view oldName, std::u16string_view name,
                            const SoundFileSet& files) {
     SaveResult result;
@@ -15,9 +30,8 @@ SaveResult SaveSoundScheme(std::u16string_view oldName, std::u16string_view name
         return result;
     }
 
-    const std::filesystem::path folder = SoundSchemeFolder();
     RecordFile record;
-    if (!OpenRecordForEntry(folder, oldName, trimmed, record)) {
+    if (!OpenRecordForEntry(SoundSchemeFolder(), oldName, trimmed, record)) {
         result.refusal = EntryRefusal{EntryField::kName, kSchemeNameTaken};
         return result;
     }

@@ -56,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{{"tactivo", "--help"}, K::Help, 0, false, false, {"tactivo", "--help"}},
         SwitchCase{{"tactivo", "-h"}, K::Help, 0, false, false, {"tactivo", "-h"}},
         SwitchCase{{"tactivo", "--version"}, K::Version, 0, false, false, {"tactivo", "--version"}},
+        SwitchCase{{"tactivo", "--bogus"}, K::Unknown, 2, false, false, {"tactivo", "--bogus"}},
+        SwitchCase{{"tactivo", "--"}, K::Unknown, 2, false, false, {"tactivo", "--"}},
         // Only as the first switch, like the maker's own.
         SwitchCase{{"tactivo", "song.txt", "--help"}, K::Run, 0, false, false,
                    {"tactivo", "song.txt", "--help"}}));

@@ -121,7 +121,7 @@ protected:
 struct SettingCase {
     const char* name;
     std::u16string stored;
-    std::int32_t kind;
+    OutputKind kind;
     std::int32_t deviceNumber;
     std::u16string displayName;
     std::u16string deviceName;
@@ -143,31 +143,34 @@ TEST_P(ReadSoundOutConfigTest, TurnsTheSettingIntoADevice) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadSoundOutConfigTest,
     testing::Values(
-        SettingCase{"Empty", u"", 0, 0, u"[MME] Default Playback Device", u"Default Playback Device"},
-        SettingCase{"DefaultSoundOut", u"[Default Sound Out]", 0, 0,
+        SettingCase{"Empty", u"", OutputKind::kSystem, 0, u"[MME] Default Playback Device",
+                    u"Default Playback Device"},
+        SettingCase{"DefaultSoundOut", u"[Default Sound Out]", OutputKind::kSystem, 0,
                     u"[MME] Default Playback Device", u"Default Playback Device"},
-        SettingCase{"UntaggedDefault", u"Default Playback Device", 0, 0,
+        SettingCase{"UntaggedDefault", u"Default Playback Device", OutputKind::kSystem, 0,
                     u"[MME] Default Playback Device", u"Default Playback Device"},
-        SettingCase{"NamedDevice", u"[MME] USB Headset", 0, 2, u"[MME] USB Headset", u"USB Headset"},
-        SettingCase{"TagIgnoresCaseAndSpaces", u"[mme] \t Speakers", 0, 1, u"[MME] Speakers", u"Speakers"},
-        SettingCase{"UntaggedName", u"Speakers", 0, 1, u"[MME] Speakers", u"Speakers"},
-        SettingCase{"NameIsCaseSensitive", u"[MME] speakers", 0, 0, u"", u"speakers"},
-        SettingCase{"Missing", u"[MME] Old Card", 0, 0, u"", u"Old Card"},
-        SettingCase{"DirectSound", u"[DirectSound] Speakers", 1, 3, u"", u"Speakers"},
-        SettingCase{"Asio", u"[asio] Speakers", 2, 3, u"", u"Speakers"}),
+        SettingCase{"NamedDevice", u"[MME] USB Headset", OutputKind::kSystem, 2, u"[MME] USB Headset",
+                    u"USB Headset"},
+        SettingCase{"TagIgnoresCaseAndSpaces", u"[mme] \t Speakers", OutputKind::kSystem, 1,
+                    u"[MME] Speakers", u"Speakers"},
+        SettingCase{"UntaggedName", u"Speakers", OutputKind::kSystem, 1, u"[MME] Speakers", u"Speakers"},
+        SettingCase{"NameIsCaseSensitive", u"[MME] speakers", OutputKind::kSystem, 0, u"", u"speakers"},
+        SettingCase{"Missing", u"[MME] Old Card", OutputKind::kSystem, 0, u"", u"Old Card"},
+        SettingCase{"DirectSound", u"[DirectSound] Speakers", OutputKind::kSharedMixer, 3, u"", u"Speakers"},
+        SettingCase{"Asio", u"[asio] Speakers", OutputKind::kDirectDriver, 3, u"", u"Speakers"}),
     [](const testing::TestParamInfo<SettingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SoundOutConfigTest, DeviceListStartsWithTheDefaultAndFollowsRefreshes) {
     EXPECT_EQ(SoundOutDeviceList(),
               (std::vector<std::u16string>{u"Default Playback Device", u"Speakers", u"USB Headset"}));
     layer_.SetDeviceNames({"USB Headset"});
-    EXPECT_EQ(BuildSoundOutConfig(u"USB Headset", kSoundOutMme).deviceNumber, 1);
+    EXPECT_EQ(BuildSoundOutConfig(u"USB Headset", OutputKind::kSystem).deviceNumber, 1);
     EXPECT_EQ(SoundOutDeviceCount(), 1);
 }
 
 TEST_F(SoundOutConfigTest, DeviceVolumeGoesToTheConfiguredDeviceOnBothChannels) {
     WaveOutDevice device;
-    device.Configure(BuildSoundOutConfig(u"USB Headset", kSoundOutMme));
+    device.Configure(BuildSoundOutConfig(u"USB Headset", OutputKind::kSystem));
     device.SetDeviceVolume(-2);
     std::uint32_t volume = 0;
     ASSERT_EQ(layer_.GetVolume(1, volume), kWaveOk);
@@ -175,7 +178,7 @@ TEST_F(SoundOutConfigTest, DeviceVolumeGoesToTheConfiguredDeviceOnBothChannels) 
     ASSERT_EQ(layer_.GetVolume(kWaveMapper, volume), kWaveOk);
     EXPECT_EQ(volume, kFullWaveVolume);  // the default device is left alone
 
-    device.Configure(BuildSoundOutConfig(u"", kSoundOutMme));
+    device.Configure(BuildSoundOutConfig(u"", OutputKind::kSystem));
     device.SetDeviceVolume(-100);
     ASSERT_EQ(layer_.GetVolume(kWaveMapper, volume), kWaveOk);
     EXPECT_EQ(volume, 0x00010001u);
@@ -218,7 +221,7 @@ TEST_F(WaveOutDeviceTest, AFailedOpenReleasesTheSource) {
 }
 
 TEST_F(WaveOutDeviceTest, AMissingDeviceNumberFailsToOpen) {
-    SoundOutConfig config = BuildSoundOutConfig(u"Speakers", kSoundOutAsio);
+    SoundOutConfig config = BuildSoundOutConfig(u"Speakers", OutputKind::kDirectDriver);
     device_.Configure(config);
     EXPECT_FALSE(device_.OpenDevice(Source(44100, 1, {}), nullptr));
 }

@@ -86,7 +86,7 @@ TEST_F(SoundPlayerTest, UnplayableStartsAreRefusedWithoutAListenerCall) {
         << "a source with a bad status must not play";
 
     SoundOutConfig directSound;
-    directSound.kind = kSoundOutDirectSound;
+    directSound.kind = OutputKind::kSharedMixer;
     player.Configure(directSound);
     EXPECT_FALSE(player.Start(Buffers(1)));
 
@@ -195,7 +195,7 @@ TEST_F(SoundPlayerTest, ADeviceKindChangedDuringPlaybackEndsIt) {
     ASSERT_TRUE(player.Start(Buffers(100)));
     ASSERT_TRUE(Eventually([&] { return layer.QueuedCount() > 0; }));
     SoundOutConfig asio;
-    asio.kind = kSoundOutAsio;
+    asio.kind = OutputKind::kDirectDriver;
     player.Configure(asio);
     ASSERT_TRUE(Eventually([&] { return !layer.IsOpen(); }));
     EXPECT_EQ(listener.Transport(), (std::vector<std::string>{"started", "stopped"}));

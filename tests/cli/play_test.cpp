@@ -61,7 +61,7 @@ TEST(PlayTest, OptionsApplyToThePlayback) {
 
 TEST(PlayTest, DeviceThatDoesNotExistSaysWhichAndHowToListThem) {
     const test::CliResult run = test::RunCli({"play", "--device", "[MME] Nowhere", "--seconds", "1"});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 2) << "a wrong command line, like any other";
     EXPECT_NE(run.err.find("[MME] Nowhere"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("tactivo-cli devices"), std::string::npos) << run.err;
 }
@@ -107,6 +107,9 @@ TEST(PlayTest, SilentOutputPlaysWithoutLoadingTheSoundSystemsConfiguration) {
     const Case cases[] = {
         {u"", {"play", "--device", "Silent Output", "--seconds", "0.3"}},
         {u"", {"play", "--device", kSilentOutput, "--seconds", "0.3"}},
+        // In any capitals of A-Z, as device names are compared everywhere.
+        {u"", {"play", "--device", "SILENT output", "--seconds", "0.3"}},
+        {u"", {"play", "--device", "[mme] silent OUTPUT", "--seconds", "0.3"}},
         {u"[MME] Silent Output", {"play", "--seconds", "0.3"}},
     };
     for (const Case& c : cases) {

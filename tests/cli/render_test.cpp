@@ -13,6 +13,7 @@
 #include "settings/data_folder.h"
 #include "settings/scoped_folders.h"
 #include "settings/settings_store.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 #include "support/wave_fixture.h"
 
@@ -145,6 +146,64 @@ TEST_F(RenderTest, SoundsRaisedPastFullScaleAreLimitedNeverWrapped) {
         peak = std::max(peak, std::abs(static_cast<int>(out[i])));
     }
     EXPECT_GT(peak, 32767 * 9 / 10) << "brought down to full scale, not far below it";
+}
+
+TEST_F(RenderTest, ATempoOutsideTheRangeIsKeptWithinItAndSaidSo) {
+    struct Case {
+        const char* tempo;
+        const char* err;
+        const char* played;  // the tempo whose track comes out
+    } cases[] = {
+        {"300", "tactivo-cli: tempo 300 is above 280: rendering 280\n", "280"},
+        {"281", "tactivo-cli: tempo 281 is above 280: rendering 280\n", "280"},
+        {"0", "tactivo-cli: tempo 0 is below 10: rendering 10\n", "10"},
+        {"-5", "tactivo-cli: tempo -5 is below 10: rendering 10\n", "10"},
+        {"280", "", "280"},
+        {"10", "", "10"},
+    };
+    for (const auto& c : cases) {
+        const test::CliResult expected = test::RunCli(Args({"--frames", "20000", "--tempo", c.played}));
+        ASSERT_EQ(expected.status, 0) << expected.err;
+        const std::string track = test::ReadFileText(dir / "out.wav");
+        const test::CliResult run = test::RunCli(Args({"--frames", "20000", "--tempo", c.tempo}));
+        EXPECT_EQ(run.status, 0) << c.tempo;
+        EXPECT_EQ(run.err, c.err) << c.tempo;
+        EXPECT_EQ(test::ReadFileText(dir / "out.wav"), track) << c.tempo;
+    }
+}
+
+TEST_F(RenderTest, SoundOptionsRefuseWhatTheWindowsRefuseWithTheReason) {
+    // At 8000 Hz: 2400 frames last 300 ms, 2000 frames 250 ms, 1999 frames 249.875 ms.
+    test::WriteWave16(dir / "long.wav", kRate, 1, test::ToneSamples(2400, kRate));
+    test::WriteWave16(dir / "limit.wav", kRate, 1, test::ToneSamples(2000, kRate));
+    test::WriteWave16(dir / "empty.wav", kRate, 1, {});
+    test::WriteWave16(dir / "just.wav", kRate, 1, test::ToneSamples(1999, kRate));
+    test::WriteFileText(dir / "notes.wav", "not a sound\n");
+    struct Case {
+        const char* option;
+        const char* file;
+        const char* reason;  // empty: accepted
+    } cases[] = {
+        {"--accent", "long.wav", "300 ms: a sound must be shorter than 250 ms"},
+        {"--beat", "limit.wav", "250 ms: a sound must be shorter than 250 ms"},
+        {"--click", "empty.wav", "0 ms: a sound must be longer than 0 ms"},
+        {"--beat", "notes.wav", "it is not a sound file Tactivo can read"},
+        {"--accent", "gone.wav", "the file cannot be opened"},
+        {"--click", "just.wav", ""},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(dir / "out.wav");
+        const std::string file = (dir / c.file).string();
+        const test::CliResult run = test::RunCli(Args({"--frames", "100", c.option, file}));
+        if (*c.reason == 0) {
+            EXPECT_EQ(run.status, 0) << c.file << run.err;
+            EXPECT_EQ(run.err, "") << c.file;
+            continue;
+        }
+        EXPECT_EQ(run.status, 2) << c.file;
+        EXPECT_EQ(run.err, std::string("tactivo-cli: ") + c.option + " '" + file + "' cannot be used: " + c.reason + "\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.wav")) << c.file;
+    }
 }
 
 TEST_F(RenderTest, ChangesNoStoredSetting) {

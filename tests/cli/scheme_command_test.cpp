@@ -24,9 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kUnusable =
-    "tactivo-cli: A valid sound is a wav file with length should be greater than 0 and less than 250 ms.\n";
-
 std::map<std::string, std::string> SchemeFiles() { return test::FolderFiles(SoundSchemeFolder()); }
 
 void Expect(const std::vector<std::string>& args, const std::string& out) { test::ExpectCliOutput(args, out); }
@@ -76,13 +73,13 @@ TEST_F(SchemeCommandTest, RefusalsSayWhyAndWriteNothing) {
         {{"scheme", "save", "WOOD"}, taken},
         {{"scheme", "change", "metal", "--name", "wood"}, taken},
         {{"scheme", "save", "New", "--beat", quarter.string()},
-         kUnusable + "tactivo-cli: refused: --beat '" + quarter.string() + "'\n"},
+         "tactivo-cli: --beat '" + quarter.string() + "' cannot be used: 250 ms: a sound must be shorter than 250 ms\n"},
         {{"scheme", "save", "New", "--accent", empty.string()},
-         kUnusable + "tactivo-cli: refused: --accent '" + empty.string() + "'\n"},
+         "tactivo-cli: --accent '" + empty.string() + "' cannot be used: 0 ms: a sound must be longer than 0 ms\n"},
         {{"scheme", "change", "Wood", "--click", text.string()},
-         kUnusable + "tactivo-cli: refused: --click '" + text.string() + "'\n"},
+         "tactivo-cli: --click '" + text.string() + "' cannot be used: it is not a sound file Tactivo can read\n"},
         {{"scheme", "save", "New", "--click", (folders.root / "gone.wav").string()},
-         kUnusable + "tactivo-cli: refused: --click '" + (folders.root / "gone.wav").string() + "'\n"},
+         "tactivo-cli: --click '" + (folders.root / "gone.wav").string() + "' cannot be used: the file cannot be opened\n"},
         {{"scheme", "apply", "Brass"}, "tactivo-cli: no sound scheme named 'Brass'\n"},
         {{"scheme", "change", "Brass"}, "tactivo-cli: no sound scheme named 'Brass'\n"},
         {{"scheme", "delete", "Brass"}, "tactivo-cli: no sound scheme named 'Brass'\n"},

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/product_version.h"
 #include "library_builder.h"
 #include "soundlibrary/scrambled_file.h"
 
@@ -19,6 +20,7 @@ constexpr int kExitBadInput = 2;  // the command line was wrong
 
 std::string Usage() {
     return "Usage: tactivo-library build SOURCE OUTPUT [--scramble-byte N]\n"
+    "       tactivo-library --help | --version\n"
     "\n"
     "Publishes SOURCE, a folder tree of WAVE files (up to three levels of folders, each with an\n"
     "optional sounds.csv of Name,Composer,Publisher lines), as a Tactivo sound library in OUTPUT:\n"
@@ -64,6 +66,11 @@ int main(int argc, char** argv) {
         }
     }
     if (args.empty()) return Fail(kExitBadInput, "no command given (try 'tactivo-library --help')");
+    if (args[0] == "--version") {
+        if (args.size() > 1) return Fail(kExitBadInput, "unexpected argument '" + args[1] + "'");
+        std::printf("tactivo-library %s\n", ProductVersion());
+        return kExitOk;
+    }
     if (args[0] != "build") {
         return Fail(kExitBadInput, "unknown command '" + args[0] + "' (try 'tactivo-library --help')");
     }

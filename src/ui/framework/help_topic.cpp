@@ -8,6 +8,7 @@
 #include "ui/framework/product_info.h"
 #include "ui/framework/qt_settings.h"
 #include "ui/framework/url_opener.h"
+#include "base/product_version.h"
 
 namespace tactivo {
 
@@ -38,7 +39,7 @@ QUrl WebPage(QString host, std::u16string_view topic) {
                              .arg(QString::fromUtf16(kHelpProduct), QString(), TopicText(topic));
     QUrl url(host + path);
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("version"), QString::fromUtf16(kVersionText));
+    query.addQueryItem(QStringLiteral("version"), QString::fromLatin1(ProductVersion()));
     query.addQueryItem(QStringLiteral("platform"), QStringLiteral("linux"));
     url.setQuery(query);
     return url;

@@ -6,7 +6,6 @@ namespace tactivo {
 inline constexpr char16_t kProductName[] = u"Tactivo";
 inline constexpr char16_t kProductFullName[] = u"Tactivo Metronome Software";
 inline constexpr char16_t kMakerName[] = u"Orvalle Software";
-inline constexpr char16_t kVersionText[] = u"5.00";
 inline constexpr char16_t kLicenceLine[] =
     u"Licensed for personal and commercial use. Provided as is, without warranty.";
 // The manual's pages live below this product folder of the help host.

@@ -35,6 +35,7 @@
 #include "ui/options/options_sheet.h"
 #include "ui/presets/preset_dialog.h"
 #include "ui/presets/preset_list_window.h"
+#include "base/product_version.h"
 
 namespace tactivo {
 namespace {
@@ -251,7 +252,7 @@ void MainWindow::BuildControls() {
 }
 
 void MainWindow::StartStatusRotation() {
-    statusTexts_ = {QStringLiteral("Tactivo Metronome Software v %1 ").arg(Text(kVersionText)),
+    statusTexts_ = {QStringLiteral("Tactivo Metronome Software v %1 ").arg(QString::fromLatin1(ProductVersion())),
                     QStringLiteral("For more audio software ") +
                         LinkAddress(kCatalogueCommand).value_or(QString())};
     nextStatusText_ = 0;

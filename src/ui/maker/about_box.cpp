@@ -13,6 +13,7 @@
 #include "ui/framework/product_info.h"
 #include "ui/framework/qt_settings.h"
 #include "ui/framework/web_links.h"
+#include "base/product_version.h"
 
 namespace tactivo {
 
@@ -52,7 +53,7 @@ void LAboutBox::OnInitDialog() {
         layout->addWidget(label);
         return label;
     };
-    addLine(QStringLiteral("Version %1").arg(Text(kVersionText)));
+    addLine(QStringLiteral("Version %1").arg(QString::fromLatin1(ProductVersion())));
     addLine(QStringLiteral("\u00A9 %1").arg(Text(kMakerName)));
     const QString distributor = ReadMachineString(u"Distributor", u"Name", QString());
     if (!distributor.isEmpty()) addLine(QStringLiteral("Distributed by %1").arg(distributor));

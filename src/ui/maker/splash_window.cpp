@@ -10,6 +10,7 @@
 #include "ui/framework/help_topic.h"
 #include "ui/framework/product_info.h"
 #include "ui/framework/web_links.h"
+#include "base/product_version.h"
 
 namespace tactivo {
 
@@ -76,7 +77,7 @@ void LSplashWindow::paintEvent(QPaintEvent*) {
     sub.setPixelSize(12);
     p.setFont(sub);
     p.drawText(QRect(170, 126, 260, 20), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Version %1  \u00B7  %2").arg(Text(kVersionText), Text(kMakerName)));
+               QStringLiteral("Version %1  \u00B7  %2").arg(QString::fromLatin1(ProductVersion()), Text(kMakerName)));
 
     QFont link = sub;
     link.setUnderline(true);

@@ -38,7 +38,7 @@ void GeneralPage::OnInitDialog() {
 bool GeneralPage::OnOK() {
     // An entry may carry a tag like the setting does; a plain device name is an MME device.
     const std::u16string entry = CoreText(deviceList_->currentText());
-    const SoundOutConfig chosen = BuildSoundOutConfig(SoundOutNameOfSetting(entry), SoundOutKindOfSetting(entry));
+    const SoundOutConfig chosen = ConfigOfSoundOutSetting(entry);
     WriteSetting(kSoundOutDeviceSetting, chosen.displayName);
     return true;
 }

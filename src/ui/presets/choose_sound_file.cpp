@@ -38,9 +38,9 @@ int SoundEditorCommand() {
     return 0;
 }
 
-void OfferToEdit(QWidget* parent, const QString& path) {
+void OfferToEdit(QWidget* parent, const QString& path, const SoundCheck& check) {
     QMessageBox box(QMessageBox::Information, QtText(kInvalidSoundCaption),
-                    QtText(kUnusableSoundSentence) +
+                    QtText(UnusableSoundMessage(check)) +
                         QStringLiteral(" Do you want to use Sonaro to edit this file?"),
                     QMessageBox::NoButton, parent);
     QPushButton* edit = box.addButton(QtText(kEditSoundButton), QMessageBox::AcceptRole);
@@ -66,8 +66,9 @@ std::optional<QString> ChooseSoundFile(QWidget* parent, const QString& title) {
                                  .arg(kMaxPathChars));
         return std::nullopt;
     }
-    if (IsUsableSound(CoreText(path))) return path;
-    OfferToEdit(parent, path);
+    const SoundCheck check = CheckSound(CoreText(path));
+    if (check.usable) return path;
+    OfferToEdit(parent, path, check);
     return std::nullopt;
 }
 

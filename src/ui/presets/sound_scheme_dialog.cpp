@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "engine/usable_sound.h"
 #include "presets/record_names.h"
 #include "presets/sound_scheme_record.h"
 #include "presets/sound_scheme_rules.h"
@@ -77,6 +78,9 @@ void SoundSchemeDialog::OnInitDialog() {
         accent_->setText(QtText(files.accent));
         beat_->setText(QtText(files.beat));
         click_->setText(QtText(files.click));
+        shownFiles_[0] = files.accent;
+        shownFiles_[1] = files.beat;
+        shownFiles_[2] = files.click;
     }
     scheme.Close();
 }
@@ -90,9 +94,28 @@ void SoundSchemeDialog::OnCommand(int id, int) {
     }
 }
 
+bool SoundSchemeDialog::TypedSoundsUsable() {
+    QLineEdit* fields[3] = {accent_, beat_, click_};
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        const std::u16string path = CoreText(fields[i]->text());
+        if (path.empty() || path == shownFiles_[i]) continue;
+        const SoundCheck check = CheckSound(path);
+        if (check.usable) continue;
+        ShowBalloonTip(fields[i], QtText(UnusableSoundMessage(check)));
+        return false;
+    }
+    return true;
+}
+
 bool SoundSchemeDialog::OnOK() {
     const SoundFileSet files{CoreText(accent_->text()), CoreText(beat_->text()),
                              CoreText(click_->text())};
+    // The fields in their order: the name first, then the sounds.
+    if (const std::optional<EntryRefusal> refused = CheckSchemeName(oldName_, CoreText(name_->text()))) {
+        ShowBalloonTip(name_, QtText(refused->message));
+        return false;
+    }
+    if (!TypedSoundsUsable()) return false;
     const SaveResult saved = SaveSoundScheme(oldName_, CoreText(name_->text()), files);
     if (saved.refusal) {
         ShowBalloonTip(name_, QtText(saved.refusal->message));

@@ -11,7 +11,8 @@ namespace tactivo {
 
 // "Save/Change sound scheme": stores the three sound fields under a name, as a new scheme (old
 // name empty) or as the scheme of the old name, whose files it shows at the start. Browse
-// fills a field with a file that passed the sound check; typed paths are stored as they are.
+// fills a field with a file that passed the sound check; a path typed into a field passes the
+// same check on Save (a stored path left as it was is kept, even when its file has gone).
 // One modal run, on the UI thread.
 class SoundSchemeDialog : public LDialog {
 public:
@@ -51,7 +52,11 @@ public:
     void OnCommand(int id, int code) override;
 
 private:
+    // False, with the reason shown at the field, when a changed field names an unusable sound.
+    bool TypedSoundsUsable();
+
     std::u16string oldName_;
+    std::u16string shownFiles_[3];  // the fields' texts as the dialog opened
     std::u16string recordName_;
     QPointer<QLineEdit> name_;
     QPointer<QLineEdit> accent_;

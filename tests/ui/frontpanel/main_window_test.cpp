@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/fake_wave_out.h"
+#include "base/product_version.h"
 #include "engine/metronome_engine.h"
 #include "settings/data_folder.h"
 #include "settings/settings_store.h"
@@ -313,7 +314,8 @@ TEST_F(FrontPanel, StatusLineShowsTheVersionFirstThenTheOtherText) {
     QStatusBar* status = window->StatusBar();
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->StatusText() == window->StatusTexts().at(0); }, 3000));
-    EXPECT_EQ(window->StatusTexts().at(0), "Tactivo Metronome Software v 5.00 ");
+    EXPECT_EQ(window->StatusTexts().at(0),
+              QStringLiteral("Tactivo Metronome Software v %1 ").arg(QString::fromLatin1(ProductVersion())));
     EXPECT_TRUE(window->StatusTexts().at(1).startsWith("For more audio software http"));
 }
 

@@ -70,12 +70,14 @@ TEST_F(ChooseSoundFileTest, UnusableFilesAreRefusedWithTheQuestionAndCanGoToTheE
     const struct {
         const char* name;
         std::string content;
+        const char* reason;
     } files[] = {
-        {"quarter-second.wav", test::ReadFileText(Wave("made-250.wav", 11025))},
-        {"empty.wav", test::ReadFileText(Wave("made-0.wav", 0))},
-        {"notes.wav", "not a sound at all\n"},
+        {"quarter-second.wav", test::ReadFileText(Wave("made-250.wav", 11025)),
+         "250 ms: a sound must be shorter than 250 ms"},
+        {"empty.wav", test::ReadFileText(Wave("made-0.wav", 0)), "0 ms: a sound must be longer than 0 ms"},
+        {"notes.wav", "not a sound at all\n", "it is not a sound file Tactivo can read"},
         // Four frames of MPEG audio, about 100 ms: refused for being no WAVE file, not for length.
-        {"tune.wav", mp3.substr(0, 420)},
+        {"tune.wav", mp3.substr(0, 420), "it is not a sound file Tactivo can read"},
     };
     for (const auto& file : files) {
         const fs::path path = folders.root / file.name;
@@ -88,8 +90,9 @@ TEST_F(ChooseSoundFileTest, UnusableFilesAreRefusedWithTheQuestionAndCanGoToTheE
         ASSERT_TRUE(seen.shown) << file.name;
         EXPECT_EQ(seen.title, QStringLiteral("File is not valid"));
         EXPECT_EQ(seen.text, QStringLiteral("A valid sound is a wav file with length should be greater "
-                                            "than 0 and less than 250 ms. Do you want to use Sonaro to "
-                                            "edit this file?"));
+                                            "than 0 and less than 250 ms. This file cannot be used: %1. "
+                                            "Do you want to use Sonaro to edit this file?")
+                                 .arg(QString::fromUtf8(file.reason)));
         EXPECT_EQ(seen.defaultButton, QStringLiteral("Edit file"));
         EXPECT_EQ(seen.buttons.size(), 2);
         EXPECT_TRUE(seen.buttons.contains(QStringLiteral("Cancel")));

@@ -7,6 +7,7 @@
 
 #include "presets/sound_scheme_record.h"
 #include "presets/sound_scheme_rules.h"
+#include "settings/record_file.h"
 #include "settings/scoped_folders.h"
 #include "settings/settings_store.h"
 #include "support/file_text.h"
@@ -90,17 +91,59 @@ TEST_F(SoundSchemeDialogTest, RefusalsShowAtTheNameField) {
     EXPECT_EQ(test::ReadFileText(SoundSchemeFolder() / "2.dat"), "Name=Wood&AccentFile=&BeatFile=&ClickFile=");
 }
 
-TEST_F(SoundSchemeDialogTest, SaveStoresTypedPathsAsTheyAre) {
-    SoundSchemeDialog dialog(u"");
+TEST_F(SoundSchemeDialogTest, TypedPathsPassTheSameCheckAsBrowsedOnes) {
+    const fs::path good = folders.root / "tick.wav";
+    const fs::path longer = folders.root / "long300.wav";
+    test::WriteWave16(good, 44100, 1, test::ToneSamples(4410, 44100));
+    test::WriteWave16(longer, 44100, 1, test::ToneSamples(13230, 44100));
+    const fs::path gone = folders.root / "gone.wav";
+    const struct {
+        const char* what;
+        fs::path beat;
+        const char* reason;  // empty: stored
+    } cases[] = {
+        {"too long", longer, "300 ms: a sound must be shorter than 250 ms"},
+        {"missing", gone, "the file cannot be opened"},
+        {"usable", good, ""},
+    };
+    for (const auto& c : cases) {
+        SoundSchemeDialog dialog(u"");
+        const int result = RunWith(dialog, [&] {
+            dialog.Window()->show();
+            dialog.NameEdit()->setText(QStringLiteral(" Mine "));
+            dialog.BeatEdit()->setText(Q(c.beat));
+            QTest::mouseClick(dialog.Control(kIdOk), Qt::LeftButton);
+            if (*c.reason == 0) return;
+            ASSERT_TRUE(dialog.Window()->isVisible()) << c.what;
+            LBalloonTip* tip = test::ShownBalloon();
+            ASSERT_NE(tip, nullptr) << c.what;
+            EXPECT_EQ(tip->Text(), QtText(kUnusableSoundSentence) + " This file cannot be used: " + c.reason + ".");
+            EXPECT_EQ(tip->Anchor(), LBalloonTip::AnchorFor(*dialog.BeatEdit()));
+            EXPECT_EQ(dialog.Window()->focusWidget(), dialog.BeatEdit());
+        });
+        if (*c.reason != 0) {
+            EXPECT_EQ(result, kIdCancel) << c.what;
+            EXPECT_EQ(SchemeFileCount(), 0u) << c.what;
+            continue;
+        }
+        EXPECT_EQ(result, kIdOk);
+        EXPECT_EQ(dialog.RecordName(), u"1");
+        RecordFile record;
+        ASSERT_TRUE(record.Open(SoundSchemeFolder(), u"1"));
+        EXPECT_EQ(record.GetText(kSchemeBeatKey), good.u16string());
+    }
+}
+
+TEST_F(SoundSchemeDialogTest, AStoredPathLeftAsItWasIsKeptThoughItsFileHasGone) {
+    ASSERT_TRUE(SaveSoundScheme(u"", u"Wood", {u"", u"/unmounted/drive/beat.wav", u""}).Accepted());
+    SoundSchemeDialog dialog(u"Wood");
     const int result = RunWith(dialog, [&] {
-        dialog.NameEdit()->setText(QStringLiteral(" Mine "));
-        dialog.BeatEdit()->setText(QStringLiteral(" no/check.wav"));
+        dialog.NameEdit()->setText(QStringLiteral("Wood blocks"));
         dialog.SendCommand(kIdOk);
     });
     EXPECT_EQ(result, kIdOk);
-    EXPECT_EQ(dialog.RecordName(), u"1");
     EXPECT_EQ(test::ReadFileText(SoundSchemeFolder() / "1.dat"),
-              "Name=Mine&AccentFile=&BeatFile=%20no%2Fcheck.wav&ClickFile=");
+              "Name=Wood%20blocks&AccentFile=&BeatFile=%2Funmounted%2Fdrive%2Fbeat.wav&ClickFile=");
 }
 
 TEST_F(SoundSchemeDialogTest, CancelWritesNothing) {
