@@ -11,9 +11,19 @@ TempoMapSchedule::TempoMapSchedule(const TempoMap& map, std::int32_t rateHz,
     : map_(map),
       rateHz_(rateHz),
       subdivisions_(std::clamp(subdivisions, 1, kMaxBarSubdivisions)),
+      first_(first),
       entry_(first),
       countInLeft_(first < map.entries.size() ? std::max(countInBars, 0) : 0),
       number_(-countInLeft_) {}
+
+void TempoMapSchedule::Restart() {
+    entry_ = first_;
+    barInEntry_ = 0;
+    countInLeft_ = 0;
+    number_ = 0;
+    seconds_ = 0.0L;
+    startFrame_ = 0;
+}
 
 std::int64_t TempoMapSchedule::FrameAt(long double seconds) const {
     return static_cast<std::int64_t>(std::floor(seconds * rateHz_ + 0.5L));

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/bar_plan.h"
+#include "engine/setlist_schedule.h"
 #include "engine/tempo_map.h"
 
 namespace tactivo {
@@ -13,13 +14,15 @@ namespace tactivo {
 // first entry's meter and starting tempo.
 //
 // Built on the UI thread (it copies the map); NextBar then runs on the player's thread alone.
-class TempoMapSchedule final : public BarSchedule {
+class TempoMapSchedule final : public RestartableSchedule {
 public:
     // Plays entries first.. of map; subdivisions clicks a beat (1..kMaxBarSubdivisions).
     TempoMapSchedule(const TempoMap& map, std::int32_t rateHz, std::int32_t subdivisions,
                      std::size_t first = 0, std::int32_t countInBars = 0);
 
     bool NextBar(BarPlan& bar) override;
+    // From the first entry again, without the count-in.
+    void Restart() override;
 
 private:
     void LayOut(const TempoMapEntry& entry, std::int64_t firstBeat, bool steadyAtFirstTempo,
@@ -29,6 +32,7 @@ private:
     TempoMap map_;
     std::int32_t rateHz_;
     std::int32_t subdivisions_;
+    std::size_t first_;
     std::size_t entry_;
     std::int64_t barInEntry_ = 0;
     std::int32_t countInLeft_;

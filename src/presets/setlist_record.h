@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/setlist_schedule.h"
+
 namespace tactivo {
 
 class RecordFile;
@@ -20,11 +22,7 @@ inline constexpr std::int32_t kMaxAdvanceBars = 9999;
 
 struct SetlistEntry {
     enum class Kind : std::uint8_t { kPreset, kMap };
-    enum class Advance : std::uint8_t {
-        kKey,    // waits for the key
-        kBars,   // goes on after advanceBars bars
-        kEnd,    // goes on at the end of the map
-    };
+    using Advance = EntryAdvance;
     Kind kind = Kind::kPreset;
     std::u16string target;  // the preset's name, or the map's path
     Advance advance = Advance::kKey;
