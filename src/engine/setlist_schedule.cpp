@@ -4,8 +4,31 @@
 
 namespace tactivo {
 
-SetlistSchedule::SetlistSchedule(std::vector<SetlistPart> parts, std::size_t first)
-    : parts_(std::move(parts)) {
+void SetlistSteps::Started(std::size_t part, std::int64_t frame) {
+    const std::uint32_t n = count_.load(std::memory_order_relaxed);
+    frames_[n % kLogSize].store(frame, std::memory_order_relaxed);
+    parts_[n % kLogSize].store(static_cast<std::uint32_t>(part), std::memory_order_relaxed);
+    count_.store(n + 1, std::memory_order_release);
+}
+
+std::size_t SetlistSteps::PartAt(std::int64_t frame) const {
+    const std::uint32_t count = count_.load(std::memory_order_acquire);
+    const std::uint32_t oldest = count > kLogSize ? count - kLogSize : 0;
+    for (std::uint32_t n = count; n > oldest; --n) {
+        const std::size_t slot = (n - 1) % kLogSize;
+        if (frames_[slot].load(std::memory_order_relaxed) <= frame) return parts_[slot].load(std::memory_order_relaxed);
+    }
+    return count > 0 ? parts_[oldest % kLogSize].load(std::memory_order_relaxed) : 0;
+}
+
+std::size_t SetlistSteps::LatestPart() const {
+    const std::uint32_t count = count_.load(std::memory_order_acquire);
+    return count > 0 ? parts_[(count - 1) % kLogSize].load(std::memory_order_relaxed) : 0;
+}
+
+SetlistSchedule::SetlistSchedule(std::vector<SetlistPart> parts, std::size_t first,
+                                 std::shared_ptr<SetlistSteps> steps)
+    : parts_(std::move(parts)), steps_(std::move(steps)) {
     std::size_t index = std::min(first, parts_.empty() ? 0 : parts_.size() - 1);
     playing_ = Find(index, +1);
     if (playing_) Enter(index);
@@ -28,16 +51,13 @@ void SetlistSchedule::Enter(std::size_t index) {
     barsInPart_ = 0;
     waiting_ = false;
     advanceNow_ = false;
-    const std::uint32_t n = logCount_.load(std::memory_order_relaxed);
-    logFrame_[n % kLogSize].store(framesOut_, std::memory_order_relaxed);
-    logPart_[n % kLogSize].store(static_cast<std::uint32_t>(index), std::memory_order_relaxed);
-    logCount_.store(n + 1, std::memory_order_release);
+    steps_->Started(index, framesOut_);
 }
 
 // A step asked for: to the entry it lands on, or the nearest before it that plays (which may
 // be the current one: then nothing changes).
 bool SetlistSchedule::TakeStep() {
-    const int step = pendingStep_.exchange(0, std::memory_order_relaxed);
+    const int step = steps_->TakeSteps();
     if (step == 0) return false;
     const auto last = static_cast<std::int64_t>(parts_.size()) - 1;
     const auto desired = static_cast<std::size_t>(
@@ -95,18 +115,6 @@ bool SetlistSchedule::NextBar(BarPlan& bar) {
     lastBar_ = bar;
     framesOut_ += bar.Frames();
     return true;
-}
-
-std::size_t SetlistSchedule::PartAt(std::int64_t frame) const {
-    const std::uint32_t count = logCount_.load(std::memory_order_acquire);
-    const std::uint32_t oldest = count > kLogSize ? count - kLogSize : 0;
-    for (std::uint32_t n = count; n > oldest; --n) {
-        const std::size_t slot = (n - 1) % kLogSize;
-        if (logFrame_[slot].load(std::memory_order_relaxed) <= frame) {
-            return logPart_[slot].load(std::memory_order_relaxed);
-        }
-    }
-    return count > 0 ? logPart_[oldest % kLogSize].load(std::memory_order_relaxed) : 0;
 }
 
 }  // namespace tactivo

@@ -39,10 +39,10 @@ std::vector<Heard> Play(SetlistSchedule& schedule, std::map<int, int> steps, int
     BarPlan bar;
     std::int64_t frame = 0;
     for (int k = 0; k < maxBars; ++k) {
-        if (steps.count(k)) schedule.Step(steps[k]);
+        if (steps.count(k)) schedule.Steps().Step(steps[k]);
         if (!schedule.NextBar(bar)) break;
-        heard.push_back({schedule.PartAt(frame), bar.number, bar.tempo, bar.muted});
-        EXPECT_EQ(schedule.PartAt(frame + bar.Frames() - 1), heard.back().part);
+        heard.push_back({schedule.Steps().PartAt(frame), bar.number, bar.tempo, bar.muted});
+        EXPECT_EQ(schedule.Steps().PartAt(frame + bar.Frames() - 1), heard.back().part);
         EXPECT_GT(bar.Frames(), 0);
         frame += bar.Frames();
     }
