@@ -37,8 +37,10 @@ std::optional<int> StoredInt(std::u16string_view name) {
     return ReadSettingInt(kPlacementKey, name, 0);
 }
 
-// The engine and the queue it posts to live until the process ends: the queue is made first,
-// so it goes last.
+// The engine and the queue its player posts to live until the process ends. Function statics
+// die in the reverse order of their making: RunProgram makes this host before the first
+// MetronomeEngine::Instance() makes the engine, so at exit the engine (and its player's threads)
+// goes first and nothing can post to a host already gone.
 QtEventHost& ProgramEventHost() {
     static QtEventHost host;
     return host;

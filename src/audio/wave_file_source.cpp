@@ -14,6 +14,9 @@ namespace tactivo {
 namespace {
 
 constexpr std::int32_t kWavePeak = 0x7FFF0;
+// A float sample may lie beyond +-1.0, so a float file claims a peak of about twice full scale:
+// above kWavePeak, which makes the player always run it through the limiter. Integer files
+// cannot exceed kWavePeak and play unlimited.
 constexpr std::int32_t kFloat32Peak = 0x1000A8;
 constexpr double kFloat32Scale = 524288.0;
 constexpr double kFloat64Scale = 524272.0;  // the 16-bit full scale, unlike the float32 scale

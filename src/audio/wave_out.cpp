@@ -15,6 +15,10 @@ std::int16_t Scaled(std::int16_t sample, std::uint32_t channelVolume) {
                                      static_cast<std::int32_t>(kFullChannelVolume));
 }
 
+// Not atomic on purpose: only ScopedWaveOutLayer swaps it, on the thread that owns the player
+// and before that thread opens a device (or after it closed it); every reader runs on that same
+// thread too (configuring, opening, listing, setting the volume), and an open stream keeps the
+// layer it was opened on.
 WaveOutLayer* g_layerOverride = nullptr;
 
 }  // namespace

@@ -33,7 +33,7 @@ inline constexpr std::size_t kMaxWaitEvents = 64;
 //
 // Lifecycle: no thread -> Start -> running (Run executes) -> Run returns -> ended -> Stop (or
 // the next Start) joins it -> no thread. Start and Stop are called by the owner's thread;
-// the waits and IsStopRequested by Run; the report slots by Run, overridden by progress UIs.
+// the waits and IsStopRequested by Run; the task reports by Run, overridden by progress UIs.
 // A derived class must call Stop() in its own destructor, before its members go.
 class LThread {
 public:
@@ -43,21 +43,21 @@ public:
     LThread(const LThread&) = delete;
     LThread& operator=(const LThread&) = delete;
 
-    // Slot 0: whether the stop event is set (never waits).
+    // Whether the stop event is set (never waits).
     virtual bool IsStopRequested() const;
-    // Slot 1: true when the stop event was set within timeoutMs.
+    // True when the stop event was set within timeoutMs.
     virtual bool WaitForStop(std::int32_t timeoutMs);
-    // Slot 2: the stop event or `event`; a stop request wins when both are set.
+    // The stop event or `event`; a stop request wins when both are set.
     virtual WaitResult WaitForEvent(const LEvent& event, std::int32_t timeoutMs);
-    // Slot 3: up to 64 events with the stop event appended after them (so the listed events
+    // Up to 64 events with the stop event appended after them (so the listed events
     // win when several are set); events past the 63rd are not waited on.
     virtual WaitResult WaitForEvents(std::span<const LEvent* const> events,
                                      std::int32_t timeoutMs);
-    // Slots 4 to 6: the same without a time limit.
+    // The same three without a time limit.
     virtual void WaitForStopForever();
     virtual WaitResult WaitForEventForever(const LEvent& event);
     virtual WaitResult WaitForEventsForever(std::span<const LEvent* const> events);
-    // Slots 7 to 11: task reports; empty here, progress dialogs override them.
+    // Task reports; empty here, progress dialogs override them.
     virtual void ReportError(const std::u16string& text);
     virtual void SetStatusText(const std::u16string& text, std::int32_t line);
     virtual void SetProgress(double fraction);
@@ -80,7 +80,7 @@ public:
     const LEvent& StopEvent() const { return stopEvent_; }
 
 protected:
-    // Slot 12: the thread body.
+    // The thread body.
     virtual void Run() = 0;
 
 private:

@@ -14,7 +14,7 @@ namespace {
 // Beats in one measure of the table; 0 for "None".
 std::int32_t BeatsInMeasure(std::int32_t measureIndex) {
     std::int32_t beats = 0;
-    for (BeatMark mark : MeasureTable[static_cast<std::size_t>(measureIndex)].pattern) {
+    for (MeasureMark mark : MeasureTable[static_cast<std::size_t>(measureIndex)].pattern) {
         if (mark == kMarkEnd) break;
         ++beats;
     }
@@ -26,7 +26,9 @@ std::int32_t BeatsInMeasure(std::int32_t measureIndex) {
 BeatDisplay::BeatDisplay(const MetronomeEngine& engine, const EngineWindow& window, bool terminal)
     // A display registered during playback hears measure, subdivision and tempo before it hears
     // that playback started; those lines already show the beat, not "stopped".
-    : engine_(engine), window_(window), terminal_(terminal), playing_(engine.IsPlaying()) {}
+    : engine_(engine), window_(window), terminal_(terminal), playing_(engine.IsPlaying()) {
+    if (playing_ && engine_.Practice() != PracticeOptions{}) bars_.emplace(engine_.MakeSchedule());
+}
 
 BeatDisplay::~BeatDisplay() {
     if (terminal_ && !shown_.empty()) std::printf("\n");
@@ -40,6 +42,9 @@ void BeatDisplay::OnTempoChanged(std::int32_t, std::u16string_view) { Show(); }
 void BeatDisplay::OnPlaybackStarted() {
     playing_ = true;
     beats_ = 0;
+    barBeat_ = 0;
+    bars_.reset();
+    if (engine_.Practice() != PracticeOptions{}) bars_.emplace(engine_.MakeSchedule());
     Show();
 }
 
@@ -50,6 +55,7 @@ void BeatDisplay::OnPlaybackStopped() {
 
 void BeatDisplay::OnTick() {
     if (!playing_) return;
+    if (bars_) return OnPracticeTick();
     const std::uint64_t beats = BeatsElapsed();
     // The output's latency is learnt while it plays and may grow a little, which moves the
     // start later; a beat once shown stays shown rather than the counter stepping back.
@@ -73,7 +79,52 @@ std::uint64_t BeatDisplay::BeatsElapsed() const {
     return elapsedMs * static_cast<std::uint64_t>(rate) / (1000 * beatFrames);
 }
 
+std::int64_t BeatDisplay::HeardFrame() const {
+    const std::uint64_t elapsedMs = TicksSince(engine_.GetPlaybackStartTime(), window_.NowMs());
+    return static_cast<std::int64_t>(elapsedMs * static_cast<std::uint64_t>(std::max(Rate(), 0)) / 1000);
+}
+
+void BeatDisplay::OnPracticeTick() {
+    const std::int64_t frame = HeardFrame();
+    // Forward only, as the plain counter: a start moved later by the latency shows no step back.
+    if (!bars_->Seek(std::max(frame, bars_->BarStart()))) return;
+    barBeat_ = frame < bars_->BarStart() ? barBeat_ : bars_->BeatAt(frame);
+    Show();
+}
+
+std::int32_t BeatDisplay::MsUntilPracticeBeat() const {
+    const std::int32_t rate = Rate();
+    if (rate <= 0) return -1;
+    const std::int64_t next = bars_->BeatStart(barBeat_ + 1);
+    const std::int64_t frame = HeardFrame();
+    const std::uint32_t start = engine_.GetPlaybackStartTime();
+    const std::uint32_t now = window_.NowMs();
+    const std::uint64_t aheadMs = TicksSince(start, now) == 0 ? TicksSince(now, start) : 0;
+    const std::int64_t waitFrames = std::max<std::int64_t>(next - frame, 1);
+    const std::int64_t waitMs = (waitFrames * 1000 + rate - 1) / rate;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(static_cast<std::int64_t>(aheadMs) + waitMs, INT32_MAX));
+}
+
+std::string BeatDisplay::PracticeText() const {
+    const BarPlan& bar = bars_->Bar();
+    const auto tempo = static_cast<std::int32_t>(bar.tempo);
+    std::u16string measure;
+    std::u16string subdivision;
+    engine_.GetMeasure(&measure);
+    engine_.GetSubdivision(&subdivision);
+    // Bars after the count-in are numbered from 1, those of the count-in -N..-1.
+    const std::int64_t number = bar.number < 0 ? bar.number : bar.number + 1;
+    const bool accent = bar.marks[static_cast<std::size_t>(barBeat_)] == BeatMark::kAccent;
+    std::string text = std::to_string(tempo) + " bpm " + Utf8FromUtf16(TempoMarkingName(tempo)) + "  measure " +
+                       Utf8FromUtf16(measure) + "  subdivision " + Utf8FromUtf16(subdivision) + "  beat " + std::to_string(barBeat_ + 1) + "/" +
+                       std::to_string(bar.beats) + (accent ? " >" : "  ") + " bar " + std::to_string(number);
+    if (bar.countIn) text += "  count-in";
+    if (bar.muted) text += "  muted";
+    return text;
+}
+
 std::int32_t BeatDisplay::MsUntilLineChanges() const {
+    if (playing_ && bars_) return MsUntilPracticeBeat();
     const std::uint64_t beatFrames = BeatFrames();
     const std::int32_t rate = Rate();
     if (!playing_ || beatFrames == 0 || rate <= 0) return -1;
@@ -102,6 +153,8 @@ void BeatDisplay::Show() {
                        "  subdivision " + Utf8FromUtf16(subdivision) + "  ";
     if (!playing_) {
         text += "stopped";
+    } else if (bars_) {
+        text = PracticeText();
     } else if (const std::int32_t perMeasure = BeatsInMeasure(measureIndex); perMeasure > 0) {
         const std::uint64_t beat = beats_ % static_cast<std::uint64_t>(perMeasure);
         const bool accent = MeasureTable[static_cast<std::size_t>(measureIndex)].pattern[beat] == kMarkAccent;

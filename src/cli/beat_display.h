@@ -1,16 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cli/display_window.h"
+#include "engine/bar_timeline.h"
 #include "engine/engine_listener.h"
 #include "engine/metronome_engine.h"
 
 namespace tactivo::cli {
 
 // One status line for the terminal: tempo, marking, measure, subdivision and a beat counter
-// that moves on the engine's ticks. On a terminal the line is redrawn in place; otherwise each
+// that moves on the engine's ticks. With practice bars it follows the bars the engine plays: the
+// bar number (negative in the count-in), the tempo of that bar and whether it is muted. On a terminal the line is redrawn in place; otherwise each
 // change is a line of its own. It knows when the beat counter moves next, so that the ticks
 // can wait for it.
 class BeatDisplay : public EngineListener, public DisplayPacer {
@@ -34,12 +37,19 @@ private:
     std::uint64_t BeatFrames() const;
     std::int32_t Rate() const;
     void Show();
+    // With practice bars: the heard frame, the bar and beat it falls in, and the line for them.
+    std::int64_t HeardFrame() const;
+    void OnPracticeTick();
+    std::string PracticeText() const;
+    std::int32_t MsUntilPracticeBeat() const;
 
     const MetronomeEngine& engine_;
     const EngineWindow& window_;
     bool terminal_;
     bool playing_;
     std::uint64_t beats_ = 0;
+    std::optional<BarTimeline> bars_;  // only with practice bars, whose tempo and marks vary
+    std::int32_t barBeat_ = 0;
     std::string shown_;
 };
 

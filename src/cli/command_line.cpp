@@ -34,29 +34,34 @@ enum Takes : unsigned {
 
 enum class Option {
     kPreset, kTempo, kMeasure, kSubdiv, kSoundFile, kSoundLevel, kOutput, kFrames, kSeconds,
-    kDevice, kNewName, kPresetTempo, kPresetMeasure, kPresetSubdiv, kSchemeAccent, kSchemeBeat,
-    kSchemeClick, kBaseUrl,
+    kDevice, kNewName, kSchemeAccent, kSchemeBeat, kSchemeClick, kBaseUrl, kPracticeNumber,
+    kPattern, kPolySound, kPolyLevel, kExactTempo,
 };
 
 struct OptionInfo {
     std::string_view name;
     Option option;
     unsigned takes;
+    bool flag = false;  // takes no value
 };
+
+// The rhythm options, for a run and for the preset records alike.
+constexpr unsigned kRhythmTakes = kRunTakes | kPresetEditTakes;
 
 constexpr OptionInfo kOptions[] = {
     {"--preset", Option::kPreset, kRunTakes},
-    {"--tempo", Option::kTempo, kRunTakes},
-    {"--measure", Option::kMeasure, kRunTakes},
-    {"--subdiv", Option::kSubdiv, kRunTakes},
+    {"--tempo", Option::kTempo, kRhythmTakes},
+    {"--measure", Option::kMeasure, kRhythmTakes},
+    {"--subdiv", Option::kSubdiv, kRhythmTakes},
+    {"--pattern", Option::kPattern, kRunTakes},
+    {"--poly-sound", Option::kPolySound, kRunTakes},
+    {"--poly-level", Option::kPolyLevel, kRunTakes},
+    {"--exact-tempo", Option::kExactTempo, kRunTakes, true},
     {"--output", Option::kOutput, kRenderTakes | kLibraryTakes},
     {"--frames", Option::kFrames, kRenderTakes},
     {"--seconds", Option::kSeconds, kRunTakes},
     {"--device", Option::kDevice, kPlayTakes},
     {"--name", Option::kNewName, kRenameTakes},
-    {"--tempo", Option::kPresetTempo, kPresetEditTakes},
-    {"--measure", Option::kPresetMeasure, kPresetEditTakes},
-    {"--subdiv", Option::kPresetSubdiv, kPresetEditTakes},
     {"--accent", Option::kSchemeAccent, kSchemeEditTakes},
     {"--beat", Option::kSchemeBeat, kSchemeEditTakes},
     {"--click", Option::kSchemeClick, kSchemeEditTakes},
@@ -100,11 +105,6 @@ bool IsRecordCommand(Command command) {
 }
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
-// "-36..+12"
-std::string LevelRangeText() {
-    return std::to_string(kMinSoundLevelDb) + "..+" + std::to_string(kMaxSoundLevelDb);
-}
 
 bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
 
@@ -310,12 +310,22 @@ private:
                 soundSlot_ = sound.slot;
             }
         }
+        OptionInfo practiceInfo{};
+        if ((kRunTakes & takes_) && (practiceNumber_ = FindPracticeNumberOption(name))) {
+            practiceInfo = {practiceNumber_->name, Option::kPracticeNumber, kRunTakes};
+            info = &practiceInfo;
+        }
         if (!info) {
             Fail("unknown option " + Quoted(name) + " for " + CommandWords());
             return false;
         }
         std::string value;
-        if (equals != std::string::npos) {
+        if (info->flag) {
+            if (equals != std::string::npos) {
+                Fail("option " + Quoted(name) + " takes no value");
+                return false;
+            }
+        } else if (equals != std::string::npos) {
             value = arg.substr(equals + 1);
         } else if (next_ + 1 < args_.size()) {
             value = args_[++next_];
@@ -334,13 +344,32 @@ private:
     bool TakeLevel(SoundSlot slot, const OptionInfo& info, const std::string& value) {
         std::int32_t db = 0;
         if (!ParseInteger(value, db)) return Malformed(info, "a whole number of decibels", value);
+        if (!LevelInRange(info, db, value)) return false;
+        result_.line.run.Sound(slot).levelDb = db;
+        return true;
+    }
+
+    bool LevelInRange(const OptionInfo& info, std::int32_t db, const std::string& value) {
         // Outside the options page's range a level would wrap around in its 8 bits.
-        if (db < kMinSoundLevelDb || db > kMaxSoundLevelDb) {
-            Fail(Quoted(info.name) + " " + Quoted(value) + " is out of range (" + LevelRangeText() +
-                 " dB)");
+        if (db >= kMinSoundLevelDb && db <= kMaxSoundLevelDb) return true;
+        Fail(Quoted(info.name) + " " + Quoted(value) + " is out of range (" + LevelRangeText() + " dB)");
+        return false;
+    }
+
+    bool TakePracticeNumber(const PracticeNumberOption& option, const std::string& value) {
+        std::int32_t number = 0;
+        if (!ParseInteger(value, number)) {
+            Fail(Quoted(option.name) + " needs a whole number, " + std::to_string(option.least) + ".." +
+                 std::to_string(option.most) + ", not " + Quoted(value));
             return false;
         }
-        result_.line.run.Sound(slot).levelDb = db;
+        if (const std::string error = PracticeRangeError(option, number, value); !error.empty()) {
+            Fail(error);
+            return false;
+        }
+        PracticeRequest& practice = result_.line.run.practice;
+        practice.options.*option.field = number;
+        practice.given[static_cast<std::size_t>(&option - kPracticeNumberOptions)] = true;
         return true;
     }
 
@@ -378,15 +407,6 @@ private:
                 }
                 line.record.newName = value;
                 return true;
-            case Option::kPresetTempo:
-                line.record.tempoText = value;
-                return true;
-            case Option::kPresetMeasure:
-                line.record.measureName = value;
-                return true;
-            case Option::kPresetSubdiv:
-                line.record.subdivisionName = value;
-                return true;
             case Option::kSchemeAccent:
                 line.record.accentFile = value;
                 return true;
@@ -397,6 +417,11 @@ private:
                 line.record.clickFile = value;
                 return true;
             case Option::kTempo: {
+                // A preset record keeps the text for its own checks.
+                if (IsRecordCommand(line.command)) {
+                    line.record.tempoText = value;
+                    return true;
+                }
                 std::int32_t bpm = 0;
                 if (!ParseInteger(value, bpm)) {
                     return Malformed(info, "a whole number of beats per minute", value);
@@ -405,10 +430,30 @@ private:
                 return true;
             }
             case Option::kMeasure:
-                line.run.measureName = value;
+                (IsRecordCommand(line.command) ? line.record.measureName : line.run.measureName) = value;
                 return true;
             case Option::kSubdiv:
-                line.run.subdivisionName = value;
+                (IsRecordCommand(line.command) ? line.record.subdivisionName : line.run.subdivisionName) = value;
+                return true;
+            case Option::kPracticeNumber: return TakePracticeNumber(*practiceNumber_, value);
+            case Option::kPattern: {
+                const std::string error = ParsePattern(value, line.run.practice.options);
+                if (!error.empty()) Fail(error);
+                return error.empty();
+            }
+            case Option::kPolySound:
+                if (value.empty()) return Malformed(info, "a sound file", value);
+                line.run.practice.polySoundFile = value;
+                return true;
+            case Option::kPolyLevel: {
+                std::int32_t db = 0;
+                if (!ParseInteger(value, db)) return Malformed(info, "a whole number of decibels", value);
+                if (!LevelInRange(info, db, value)) return false;
+                line.run.practice.polyLevelDb = db;
+                return true;
+            }
+            case Option::kExactTempo:
+                line.run.practice.options.exactTempo = true;
                 return true;
             case Option::kSoundFile: return TakeFile(soundSlot_, info, value);
             case Option::kSoundLevel: return TakeLevel(soundSlot_, info, value);
@@ -452,6 +497,12 @@ private:
 
     void CheckComplete() {
         const CommandLine& line = result_.line;
+        if (line.command == Command::kRender || line.command == Command::kPlay) {
+            if (const std::string error = PracticeCombinationError(line.run.practice); !error.empty()) {
+                Fail(error);
+                return;
+            }
+        }
         switch (line.command) {
             case Command::kRender:
                 if (line.outputPath.empty()) {
@@ -517,188 +568,15 @@ private:
     bool haveSoundFile_ = false;
     bool haveRecordName_ = false;
     SoundSlot soundSlot_ = SoundSlot::kBeat;  // of the sound option being taken
+    const PracticeNumberOption* practiceNumber_ = nullptr;  // of the practice option being taken
     std::size_t libraryArguments_ = 0;
 };
 
-constexpr std::string_view kProgramUsage =
-    "Usage: tactivo-cli COMMAND [OPTIONS]\n"
-    "\n"
-    "Commands:\n"
-    "  render      write the click track to a 16-bit WAVE file\n"
-    "  play        play the click track with a beat display in the terminal\n"
-    "  sound-info  show what Tactivo makes of a sound file\n"
-    "  devices     list the output devices\n"
-    "  preset      list, save, change, apply or delete presets\n"
-    "  scheme      list, save, change, apply or delete sound schemes\n"
-    "  setlist     list, show, save or delete setlists\n"
-    "  library     browse and download the sound library\n"
-    "\n"
-    "Run 'tactivo-cli COMMAND --help' for the options of a command,\n"
-    "'tactivo-cli --version' for the version.\n";
-
-// "  --tempo BPM          " and the help, in the columns of the usage texts.
-std::string OptionLine(std::string_view option, std::string_view help) {
-    constexpr std::size_t kHelpColumn = 23;
-    std::string line = "  " + std::string(option);
-    line.resize(std::max(kHelpColumn, line.size() + 1), ' ');
-    return line + std::string(help) + "\n";
-}
-
-std::string RunOptionsUsage() {
-    std::string text = "Rhythm and sound options (each for this run only; nothing is stored):\n";
-    text += OptionLine("--preset NAME", "the tempo, measure and subdivision of a stored preset;");
-    text += OptionLine("", "the rhythm options given after it win over it");
-    text += OptionLine("--tempo BPM", "beats per minute, kept within " + std::to_string(kMinTempo) +
-                                          ".." + std::to_string(kMaxTempo) + " (a warning says so)");
-    text += OptionLine("--measure NAME", NameList(kMeasureCount, MeasureName, " or "));
-    text += OptionLine("--subdiv NAME", "clicks per beat: " + NameList(kSubdivisionCount, SubdivisionName, " or "));
-    for (const SoundOptionNames& sound : kSoundOptions) {
-        text += OptionLine(std::string(sound.fileOption) + " FILE", sound.fileHelp);
-    }
-    for (const SoundOptionNames& sound : kSoundOptions) {
-        text += OptionLine(std::string(sound.levelOption) + " DB",
-                           std::string(sound.levelHelp) + " in whole decibels, " + LevelRangeText());
-    }
-    text += "A sound file must open and last more than 0 and less than " +
-            std::to_string(kUsableSoundLimitMs) + " ms; another is refused.\n";
-    return text + "Without an option the stored tempo, measure, subdivision, sounds and levels apply.\n";
-}
-
-constexpr std::string_view kRenderUsage =
-    "Usage: tactivo-cli render --output FILE (--frames N | --seconds S) [OPTIONS]\n"
-    "\n"
-    "Writes the click track as the sound output receives it, as 16-bit PCM WAVE.\n"
-    "  --output FILE        the WAVE file to write (replaced only once it is complete);\n"
-    "                       - for standard output\n"
-    "  --frames N           length in frames\n"
-    "  --seconds S          length in seconds (S x sample rate, rounded down)\n"
-    "\n";
-
-constexpr std::string_view kPlayUsage =
-    "Usage: tactivo-cli play [OPTIONS] [--device NAME] [--seconds S]\n"
-    "\n"
-    "Plays the click track. Keys (when standard input is a terminal): + and - change the tempo,\n"
-    "t tapped in time sets it from the taps, space stops and starts, q quits. Ctrl+C also quits.\n"
-    "  --device NAME        an output device as 'tactivo-cli devices' lists it or as the\n"
-    "                       Options window shows it, in any capitals (default: the device\n"
-    "                       chosen in Tactivo); an unknown one exits with 2\n"
-    "  --seconds S          stop after S seconds\n"
-    "\n";
-
-std::string SoundInfoUsage() {
-    return "Usage: tactivo-cli sound-info FILE\n"
-           "\n"
-           "Prints status, rate, channels, peak, length (frames), milliseconds and usable (1 when the\n"
-           "file can serve as a metronome sound: it opens and lasts more than 0 and less than " +
-           std::to_string(kUsableSoundLimitMs) + " ms).\n";
-}
-
-// The lines shared by the preset and scheme usage texts.
-std::string RecordActionsUsage(std::string_view kind, std::string_view listed, std::string_view leftOut) {
-    std::string text;
-    text += OptionLine("list", "one line per " + std::string(kind) + " in name order, split by tabs:");
-    text += OptionLine("", std::string(listed) + " and record name");
-    text += OptionLine("save", "stores a new " + std::string(kind) + " and prints its record name;");
-    text += OptionLine("", std::string(leftOut));
-    text += OptionLine("change", "changes a stored " + std::string(kind) + " and prints its record name;");
-    text += OptionLine("", "what is left out stays as it is");
-    return text;
-}
-
-std::string RefusalUsage() {
-    return "A NAME has up to " + std::to_string(kMaxTextChars) +
-           " characters. A refused entry prints Tactivo's message and exits\n"
-           "with 2; nothing is written then.\n";
-}
-
-std::string PresetUsage() {
-    std::string text =
-        "Usage: tactivo-cli preset list\n"
-        "       tactivo-cli preset save NAME [--tempo BPM] [--measure NAME] [--subdiv NAME]\n"
-        "       tactivo-cli preset change OLD [--name NEW] [--tempo BPM] [--measure NAME] [--subdiv NAME]\n"
-        "       tactivo-cli preset apply NAME\n"
-        "       tactivo-cli preset delete NAME\n"
-        "\n"
-        "The presets Tactivo keeps, found by name in any capitals of A-Z.\n";
-    text += RecordActionsUsage("preset", "name, tempo, measure, subdivision",
-                               "what is left out is taken from the current settings");
-    text += OptionLine("apply", "makes the preset's rhythm the current settings (the next play");
-    text += OptionLine("", "uses it)");
-    text += OptionLine("delete", "deletes the preset");
-    text += OptionLine("--name NEW", "the preset's new name");
-    text += OptionLine("--tempo BPM", "beats per minute, " + std::to_string(kMinTempo) + ".." +
-                                          std::to_string(kMaxTempo));
-    text += OptionLine("--measure NAME", NameList(kMeasureCount, MeasureName, " or "));
-    text += OptionLine("--subdiv NAME", "clicks per beat: " + NameList(kSubdivisionCount, SubdivisionName, " or "));
-    return text + RefusalUsage();
-}
-
-std::string SchemeUsage() {
-    std::string text =
-        "Usage: tactivo-cli scheme list\n"
-        "       tactivo-cli scheme save NAME [--accent FILE] [--beat FILE] [--click FILE]\n"
-        "       tactivo-cli scheme change OLD [--name NEW] [--accent FILE] [--beat FILE] [--click FILE]\n"
-        "       tactivo-cli scheme apply NAME\n"
-        "       tactivo-cli scheme delete NAME\n"
-        "\n"
-        "The sound schemes Tactivo keeps, found by name in any capitals of A-Z.\n";
-    text += RecordActionsUsage("scheme", "name, accent, beat and click file",
-                               "a sound left out is the default sound");
-    text += OptionLine("apply", "makes the scheme's three sounds the current sounds, default");
-    text += OptionLine("", "ones included (the next play uses them)");
-    text += OptionLine("delete", "deletes the scheme");
-    text += OptionLine("--name NEW", "the scheme's new name");
-    text += OptionLine("--accent FILE", "the accent sound; an empty FILE ('') is the default sound");
-    text += OptionLine("--beat FILE", "the beat sound");
-    text += OptionLine("--click FILE", "the subdivision click sound");
-    text += "A sound file must be a WAVE file longer than 0 and shorter than " +
-            std::to_string(kUsableSoundLimitMs) + " ms.\n";
-    return text + RefusalUsage();
-}
-
-constexpr std::string_view kSetlistUsage =
-    "Usage: tactivo-cli setlist list\n"
-    "       tactivo-cli setlist show NAME\n"
-    "       tactivo-cli setlist save NAME ENTRY...\n"
-    "       tactivo-cli setlist delete NAME\n"
-    "\n"
-    "The setlists Tactivo keeps, found by name in any capitals of A-Z: songs in order, each a\n"
-    "preset or a tempo map.\n"
-    "  list                 one line per setlist in name order, split by tabs: name, number\n"
-    "                       of entries and record name\n"
-    "  show NAME            one line per entry: its number and the entry as save takes it,\n"
-    "                       then 'missing' when its preset or map has gone\n"
-    "  save NAME ENTRY...   stores the setlist (replacing the one of that name) and prints its\n"
-    "                       record name\n"
-    "  delete NAME          deletes the setlist\n"
-    "An ENTRY is a preset's name or map:PATH (a tempo map file), optionally followed by @N (go\n"
-    "on to the next entry after N bars, 1 to 9999) or @end (at the end of the map); without\n"
-    "one, playing waits for the key. Example:\n"
-    "  tactivo-cli setlist save Friday 'Blue Bossa@32' map:songs/intro.map@end Ballad\n"
-    "An unknown preset, a map that cannot be read and a refused name print why and exit\n"
-    "with 2; nothing is written then.\n";
-
-constexpr std::string_view kDevicesUsage =
-    "Usage: tactivo-cli devices\n"
-    "\n"
-    "Lists the output devices, the default first, in the form that --device takes.\n";
-
-constexpr std::string_view kLibraryUsage =
-    "Usage: tactivo-cli library list [FOLDER] [--base-url URL]\n"
-    "       tactivo-cli library get FOLDER NAME --output FILE [--base-url URL]\n"
-    "\n"
-    "Browses the sound library as the Sound Library window does, through the same cache.\n"
-    "  list [FOLDER]        the folders (as NAME/) and then the sounds of FOLDER (default: the\n"
-    "                       top of the library), one a line; a sound's line holds Name, Length,\n"
-    "                       Size (MB), Composer, Publisher and Downloaded, separated by tabs\n"
-    "  get FOLDER NAME      downloads a sound and writes it as a WAVE file\n"
-    "  --output FILE        where get writes the sound (replaced only once it is complete)\n"
-    "  --base-url URL       the library to use, http://... or file:///... (default: the\n"
-    "                       SoundLibrary\\BaseUrl setting, else the library installed with Tactivo)\n"
-    "FOLDER is a path such as music/classic. A connection failure exits with 1; an unknown\n"
-    "folder or sound exits with 2.\n";
-
 }  // namespace
+
+std::string LevelRangeText() {
+    return std::to_string(kMinSoundLevelDb) + "..+" + std::to_string(kMaxSoundLevelDb);
+}
 
 std::uint64_t Seconds::FramesAt(std::int32_t rateHz) const {
     if (rateHz <= 0) return 0;
@@ -726,21 +604,6 @@ const char* CommandName(Command command) {
         if (info.command == command) return info.name.data();
     }
     return "tactivo-cli";
-}
-
-std::string UsageText(Command command) {
-    switch (command) {
-        case Command::kRender: return std::string(kRenderUsage) + RunOptionsUsage();
-        case Command::kPlay: return std::string(kPlayUsage) + RunOptionsUsage();
-        case Command::kSoundInfo: return SoundInfoUsage();
-        case Command::kDevices: return std::string(kDevicesUsage);
-        case Command::kPreset: return PresetUsage();
-        case Command::kScheme: return SchemeUsage();
-        case Command::kSetlist: return std::string(kSetlistUsage);
-        case Command::kLibrary: return std::string(kLibraryUsage);
-        case Command::kNone: break;
-    }
-    return std::string(kProgramUsage);
 }
 
 }  // namespace tactivo::cli

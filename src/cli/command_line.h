@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/practice_options.h"
 #include "engine/rhythm_state.h"
 
 namespace tactivo::cli {
@@ -58,6 +59,7 @@ struct RunOptions {
     std::optional<std::string> measureName;
     std::optional<std::string> subdivisionName;
     std::array<SoundOption, 3> sounds;  // by SoundSlot
+    PracticeRequest practice;
 
     SoundOption& Sound(SoundSlot slot) { return sounds[static_cast<std::size_t>(slot)]; }
     const SoundOption& Sound(SoundSlot slot) const { return sounds[static_cast<std::size_t>(slot)]; }
@@ -117,8 +119,8 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 
-// Text of --help, for a command or (kNone) for the program.
-std::string UsageText(Command command);
+// "-36..+12": the range of the sound levels.
+std::string LevelRangeText();
 
 // Every name of a table, for a person: "None, 2, 3" and the last after lastSeparator (", " or
 // " or ").

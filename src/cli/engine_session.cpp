@@ -78,6 +78,38 @@ int EngineSession::Begin(const RunOptions& options, std::string_view doing) {
     }
     // As after reloading the sounds: a beat sound at another rate keeps the tempo.
     engine_.UpdateFrameCounts();
+    return ApplyPractice(options);
+}
+
+int EngineSession::ApplyPractice(const RunOptions& options) {
+    const PracticeRequest& practice = options.practice;
+    if (!practice.Any()) return kExitOk;
+    // Only known now: a preset may have given the subdivision.
+    const std::int32_t subdivisions = engine_.GetSubdivision() + 1;
+    if (practice.options.swingPercent != kStraightSwing && subdivisions % 2 != 0) {
+        std::u16string name;
+        engine_.GetSubdivision(&name);
+        return Report(kExitBadInput, "'--swing " + std::to_string(practice.options.swingPercent) +
+                                         "' needs an even subdivision (2, 4, 6 or 8), not " + Utf8FromUtf16(name));
+    }
+    if (practice.options.polyClicks == 0) {
+        engine_.SetPractice(practice.options);
+        return kExitOk;
+    }
+    // The second voice is the click sound of this run unless it has one of its own.
+    const SoundOption& click = options.Sound(SoundSlot::kClick);
+    const std::u16string path = practice.polySoundFile ? Utf16FromBytes(*practice.polySoundFile)
+                                : click.file              ? Utf16FromBytes(*click.file)
+                                                          : engine_.SoundPath(SoundSlot::kClick);
+    const std::int32_t level = practice.polyLevelDb ? *practice.polyLevelDb
+                               : click.levelDb      ? *click.levelDb
+                                                    : StoredSoundLevel(SoundSlot::kClick);
+    const SourceRef sound = OpenLevelledSound(path, SoundLevelFromStored(level));
+    if (!sound->IsUsable()) {
+        return Report(kExitBadInput, "cannot use sound file '" + Utf8FromUtf16(path) + "' for --poly-sound (status " +
+                                         std::to_string(sound->Status()) + ")");
+    }
+    engine_.SetPractice(practice.options, sound);
     return kExitOk;
 }
 

@@ -29,6 +29,7 @@ public:
 
 private:
     int ApplySound(SoundSlot slot, const SoundOption& option, std::string_view optionName);
+    int ApplyPractice(const RunOptions& options);
 
     // The terminal's line changes a few times a second: the engine's display timers need not
     // run more often than this.

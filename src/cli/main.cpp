@@ -6,6 +6,7 @@
 #include "cli/cli_status.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/usage_text.h"
 
 using namespace tactivo::cli;
 

@@ -47,62 +47,32 @@ bool TakeOptions(const RecordCommand& command, PresetValues& values) {
 }
 
 int Store(std::u16string_view oldName, std::u16string_view name, const PresetValues& values) {
-    const SaveResult saved = SavePreset(oldName, PresetEntry{name, values});
-    if (saved.refusal) return Report(kExitBadInput, Utf8FromUtf16(saved.refusal->message));
-    if (saved.recordName.empty()) {
-        return Report(kExitFailed, "could not write the preset in '" + PresetFolder().string() + "'");
-    }
-    std::printf("%s\n", Utf8FromUtf16(saved.recordName).c_str());
-    return kExitOk;
+    return ReportSaved(SavePreset(oldName, PresetEntry{name, values}), "preset", PresetFolder());
 }
 
-int Save(const RecordCommand& command) {
-    // As the Save command takes the front panel's rhythm.
-    PresetValues values{ReadSetting(kTempoSetting), ReadSetting(kMeasureSetting),
+// As the Save command takes the front panel's rhythm.
+PresetValues StoredRhythm() {
+    return PresetValues{ReadSetting(kTempoSetting), ReadSetting(kMeasureSetting),
                         ReadSetting(kSubDivSetting)};
-    if (!TakeOptions(command, values)) return kExitBadInput;
-    return Store(u"", Utf16FromUtf8(command.name), values);
 }
 
-int Change(const RecordCommand& command) {
-    const std::optional<std::u16string> recordName = PresetRecordNamed(command.name);
-    if (!recordName) return kExitBadInput;
-    RecordFile record;
-    record.Open(PresetFolder(), *recordName);
-    const std::u16string storedName = record.GetText(kRecordNameKey);
-    PresetValues values = ReadPresetValues(record);
-    record.Close();
-    if (!TakeOptions(command, values)) return kExitBadInput;
-    const std::u16string name = command.newName ? Utf16FromUtf8(*command.newName) : storedName;
-    return Store(storedName, name, values);
-}
-
-int Apply(const RecordCommand& command) {
-    const std::optional<std::u16string> recordName = PresetRecordNamed(command.name);
-    if (!recordName) return kExitBadInput;
+int Apply(const RecordCommand&, const std::u16string& recordName) {
     // The desktop program's engine, which stores what it is set to.
     EventLoop loop;
     EventLoopWindow window(loop);
     MetronomeEngine engine(loop, StoredSettings::kWriteChanges);
     engine.Attach(window);  // the stored rhythm, so that only changes are stored
-    ApplyPresetRhythm(engine, ReadPresetToApply(*recordName));
+    ApplyPresetRhythm(engine, ReadPresetToApply(recordName));
     engine.Detach();
     return kExitOk;
 }
 
+constexpr StoredRecordKind<PresetValues> kPresets{
+    "preset", List, PresetRecordNamed, DeletePresetNamed, PresetFolder, ReadPresetValues,
+    StoredRhythm, TakeOptions, Store, Apply};
+
 }  // namespace
 
-int RunPreset(const CommandLine& line) {
-    const RecordCommand& command = line.record;
-    switch (command.action) {
-        case RecordAction::kList: return List();
-        case RecordAction::kSave: return Save(command);
-        case RecordAction::kChange: return Change(command);
-        case RecordAction::kApply: return Apply(command);
-        case RecordAction::kDelete: return DeletePresetNamed(command.name);
-        case RecordAction::kNone: break;
-    }
-    return Report(kExitBadInput, "preset needs an action");
-}
+int RunPreset(const CommandLine& line) { return RunRecordCommand(kPresets, line.record); }
 
 }  // namespace tactivo::cli

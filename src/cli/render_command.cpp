@@ -4,24 +4,20 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "audio/output_device.h"
-#include "audio/output_levels.h"
 #include "audio/playback_chain.h"
 #include "audio/wave_out.h"
 #include "cli/cli_status.h"
 #include "cli/commands.h"
 #include "cli/engine_session.h"
+#include "cli/render_loop.h"
 #include "cli/render_progress.h"
 #include "cli/terminal.h"
 #include "cli/wave_writer.h"
-#include "engine/click_track_source.h"
 
 namespace tactivo::cli {
 namespace {
-
-constexpr std::size_t kWriteBlockBytes = 1 << 20;
 
 // A render writes a file and opens no device, so the system's devices are never looked up:
 // the engine's player is configured against this empty layer instead.
@@ -38,6 +34,18 @@ public:
     WaveOutResult GetVolume(std::int32_t, std::uint32_t&) override { return kWaveBadDevice; }
 };
 
+class FileSink : public PcmSink {
+public:
+    FileSink(WaveWriter& writer, RenderProgress& progress) : writer_(writer), progress_(progress) {}
+    bool Write(const std::int16_t* samples, std::size_t count) override { return writer_.Write(samples, count); }
+    bool StopRequested() override { return StopSignalReceived(); }
+    void Rendered(std::uint64_t frames) override { progress_.Update(frames); }
+
+private:
+    WaveWriter& writer_;
+    RenderProgress& progress_;
+};
+
 std::string OutputName(const CommandLine& line) {
     return line.outputPath == WaveWriter::kStandardOutput ? "standard output" : line.outputPath;
 }
@@ -51,7 +59,7 @@ int RunRender(const CommandLine& line) {
     if (const int status = session.Begin(line.run, "rendering"); status != kExitOk) return status;
 
     // The chain a playback started now would hand the device.
-    const SourceRef track = MakeSource<LClickTrackSource>(session.engine().Rhythm());
+    const SourceRef track = session.engine().NewClickTrack();
     if (!track->IsUsable()) {
         return Report(kExitFailed, "the click track cannot play (status " +
                                        std::to_string(track->Status()) + ")");
@@ -75,35 +83,18 @@ int RunRender(const CommandLine& line) {
     // A long render may be interrupted: stop between blocks so the temporary file goes too.
     InstallStopSignalHandlers();
     RenderProgress progress(frames, output->SampleRate(), SystemClock(), stderr, ::isatty(STDERR_FILENO) != 0);
-    // Whole reads of the chain per block of about a mebibyte: few writes, and each of them
-    // straight from the buffer.
-    const std::size_t readSamples = static_cast<std::size_t>(kMaxReadFrames) * channels;
-    const std::size_t blockReads = std::max<std::size_t>(1, kWriteBlockBytes / (readSamples * 2));
-    std::vector<Sample> samples(readSamples);
-    std::vector<std::int16_t> pcm(readSamples * blockReads);
-    std::size_t filled = 0;
-    for (std::uint64_t done = 0; done < frames;) {
-        if (StopSignalReceived()) {
+    FileSink sink(writer, progress);
+    switch (RenderPcm(*output, frames, sink)) {
+        case RenderEnd::kDone: break;
+        case RenderEnd::kStopped:
             progress.Clear();
             if (writer.WritesDirectly()) {
                 return Report(kExitInterrupted, "interrupted; " + OutputName(line) + " got part of the track");
             }
             return Report(kExitInterrupted, "interrupted; nothing was written to " + OutputName(line));
-        }
-        const auto n = static_cast<std::int32_t>(std::min<std::uint64_t>(kMaxReadFrames, frames - done));
-        output->Read(samples.data(), n);
-        const std::size_t count = static_cast<std::size_t>(n) * channels;
-        InternalTo16Bit(samples.data(), pcm.data() + filled, count);
-        filled += count;
-        done += static_cast<std::uint64_t>(n);
-        if (filled + readSamples > pcm.size() || done == frames) {
-            if (!writer.Write(pcm.data(), filled)) {
-                progress.Clear();
-                return Report(kExitBadInput, writer.error());
-            }
-            filled = 0;
-            progress.Update(done);
-        }
+        case RenderEnd::kWriteFailed:
+            progress.Clear();
+            return Report(kExitBadInput, writer.error());
     }
     progress.Clear();
     if (!writer.Commit()) return Report(kExitBadInput, writer.error());

@@ -64,39 +64,13 @@ bool TakeFiles(const RecordCommand& command, SoundFileSet& files) {
 }
 
 int Store(std::u16string_view oldName, std::u16string_view name, const SoundFileSet& files) {
-    const SaveResult saved = SaveSoundScheme(oldName, name, files);
-    if (saved.refusal) return Report(kExitBadInput, Utf8FromUtf16(saved.refusal->message));
-    if (saved.recordName.empty()) {
-        return Report(kExitFailed,
-                      "could not write the sound scheme in '" + SoundSchemeFolder().string() + "'");
-    }
-    std::printf("%s\n", Utf8FromUtf16(saved.recordName).c_str());
-    return kExitOk;
+    return ReportSaved(SaveSoundScheme(oldName, name, files), "sound scheme", SoundSchemeFolder());
 }
 
-int Save(const RecordCommand& command) {
-    SoundFileSet files;
-    if (!TakeFiles(command, files)) return kExitBadInput;
-    return Store(u"", Utf16FromUtf8(command.name), files);
-}
+SoundFileSet NoFiles() { return {}; }
 
-int Change(const RecordCommand& command) {
-    const std::optional<std::u16string> recordName = SchemeRecordNamed(command.name);
-    if (!recordName) return kExitBadInput;
-    RecordFile record;
-    record.Open(SoundSchemeFolder(), *recordName);
-    const std::u16string storedName = record.GetText(kRecordNameKey);
-    SoundFileSet files = ReadSchemeFiles(record);
-    record.Close();
-    if (!TakeFiles(command, files)) return kExitBadInput;
-    const std::u16string name = command.newName ? Utf16FromUtf8(*command.newName) : storedName;
-    return Store(storedName, name, files);
-}
-
-int Apply(const RecordCommand& command) {
-    const std::optional<std::u16string> recordName = SchemeRecordNamed(command.name);
-    if (!recordName) return kExitBadInput;
-    switch (ApplySoundScheme(*recordName)) {
+int Apply(const RecordCommand& command, const std::u16string& recordName) {
+    switch (ApplySoundScheme(recordName)) {
         case SchemeApplied::kApplied: return kExitOk;
         case SchemeApplied::kUnreadable:
             return Report(kExitFailed, "could not read the sound scheme '" + command.name + "'");
@@ -107,19 +81,12 @@ int Apply(const RecordCommand& command) {
                                    (DataSubfolder(kMiscFolder) / "Options.dat").string() + "': " + reason);
 }
 
+constexpr StoredRecordKind<SoundFileSet> kSchemes{
+    "scheme", List, SchemeRecordNamed, DeleteSchemeNamed, SoundSchemeFolder, ReadSchemeFiles,
+    NoFiles, TakeFiles, Store, Apply};
+
 }  // namespace
 
-int RunScheme(const CommandLine& line) {
-    const RecordCommand& command = line.record;
-    switch (command.action) {
-        case RecordAction::kList: return List();
-        case RecordAction::kSave: return Save(command);
-        case RecordAction::kChange: return Change(command);
-        case RecordAction::kApply: return Apply(command);
-        case RecordAction::kDelete: return DeleteSchemeNamed(command.name);
-        case RecordAction::kNone: break;
-    }
-    return Report(kExitBadInput, "scheme needs an action");
-}
+int RunScheme(const CommandLine& line) { return RunRecordCommand(kSchemes, line.record); }
 
 }  // namespace tactivo::cli

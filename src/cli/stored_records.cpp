@@ -1,5 +1,7 @@
 #include "cli/stored_records.h"
 
+#include <cstdio>
+
 #include "cli/cli_status.h"
 #include "engine/metronome_engine.h"
 #include "presets/record_names.h"
@@ -56,6 +58,15 @@ std::optional<std::u16string> PresetRecordNamed(const std::string& name) {
 
 std::optional<std::u16string> SchemeRecordNamed(const std::string& name) {
     return RecordNamed(SoundSchemeFolder(), name, kSchemeWord);
+}
+
+int ReportSaved(const SaveResult& saved, const char* what, const std::filesystem::path& folder) {
+    if (saved.refusal) return Report(kExitBadInput, Utf8FromUtf16(saved.refusal->message));
+    if (saved.recordName.empty()) {
+        return Report(kExitFailed, std::string("could not write the ") + what + " in '" + folder.string() + "'");
+    }
+    std::printf("%s\n", Utf8FromUtf16(saved.recordName).c_str());
+    return kExitOk;
 }
 
 void ApplyPresetRhythm(MetronomeEngine& engine, const PresetToApply& preset) {

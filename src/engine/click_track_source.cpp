@@ -2,30 +2,34 @@
 
 #include <algorithm>
 
+#include "engine/practice_schedule.h"
+#include "engine/rhythm_timing.h"
+
 namespace tactivo {
 
 namespace {
 
 constexpr std::int32_t kFallbackSampleRate = 44100;
 
-// The last non-zero status in the order beat, accent, click.
-SourceStatus SoundsStatus(const RhythmState& rhythm) {
+// The last non-zero status in the order beat, accent, click, second voice.
+SourceStatus SoundsStatus(const RhythmState& rhythm, const std::optional<SourceRef>& polySound) {
     SourceStatus status = rhythm.beatSound->Status();
     if (rhythm.accentSound->Status() != kSourceUsable) status = rhythm.accentSound->Status();
     if (rhythm.clickSound->Status() != kSourceUsable) status = rhythm.clickSound->Status();
+    if (polySound && (*polySound)->Status() != kSourceUsable) status = (*polySound)->Status();
     return status;
 }
 
 // A rate of 0 or less is replaced, with status 3, by the base constructor.
-std::int32_t TrackSampleRate(const RhythmState& rhythm) {
-    if (SoundsStatus(rhythm) != kSourceUsable) return kFallbackSampleRate;
+std::int32_t TrackSampleRate(const RhythmState& rhythm, const std::optional<SourceRef>& polySound) {
+    if (SoundsStatus(rhythm, polySound) != kSourceUsable) return kFallbackSampleRate;
     return rhythm.beatSound->SampleRate();
 }
 
-std::uint8_t TrackChannels(const RhythmState& rhythm) {
-    if (SoundsStatus(rhythm) != kSourceUsable) return 1;
+std::uint8_t TrackChannels(const RhythmState& rhythm, const std::optional<SourceRef>& polySound) {
+    if (SoundsStatus(rhythm, polySound) != kSourceUsable) return 1;
     return std::max({std::uint8_t{1}, rhythm.beatSound->Channels(), rhythm.accentSound->Channels(),
-                     rhythm.clickSound->Channels()});
+                     rhythm.clickSound->Channels(), polySound ? (*polySound)->Channels() : std::uint8_t{1}});
 }
 
 // Turns count frames of `from` channels at the start of buffer into frames of `to` channels,
@@ -46,63 +50,172 @@ void SpreadChannels(Sample* buffer, std::int32_t count, std::int32_t from, std::
     }
 }
 
+std::unique_ptr<BarSchedule> PlainSchedule(const RhythmState& rhythm) {
+    const ScheduleRhythm plain{rhythm.beatSound->SampleRate(), rhythm.tempo, rhythm.measureIndex,
+                               rhythm.subdivisions, rhythm.samplesPerClick};
+    return std::make_unique<PracticeSchedule>(plain, PracticeOptions{});
+}
+
+std::int64_t PlayedFrames(LSoundSource& sound, std::int64_t interval) {
+    return PlayableLength(sound.GetLength(), static_cast<std::int32_t>(std::min<std::int64_t>(interval, INT32_MAX)));
+}
+
 }  // namespace
 
 LClickTrackSource::LClickTrackSource(const RhythmState& engineRhythm)
-    : LSoundSource(TrackSampleRate(engineRhythm), TrackChannels(engineRhythm), kClickTrackPeak),
-      rhythm_(engineRhythm) {
-    const SourceStatus soundsStatus = SoundsStatus(rhythm_);
+    : LClickTrackSource(engineRhythm, PlainSchedule(engineRhythm)) {}
+
+LClickTrackSource::LClickTrackSource(const RhythmState& engineRhythm, std::unique_ptr<BarSchedule> schedule,
+                                     std::optional<SourceRef> polySound)
+    : LSoundSource(TrackSampleRate(engineRhythm, polySound), TrackChannels(engineRhythm, polySound),
+                   kClickTrackPeak),
+      rhythm_(engineRhythm),
+      schedule_(std::move(schedule)),
+      polySound_(std::move(polySound)) {
+    const SourceStatus soundsStatus = SoundsStatus(rhythm_, polySound_);
     if (soundsStatus != kSourceUsable) SetStatus(soundsStatus);
-    // Playback always begins on the first click of a measure, whatever the copy held.
-    rhythm_.RewindToMeasureStart();
+    if (polySound_) scratch_.resize(static_cast<std::size_t>(kMaxReadFrames) * Channels());
+    samplesPerBeat_ = rhythm_.samplesPerBeat;
 }
 
 void LClickTrackSource::Read(Sample* out, std::int32_t frames) {
     const std::int32_t channels = Channels();
-    // Without a click grid, or with a sound that may have more channels than the track,
-    // there is nothing safe to play: silence, and never a stall.
-    if (!IsUsable() || rhythm_.samplesPerClick <= 0) {
-        std::fill_n(out, std::max(frames, std::int32_t{0}) * channels, Sample{0});
-        return;
-    }
     while (frames > 0) {
-        if (rhythm_.positionInClick == 0) {
-            rhythm_.ChooseNextClickSound();
-            rhythm_.CurrentSound()->Seek(0);
+        if (positionInBar_ >= barFrames_ && !StartBar()) {
+            // No grid to play, or a schedule that has ended: silence, and never a stall.
+            std::fill_n(out, frames * channels, Sample{0});
+            return;
         }
-        std::int32_t done = 0;
-        if (rhythm_.positionInClick < rhythm_.soundLength) {
-            done = RenderSound(out, frames);
-        } else {
-            // The silent tail; with a playable length of 0 that is the whole interval.
-            done = std::min(frames, rhythm_.samplesPerClick - rhythm_.positionInClick);
-            std::fill_n(out, done * channels, Sample{0});
+        const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(frames, barFrames_ - positionInBar_));
+        RenderMain(out, n);
+        if (PolyPlays()) MixPoly(out, n);
+        if (bar_.gain != 1.0f) {
+            for (Sample* s = out; s != out + n * channels; ++s) *s = static_cast<Sample>(static_cast<float>(*s) * bar_.gain);
         }
-        out += done * channels;
-        frames -= done;
-        Advance(done);
+        positionInBar_ += n;
+        AdvanceBeatCycle(n);
+        out += n * channels;
+        frames -= n;
     }
 }
 
-std::int32_t LClickTrackSource::RenderSound(Sample* out, std::int32_t frames) {
-    // Counted from our own interval position, which the sound's position follows from its
-    // Seek(0); a sound that misreports its position can then neither stall nor overrun.
-    const std::int32_t count = std::min(frames, rhythm_.soundLength - rhythm_.positionInClick);
-    LSoundSource& sound = *rhythm_.CurrentSound();
+bool LClickTrackSource::StartBar() {
+    if (ended_ || !IsUsable() || !schedule_ || !schedule_->NextBar(bar_) || bar_.Frames() <= 0) {
+        ended_ = true;
+        return false;
+    }
+    barFrames_ = bar_.Frames();
+    positionInBar_ = 0;
+    const std::int32_t beatCycle = SamplesPerBeat(SampleRate(), static_cast<std::int32_t>(bar_.tempo));
+    if (beatCycle != samplesPerBeat_) {
+        samplesPerBeat_ = beatCycle;
+        positionInBeat_ = 0;
+    }
+    StartClick(0, 0);
+    if (PolyPlays()) StartPolyClick(0, 0);
+    return true;
+}
+
+LSoundSource* LClickTrackSource::ClickSound(std::int32_t k) {
+    if (bar_.muted) return nullptr;
+    const std::int32_t beat = k / bar_.subdivisions;
+    const BeatMark mark = bar_.marks[static_cast<std::size_t>(beat)];
+    if (mark == BeatMark::kSilent) return nullptr;
+    if (k % bar_.subdivisions != 0) return bar_.countIn ? nullptr : rhythm_.clickSound.get();
+    return mark == BeatMark::kAccent ? rhythm_.accentSound.get() : rhythm_.beatSound.get();
+}
+
+void LClickTrackSource::StartClick(std::int32_t k, std::int64_t position) {
+    // Intervals of 0 frames (the exact grid at very low rates) play nothing and are passed over.
+    const std::int32_t last = bar_.Clicks() - 1;
+    while (k < last && bar_.clickStart[static_cast<std::size_t>(k + 1)] <= position) ++k;
+    main_.index = k;
+    main_.start = bar_.clickStart[static_cast<std::size_t>(k)];
+    main_.end = bar_.clickStart[static_cast<std::size_t>(k + 1)];
+    main_.sound = ClickSound(k);
+    main_.soundLength = 0;
+    if (main_.sound) {
+        main_.sound->Seek(0);
+        main_.soundLength = PlayedFrames(*main_.sound, main_.end - main_.start);
+    }
+}
+
+bool LClickTrackSource::PolyPlays() const {
+    return polySound_ && bar_.polyClicks > 0 && !bar_.countIn && !bar_.muted;
+}
+
+void LClickTrackSource::StartPolyClick(std::int32_t j, std::int64_t position) {
+    const std::int64_t n = bar_.polyClicks;
+    auto at = [&](std::int64_t i) { return i >= n ? barFrames_ : i * barFrames_ / n; };
+    while (j + 1 < n && at(j + 1) <= position) ++j;
+    poly_.index = j;
+    poly_.start = at(j);
+    poly_.end = at(j + 1);
+    poly_.sound = polySound_->get();
+    poly_.sound->Seek(0);
+    poly_.soundLength = PlayedFrames(*poly_.sound, poly_.end - poly_.start);
+}
+
+template <class NextClick, class Sound, class Gap>
+void LClickTrackSource::WalkVoice(Voice& voice, std::int32_t frames, NextClick nextClick, Sound sound, Gap gap) {
+    std::int64_t position = positionInBar_;
+    while (frames > 0) {
+        if (position >= voice.end) nextClick(voice.index + 1, position);
+        // Counted from our own interval position, which the sound's position follows from its
+        // Seek(0); a sound that misreports its position can then neither stall nor overrun.
+        const std::int64_t into = position - voice.start;
+        const bool sounding = into < voice.soundLength;
+        const std::int64_t left = sounding ? voice.soundLength - into : voice.end - position;
+        const auto done = static_cast<std::int32_t>(std::min<std::int64_t>({frames, left, kMaxReadFrames}));
+        if (sounding) {
+            sound(*voice.sound, done);
+        } else {
+            gap(done);
+        }
+        frames -= done;
+        position += done;
+    }
+}
+
+void LClickTrackSource::RenderMain(Sample* out, std::int32_t frames) {
+    const std::int32_t channels = Channels();
+    WalkVoice(
+        main_, frames, [this](std::int32_t k, std::int64_t at) { StartClick(k, at); },
+        [&](LSoundSource& sound, std::int32_t count) {
+            ReadSound(sound, out, count);
+            out += count * channels;
+        },
+        [&](std::int32_t count) {
+            std::fill_n(out, count * channels, Sample{0});
+            out += count * channels;
+        });
+}
+
+void LClickTrackSource::MixPoly(Sample* out, std::int32_t frames) {
+    const std::int32_t channels = Channels();
+    WalkVoice(
+        poly_, frames, [this](std::int32_t j, std::int64_t at) { StartPolyClick(j, at); },
+        [&](LSoundSource& sound, std::int32_t count) {
+            ReadSound(sound, scratch_.data(), count);
+            std::transform(scratch_.begin(), scratch_.begin() + count * channels, out, out,
+                           [](Sample voice, Sample track) { return track + voice; });
+            out += count * channels;
+        },
+        [&](std::int32_t count) { out += count * channels; });
+}
+
+void LClickTrackSource::ReadSound(LSoundSource& sound, Sample* out, std::int32_t count) {
     sound.Read(out, count);
     if (sound.Channels() < Channels()) SpreadChannels(out, count, sound.Channels(), Channels());
-    return count;
 }
 
-void LClickTrackSource::Advance(std::int32_t frames) {
-    rhythm_.positionInClick += frames;
-    if (rhythm_.positionInClick >= rhythm_.samplesPerClick) rhythm_.positionInClick = 0;
+void LClickTrackSource::AdvanceBeatCycle(std::int32_t frames) {
     // The beat cycle runs free of the click grid; keep the remainder so the position does
     // not depend on how the caller slices its reads.
-    if (rhythm_.samplesPerBeat > 0) {
-        rhythm_.positionInBeat = (rhythm_.positionInBeat + frames) % rhythm_.samplesPerBeat;
+    if (samplesPerBeat_ > 0) {
+        positionInBeat_ = static_cast<std::int32_t>((std::int64_t{positionInBeat_} + frames) % samplesPerBeat_);
     } else {
-        rhythm_.positionInBeat = 0;
+        positionInBeat_ = 0;
     }
 }
 

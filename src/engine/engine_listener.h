@@ -17,7 +17,7 @@ public:
     // Also when a tempo was set to the value it already had: a box showing an out-of-range
     // number hears the clamped one.
     virtual void OnTempoChanged(std::int32_t /*bpm*/, std::u16string_view /*marking*/) {}
-    // The master level in decibels, -128..127.
+    // The master level in decibels, -127..127: the engine clamps every level it is given.
     virtual void OnVolumeChanged(const std::int8_t& /*level*/) {}
     virtual void OnPlaybackStarted() {}
     virtual void OnPlaybackStopped() {}

@@ -14,6 +14,8 @@ inline constexpr IntSetting kMeasureSetting{kSettingsSubkey, u"Measure", kDefaul
 inline constexpr IntSetting kSubDivSetting{kSettingsSubkey, u"SubDiv", kDefaultSubdivisionIndex};
 inline constexpr IntSetting kTempoSetting{kSettingsSubkey, u"Tempo", kDefaultTempo};  // bpm
 inline constexpr IntSetting kVolumeSetting{kSettingsSubkey, u"Volume", 0};  // master level, dB
+// Clicks on the rounded true grid instead of whole-frame intervals that run slightly fast.
+inline constexpr BoolSetting kExactTempoSetting{kSettingsSubkey, u"ExactTempo", false};
 
 // Per-sound levels live below this subkey, in whole decibels, only the low 8 bits used (signed).
 inline constexpr std::u16string_view kSoundLevelsKey = u"Sound";

@@ -222,13 +222,43 @@ bool MetronomeEngine::RequestTempo(std::int32_t bpm) {
 
 bool MetronomeEngine::Start() {
     if (IsPlaying()) return false;
+    StartPlayback(false);
+    return true;
+}
+
+void MetronomeEngine::StartPlayback(bool afterChange) {
+    skipCountIn_ = afterChange;
     // Read again each time, so that a device chosen in the options plays from the next start.
     ConfigurePlayer(OutputConfig());
     // The master level belongs to whichever device plays, also one chosen since it was applied.
     if (OutputKindPlays(deviceKind_)) player_.Device().SetDeviceVolume(appliedLevel_);
     // A refused source or device shows as no OnPlayStarted; nothing else to do here.
-    player_.Start(MakeSource<LClickTrackSource>(rhythm_));
-    return true;
+    player_.Start(NewClickTrack());
+}
+
+SourceRef MetronomeEngine::NewClickTrack() const {
+    std::optional<SourceRef> poly;
+    if (practice_.polyClicks > 0) {
+        poly = polySound_ ? *polySound_
+                          : OpenLevelledSound(SoundPath(SoundSlot::kClick), StoredSoundLevel(SoundSlot::kClick));
+    }
+    return MakeSource<LClickTrackSource>(rhythm_, MakeSchedule(), poly);
+}
+
+std::unique_ptr<BarSchedule> MetronomeEngine::MakeSchedule() const {
+    PracticeOptions options = practice_;
+    if (ReadSetting(kExactTempoSetting)) options.exactTempo = true;
+    const ScheduleRhythm rhythm{rhythm_.beatSound->SampleRate(), rhythm_.tempo, rhythm_.measureIndex,
+                                rhythm_.subdivisions, rhythm_.samplesPerClick};
+    return std::make_unique<PracticeSchedule>(rhythm, options, skipCountIn_);
+}
+
+void MetronomeEngine::SetPractice(const PracticeOptions& options, std::optional<SourceRef> polySound) {
+    practice_ = options;
+    polySound_ = std::move(polySound);
+    if (!IsPlaying()) return;
+    Stop();
+    StartPlayback(false);
 }
 
 bool MetronomeEngine::Stop() {
@@ -257,7 +287,8 @@ std::uint32_t MetronomeEngine::GetPlaybackStartTime() const {
 void MetronomeEngine::RestartIfPlaying() {
     if (!IsPlaying()) return;
     Stop();
-    Start();
+    // The trainers start afresh at the new rhythm; the count-in has been heard already.
+    StartPlayback(true);
 }
 
 bool MetronomeEngine::SetVolume(std::int32_t level) {

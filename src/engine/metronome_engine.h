@@ -11,6 +11,7 @@
 #include "base/ui_thread_queue.h"
 #include "engine/engine_listener.h"
 #include "engine/engine_window.h"
+#include "engine/practice_schedule.h"
 #include "engine/rhythm_state.h"
 #include "settings/setting.h"
 
@@ -125,6 +126,19 @@ public:
     // Plays on this device instead of the stored one; nothing: the stored one again.
     void OverrideOutputDevice(std::optional<SoundOutConfig> config);
 
+    // Count-in, trainers, pattern, swing and polyrhythm for the next playback; a running one
+    // restarts. polySound plays the second voice: an object of its own, not one of the
+    // rhythm's sounds (they are read on the same thread at other positions); without one the
+    // click sound's file opens again at its stored level.
+    void SetPractice(const PracticeOptions& options, std::optional<SourceRef> polySound = std::nullopt);
+    const PracticeOptions& Practice() const { return practice_; }
+    // The bars the current playback plays (or the next would), from its first: the practice
+    // options with the stored ExactTempo setting. A restart after a rhythm change plays no
+    // count-in again.
+    std::unique_ptr<BarSchedule> MakeSchedule() const;
+    // The click track that Start would play now.
+    SourceRef NewClickTrack() const;
+
 private:
     class PlaceholderWindow : public EngineWindow {
     public:
@@ -146,6 +160,7 @@ private:
     void ConfigurePlayer(const SoundOutConfig& config);
     SoundOutConfig OutputConfig() const;
     std::int32_t StoredVolume() const;
+    void StartPlayback(bool afterChange);
 
     StoredSettings stored_;
     TimerHost* windowTimers_ = nullptr;  // the attached window's; null while detached
@@ -164,6 +179,9 @@ private:
     // record of the master level).
     std::int8_t appliedLevel_ = 0;
     OutputKind deviceKind_ = OutputKind::kSystem;  // of the last configuration
+    PracticeOptions practice_;
+    std::optional<SourceRef> polySound_;
+    bool skipCountIn_ = false;  // the playback started by a restart after a change
 };
 
 }  // namespace tactivo

@@ -3,9 +3,9 @@
 namespace tactivo {
 
 namespace {
-constexpr BeatMark E = kMarkEnd;
-constexpr BeatMark A = kMarkAccent;
-constexpr BeatMark B = kMarkBeat;
+constexpr MeasureMark E = kMarkEnd;
+constexpr MeasureMark A = kMarkAccent;
+constexpr MeasureMark B = kMarkBeat;
 }  // namespace
 
 // Grouped meters accent the first beat of each group. The order of the grouped entries

@@ -20,7 +20,7 @@ constexpr std::int32_t ClampTempo(std::int32_t bpm) {
     return bpm < kMinTempo ? kMinTempo : (bpm > kMaxTempo ? kMaxTempo : bpm);
 }
 
-enum BeatMark : std::int32_t {
+enum MeasureMark : std::int32_t {
     kMarkEnd = 0,     // the pattern stops here
     kMarkAccent = 1,  // plays the accent sound
     kMarkBeat = 2,    // plays the beat sound
@@ -32,7 +32,7 @@ struct MeasureEntry {
     std::u16string_view name;
     // The beats of one measure in order, ending at the first kMarkEnd or after 8 marks.
     // All kMarkEnd for "None": no accents at all.
-    std::array<BeatMark, kMeasurePatternMarks> pattern;
+    std::array<MeasureMark, kMeasurePatternMarks> pattern;
 };
 
 inline constexpr std::int32_t kMeasureCount = 12;

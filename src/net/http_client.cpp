@@ -18,6 +18,8 @@ namespace tactivo {
 namespace {
 
 constexpr std::int32_t kConnectTimeoutMs = 22000;
+// A request is one short line pair that a connected socket takes at once: this only ends a
+// send to a server that stopped reading. The odd figure is the one the client always used.
 constexpr std::int32_t kRequestSendTimeoutMs = 27048;
 constexpr std::int32_t kStatusLineTimeoutMs = 180000;
 constexpr std::int32_t kRedirectHeaderTimeoutMs = 10000;

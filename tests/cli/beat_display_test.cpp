@@ -92,5 +92,50 @@ TEST_F(BeatDisplayTest, ALatencyLearntLaterNeverTakesTheCounterBack) {
     engine.Stop();
 }
 
+TEST_F(BeatDisplayTest, PracticeBarsShowTheBarHeardItsTempoAndWhetherItIsMuted) {
+    engine.SetTempo(120);  // a beat of 22050 frames, 500 ms; a bar of 2 s
+    PracticeOptions practice;
+    practice.countInBars = 1;
+    practice.rampTo = 130;
+    practice.rampStep = 5;
+    practice.rampBars = 1;
+    practice.playBars = 1;
+    practice.muteBars = 1;
+    engine.SetPractice(practice);
+    ASSERT_TRUE(engine.Start());
+    BeatDisplay display(engine, window, false);
+    const std::string first = Printed([&] { engine.AddListener(&display); });
+    EXPECT_NE(LastLine(first).find("120 bpm"), std::string::npos) << first;
+    EXPECT_NE(LastLine(first).find("beat 1/4 > bar -1  count-in"), std::string::npos) << first;
+    const ScopedDisplayPacer paced(window, display);
+    // The middle of a beat at each step, well clear of the beats' edges.
+    const struct {
+        std::int32_t atMs;
+        const char* shows;
+    } steps[] = {
+        {1750, "120 bpm Allegro  measure 4  subdivision None  beat 4/4   bar -1  count-in"},
+        {2250, "120 bpm Allegro  measure 4  subdivision None  beat 1/4 > bar 1"},
+        // Bar 2: 125 bpm, beats of 21168 frames (480 ms), silenced by the gap trainer.
+        {4240, "125 bpm Allegro  measure 4  subdivision None  beat 1/4 > bar 2  muted"},
+        {4720, "125 bpm Allegro  measure 4  subdivision None  beat 2/4   bar 2  muted"},
+        {5920 + 240, "130 bpm Allegro  measure 4  subdivision None  beat 1/4 > bar 3"},
+    };
+    std::int32_t now = 0;
+    for (const auto& step : steps) {
+        const std::string out = Printed([&] { loop.Advance(step.atMs - now); });
+        now = step.atMs;
+        EXPECT_EQ(LastLine(out), step.shows) << "at " << step.atMs << " ms: " << out;
+    }
+    // A tempo change starts the trainers again at bar 1, without a second count-in.
+    const std::string changed = Printed([&] {
+        engine.SetTempo(100);
+        loop.Advance(100);
+    });
+    EXPECT_NE(LastLine(changed).find("100 bpm"), std::string::npos) << changed;
+    EXPECT_NE(LastLine(changed).find("bar 1"), std::string::npos) << changed;
+    EXPECT_EQ(changed.find("count-in"), std::string::npos) << changed;
+    engine.Stop();
+}
+
 }  // namespace
 }  // namespace tactivo::cli

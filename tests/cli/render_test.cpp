@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/cli_runner.h"
+#include "engine/engine_settings.h"
 #include "settings/data_folder.h"
 #include "settings/scoped_folders.h"
 #include "settings/settings_store.h"
@@ -206,9 +207,53 @@ TEST_F(RenderTest, SoundOptionsRefuseWhatTheWindowsRefuseWithTheReason) {
     }
 }
 
+TEST_F(RenderTest, PracticeBarsStartTheFileWithTheCountIn) {
+    // A bar of measure "2" is 8000 frames: accent, click, beat, click at 2000-frame steps.
+    // The count-in bar plays its two beats alone; the next two bars add a second voice of 3
+    // clicks (the click sound, at 0, 2666 and 5333 frames into the bar); the third is muted.
+    const test::CliResult run = test::RunCli(
+        Args({"--frames", "32000", "--count-in", "1", "--poly", "3", "--play-bars", "2", "--mute-bars", "1"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::int32_t> want(32000, 0);
+    auto place = [&](std::size_t at, const std::vector<std::int16_t>& sound, std::size_t most) {
+        for (std::size_t i = 0; i < sound.size() && i < most; ++i) want[at + i] += sound[i];
+    };
+    place(0, accent, 1000);
+    place(4000, beat, 1000);
+    for (std::size_t bar : {8000u, 16000u}) {
+        place(bar, accent, 1000);
+        place(bar + 2000, click, 1000);
+        place(bar + 4000, beat, 1000);
+        place(bar + 6000, click, 1000);
+        for (std::size_t j = 0; j < 3; ++j) place(bar + j * 8000 / 3, click, 1333);
+    }
+    EXPECT_EQ(test::ReadWave16Samples(dir / "out.wav"), std::vector<std::int16_t>(want.begin(), want.end()));
+}
+
+TEST_F(RenderTest, TheExactTempoIsTheSameFileWhereTheIntervalIsAWholeNumberOfFrames) {
+    // 8000 * 60 / (120 * 2) = 2000 frames a click on either grid.
+    ASSERT_EQ(test::RunCli(Args({"--frames", "40000"})).status, 0);
+    const std::string plain = test::ReadFileText(dir / "out.wav");
+    const test::CliResult exact = test::RunCli(Args({"--frames", "40000", "--exact-tempo"}));
+    ASSERT_EQ(exact.status, 0) << exact.err;
+    EXPECT_EQ(test::ReadFileText(dir / "out.wav"), plain);
+    // At 7 clicks a beat (8000 * 60 / 840 = 571.43 frames) the grids part.
+    ASSERT_EQ(test::RunCli(Args({"--frames", "40000", "--subdiv", "7"})).status, 0);
+    const std::string whole = test::ReadFileText(dir / "out.wav");
+    ASSERT_EQ(test::RunCli(Args({"--frames", "40000", "--subdiv", "7", "--exact-tempo"})).status, 0);
+    const std::string exactFile = test::ReadFileText(dir / "out.wav");
+    EXPECT_NE(exactFile, whole);
+    // The stored setting asks for the same grid without the option.
+    ASSERT_TRUE(WriteSetting(kExactTempoSetting, true));
+    ASSERT_EQ(test::RunCli(Args({"--frames", "40000", "--subdiv", "7"})).status, 0);
+    EXPECT_EQ(test::ReadFileText(dir / "out.wav"), exactFile);
+    EXPECT_TRUE(DeleteSettingValue(u"Settings", u"ExactTempo"));
+}
+
 TEST_F(RenderTest, ChangesNoStoredSetting) {
     ASSERT_EQ(test::RunCli(Args({"--frames", "100", "--accent-level", "-3"})).status, 0);
-    for (const char16_t* value : {u"Tempo", u"Measure", u"SubDiv", u"Volume"}) {
+    ASSERT_EQ(test::RunCli(Args({"--frames", "100", "--exact-tempo", "--count-in", "1"})).status, 0);
+    for (const char16_t* value : {u"Tempo", u"Measure", u"SubDiv", u"Volume", u"ExactTempo"}) {
         EXPECT_FALSE(SettingValueExists(u"Settings", value));
     }
     EXPECT_FALSE(SettingValueExists(u"Sound", u"AccentVolume"));

@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
 #include "engine/click_track_source.h"
 #include "engine/index_source.h"
+#include "engine/practice_schedule.h"
 
 // Counts every allocation of this test program, so a Read that allocates shows. Kept out of
 // line so the compiler does not take the malloc/free pair inside for a new/delete mismatch.
@@ -34,12 +36,28 @@ TEST(ClickTrackAllocationTest, ReadAllocatesNothing) {
     rhythm.measureIndex = 5;
     rhythm.subdivisions = 8;
     rhythm.UpdateFrameCounts();
-    LClickTrackSource track(rhythm);
-    std::vector<Sample> buffer(static_cast<std::size_t>(kMaxReadFrames) * track.Channels());
-
-    const long before = gAllocations.load();
-    for (int call = 0; call < 100; ++call) track.Read(buffer.data(), kMaxReadFrames);
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    LClickTrackSource plain(rhythm);
+    // Every practice rule at once, the exact grid and a second voice, over many bars.
+    PracticeOptions practice;
+    practice.countInBars = 1;
+    practice.rampTo = 200;
+    practice.rampBars = 1;
+    practice.playBars = 1;
+    practice.muteBars = 1;
+    practice.patternBeats = 3;
+    practice.pattern = {BeatMark::kAccent, BeatMark::kSilent, BeatMark::kBeat};
+    practice.swingPercent = 60;
+    practice.polyClicks = 5;
+    practice.exactTempo = true;
+    LClickTrackSource bars(rhythm,
+                           std::make_unique<PracticeSchedule>(ScheduleRhythm{44100, 280, 5, 8, {}}, practice),
+                           MakeSource<test::IndexSource>(4, 500));
+    for (LClickTrackSource* track : {&plain, &bars}) {
+        std::vector<Sample> buffer(static_cast<std::size_t>(kMaxReadFrames) * track->Channels());
+        const long before = gAllocations.load();
+        for (int call = 0; call < 100; ++call) track->Read(buffer.data(), kMaxReadFrames);
+        EXPECT_EQ(gAllocations.load() - before, 0);
+    }
 }
 
 }  // namespace

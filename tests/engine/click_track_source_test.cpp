@@ -337,12 +337,8 @@ TEST(ClickTrackSourceTest, DegenerateClickIntervalsRenderSilenceWithoutStalling)
     }
 }
 
-TEST(ClickTrackSourceTest, TrackStartsAtTheMeasureWhateverTheCopyHeld) {
+TEST(ClickTrackSourceTest, TrackStartsOnTheAccentOfAMeasure) {
     RhythmState state = EngineRecord(Rhythm());
-    state.beatInMeasure = 2;
-    state.clickInBeat = 0;
-    state.positionInClick = 1234;
-    state.positionInBeat = 1234;
     LClickTrackSource track(state);
     EXPECT_EQ(track.GetPosition(), 0);
     const std::vector<Sample> stream = Render(track, 2 * 28760, kMaxReadFrames);

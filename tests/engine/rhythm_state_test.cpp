@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "engine/index_source.h"
 
 namespace tactivo {
@@ -11,7 +9,7 @@ namespace {
 
 using test::IndexSource;
 
-// A record with sounds of distinct lengths, so soundLength shows which slot was chosen.
+// A record with sounds of distinct lengths.
 RhythmState RecordWith(std::int32_t measureIndex, std::int32_t subdivisions) {
     RhythmState rhythm;
     rhythm.beatSound = MakeSource<IndexSource>(2, 200);
@@ -22,62 +20,6 @@ RhythmState RecordWith(std::int32_t measureIndex, std::int32_t subdivisions) {
     rhythm.subdivisions = subdivisions;
     rhythm.UpdateFrameCounts();
     return rhythm;
-}
-
-// Walks the record click by click: A = accent, B = beat, C = click.
-std::string Walk(RhythmState& rhythm, std::size_t clicks) {
-    std::string sounds;
-    for (std::size_t i = 0; i < clicks; ++i) {
-        const SoundSlot slot = rhythm.ChooseNextClickSound();
-        EXPECT_EQ(slot, rhythm.currentSound);
-        const char letter = slot == SoundSlot::kAccent ? 'A' : slot == SoundSlot::kBeat ? 'B' : 'C';
-        const std::int32_t wantLength = letter == 'A' ? 100 : letter == 'B' ? 200 : 300;
-        EXPECT_EQ(rhythm.soundLength, wantLength) << "click " << i;
-        sounds += letter;
-    }
-    return sounds;
-}
-
-TEST(RhythmStateTest, MeasureWalks) {
-    struct Case {
-        const char* name;
-        std::int32_t measureIndex, subdivisions;
-        std::string sounds;  // two measures and the first click of the third
-    } cases[] = {
-        {"None", 0, 1, "BBBBBBB"},
-        {"None with subdivision 2", 0, 2, "BCBCBCB"},
-        {"4 with subdivision 3", 3, 3, "ACCBCCBCCBCC" "ACCBCCBCCBCC" "A"},
-        {"5(3+2)", 5, 1, "ABBAB" "ABBAB" "A"},
-        {"5(2+3)", 6, 1, "ABABB" "ABABB" "A"},
-        {"7(4+3)", 9, 1, "ABBBABB" "ABBBABB" "A"},
-        {"7(3+4)", 10, 1, "ABBABBB" "ABBABBB" "A"},
-        {"8", 11, 1, "ABBBBBBB" "ABBBBBBB" "A"},
-        {"2 with subdivision 8", 1, 8, "ACCCCCCCBCCCCCCC" "ACCCCCCCBCCCCCCC" "A"},
-    };
-    for (const auto& c : cases) {
-        RhythmState rhythm = RecordWith(c.measureIndex, c.subdivisions);
-        EXPECT_EQ(Walk(rhythm, c.sounds.size()), c.sounds) << c.name;
-    }
-}
-
-TEST(RhythmStateTest, CountersOutOfRangeFallBackToPlainBeats) {
-    struct Case {
-        const char* name;
-        std::int32_t measureIndex, subdivisions, beatInMeasure, clickInBeat;
-        std::string sounds;
-    } cases[] = {
-        {"no subdivisions at all", 3, 0, 0, 0, "ABBBA"},
-        {"measure past the table", 12, 1, 0, 0, "BBBB"},
-        {"negative measure", -1, 1, 0, 0, "BBBB"},
-        {"beat past the pattern", 3, 1, 9, 0, "ABBBA"},
-        {"click past the beat", 3, 2, 0, 5, "ACBCB"},
-    };
-    for (const auto& c : cases) {
-        RhythmState rhythm = RecordWith(c.measureIndex, c.subdivisions);
-        rhythm.beatInMeasure = c.beatInMeasure;
-        rhythm.clickInBeat = c.clickInBeat;
-        EXPECT_EQ(Walk(rhythm, c.sounds.size()), c.sounds) << c.name;
-    }
 }
 
 TEST(RhythmStateTest, FrameCountsFollowTheBeatSoundRate) {
@@ -106,13 +48,12 @@ TEST(RhythmStateTest, FrameCountsFollowTheBeatSoundRate) {
     }
 }
 
-TEST(RhythmStateTest, FreshRecordHoldsEmptyPlaceholdersAndStartsOnTheBeatSlot) {
+TEST(RhythmStateTest, FreshRecordHoldsEmptyPlaceholders) {
     RhythmState rhythm;
     for (SoundSlot slot : {SoundSlot::kBeat, SoundSlot::kAccent, SoundSlot::kClick}) {
         EXPECT_EQ(rhythm.Sound(slot)->Status(), kSourceEmpty);
     }
     EXPECT_NE(rhythm.beatSound.get(), rhythm.accentSound.get());
-    EXPECT_EQ(&rhythm.CurrentSound(), &rhythm.beatSound);
     EXPECT_EQ(rhythm.tempo, 0);
     EXPECT_EQ(rhythm.subdivisions, 1);
 }

@@ -141,6 +141,40 @@ bool LDialog::RemoveHandler(MessageId message, MessageCallback callback, void* c
     return handlers_.Remove(message, callback, context);
 }
 
+namespace {
+
+// A typed handler rides in the entry's context, which also tells it apart for removal.
+template <typename Handler>
+void* HandlerContext(Handler handler) {
+    return reinterpret_cast<void*>(handler);
+}
+
+MessageResult RunCommandHandler(LDialog& window, WordParam word, LongParam, const HandlerEntry& entry) {
+    const auto handler = reinterpret_cast<LDialog::CommandHandler>(entry.context);
+    return handler(window, CommandId(word), CommandCode(word)) ? kHandled : kNotHandled;
+}
+
+MessageResult RunNotifyHandler(LDialog& window, WordParam, LongParam param, const HandlerEntry& entry) {
+    const auto* info = reinterpret_cast<const NotifyInfo*>(param);
+    if (info == nullptr) return kNotHandled;
+    const auto handler = reinterpret_cast<LDialog::NotifyHandler>(entry.context);
+    return handler(window, *info) ? kHandled : kNotHandled;
+}
+
+}  // namespace
+
+void LDialog::AddCommandHandler(CommandHandler handler) {
+    handlers_.Add(msg::kCommand, RunCommandHandler, HandlerContext(handler));
+}
+
+void LDialog::AddNotifyHandler(NotifyHandler handler) {
+    handlers_.Add(msg::kNotify, RunNotifyHandler, HandlerContext(handler));
+}
+
+bool LDialog::RemoveNotifyHandler(NotifyHandler handler) {
+    return handlers_.Remove(msg::kNotify, RunNotifyHandler, HandlerContext(handler));
+}
+
 void LDialog::SetKeyHandler(LKeyHandler* handler) {
     keyHandler_ = handler ? handler : &embeddedKeyHandler_;
 }
@@ -212,7 +246,7 @@ void LDialog::SavePlacement(const QString& subkey) {
 
 QMenuBar* LDialog::GetMenu() { return window_ ? window_->MenuBar() : nullptr; }
 
-bool LDialog::UsesGlass() { return false; }
+void LDialog::OnTimer(int) {}
 
 MessageResult LDialog::WindowProc(MessageId message, WordParam word, LongParam param) {
     return BaseMessageHandling(message, word, param);
@@ -266,6 +300,9 @@ MessageResult LDialog::BaseMessageHandling(MessageId message, WordParam word, Lo
             if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
             OnHelp();
             return 1;
+        case msg::kTimer:
+            OnTimer(static_cast<int>(word));
+            return 0;
         case msg::kWindowPosChanging:
             HideBalloonTip();
             return 0;

@@ -29,9 +29,10 @@ class DialogWindow;
 // OnDestroy sees as the last message. The object outlives its window and is destroyed by
 // its owner; destroying it first destroys a window still present. All on the UI thread.
 //
-// Routing: every message goes to WindowProc (slot 13); the shared part, BaseMessageHandling,
-// first walks the handler list, then gives OK (1), Cancel (2), Help (9) and other commands
-// their fixed shape. Controls send their commands through command_bridge.h.
+// Routing: every message goes to WindowProc; the shared part, BaseMessageHandling, first walks
+// the handler list, then gives OK (1), Cancel (2), Help (9) and other commands their fixed
+// shape. Controls send their commands through command_bridge.h. The packed parameters stay in
+// the framework: feature windows override the virtual operations below or add typed handlers.
 class LDialog {
 public:
     LDialog();
@@ -71,6 +72,14 @@ public:
     bool RemoveHandler(MessageId message, MessageCallback callback, void* context = nullptr);
     MessageHandlerList& Handlers() { return handlers_; }
 
+    // Typed handlers, walked with the others in the order added. True means handled: the walk
+    // and the base's own handling of the message stop there.
+    using CommandHandler = bool (*)(LDialog& window, int id, int code);
+    using NotifyHandler = bool (*)(LDialog& window, const NotifyInfo& info);
+    void AddCommandHandler(CommandHandler handler);
+    void AddNotifyHandler(NotifyHandler handler);
+    bool RemoveNotifyHandler(NotifyHandler handler);
+
     LKeyHandler& KeyHandler() { return *keyHandler_; }
     // handler must outlive the window; null restores the embedded one.
     void SetKeyHandler(LKeyHandler* handler);
@@ -90,22 +99,21 @@ public:
     QWidget* Control(int id) const;
     DialogUnits Units() const;
 
-    // The virtual operations, in their fixed order.
-    virtual void OnInitDialog();                         // 0: create and fill controls
-    virtual void OnDestroy();                            // 1
-    virtual void OnDeferredStart();                      // 2: once, after start-up
-    virtual bool OnOK();                                 // 3: validate; true closes with 1
-    virtual bool CanClose();                             // 4: true allows Cancel and closing
-    virtual void OnHelp();                               // 5: opens the topic "index"
-    virtual void UpdateControls();                       // 6: enabled and checked states
-    virtual void OnCommand(int id, int code);            // 7
-    virtual void Cancel();                               // 8: EndDialog(2)
-    virtual void EndDialog(int result);                  // 9: ends DoModal; else nothing
-    virtual void SavePlacement(const QString& subkey);   // 10
-    virtual QMenuBar* GetMenu();                         // 11
-    virtual bool UsesGlass();                            // 12: false: no glass here
-    virtual MessageResult WindowProc(MessageId message, WordParam word, LongParam param);  // 13
-    virtual void OnLayout();                             // 14: place controls after a resize
+    virtual void OnInitDialog();                         // create and fill controls
+    virtual void OnDestroy();
+    virtual void OnDeferredStart();                      // once, after start-up
+    virtual bool OnOK();                                 // validate; true closes with 1
+    virtual bool CanClose();                             // true allows Cancel and closing
+    virtual void OnHelp();                               // opens the topic "index"
+    virtual void UpdateControls();                       // enabled and checked states
+    virtual void OnCommand(int id, int code);
+    virtual void OnTimer(int id);                        // a window timer of SetTimer fired
+    virtual void Cancel();                               // EndDialog(2)
+    virtual void EndDialog(int result);                  // ends DoModal; else nothing
+    virtual void SavePlacement(const QString& subkey);
+    virtual QMenuBar* GetMenu();
+    virtual MessageResult WindowProc(MessageId message, WordParam word, LongParam param);
+    virtual void OnLayout();                             // place controls after a resize
 
 protected:
     enum class Kind { Dialog, MainFrame, ModalFrame };

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,6 +23,7 @@
 #include "ui/framework/info_bar.h"
 #include "ui/frontpanel/beat_panel.h"
 #include "ui/frontpanel/companion_offers.h"
+#include "ui/frontpanel/front_panel_layout.h"
 #include "ui/frontpanel/front_panel_images.h"
 #include "ui/frontpanel/tempo_marking_list.h"
 #include "ui/frontpanel/tempo_panel.h"
@@ -47,13 +47,6 @@ const QString kEssentialFileMissing =
 const QString kErrorCaption = QStringLiteral("Error");
 constexpr int kCatalogueCommand = 9012;
 
-constexpr int kLabelGap = 82;        // pixels between a label's end and the column's end
-constexpr int kFieldWidth = 72;      // pixels, the boxes right of the labels
-constexpr int kLabelHeight = 22;
-constexpr int kPlayStopHeight = 28;
-constexpr int kPlayStopGap = 6;
-constexpr int kVolumeGap = 11;
-
 void ShowErrorBox(QWidget* parent, const QString& text) {
     // Over a window that was never shown, Qt would centre the box on where it would have
     // been (the screen's corner); without one it sits in the middle of the screen.
@@ -67,22 +60,20 @@ QString Text(std::u16string_view text) {
 }
 
 // A list selection made by the user becomes the command that applies it.
-MessageResult OnListCommand(LDialog& window, WordParam word, LongParam, const HandlerEntry&) {
-    if (CommandCode(word) != kCodeSelChange) return kNotHandled;
-    switch (CommandId(word)) {
-        case kSubdivisionList: window.SendCommand(kSubdivisionSelected); return kHandled;
-        case kMeasureList: window.SendCommand(kMeasureSelected); return kHandled;
-        default: return kNotHandled;
+bool OnListCommand(LDialog& window, int id, int code) {
+    if (code != kCodeSelChange) return false;
+    switch (id) {
+        case kSubdivisionList: window.SendCommand(kSubdivisionSelected); return true;
+        case kMeasureList: window.SendCommand(kMeasureSelected); return true;
+        default: return false;
     }
 }
 
 // A row of the marking list changed its selected state: command 2000, the state as its code.
-MessageResult OnMarkingNotify(LDialog& window, WordParam, LongParam param, const HandlerEntry&) {
-    const auto* info = reinterpret_cast<const NotifyInfo*>(param);
-    if (info == nullptr || info->controlId != kMarkingList || info->code != kNotifyItemChanged)
-        return kNotHandled;
-    window.SendCommand(kMarkingSelected, info->selected ? 1 : 0);
-    return kHandled;
+bool OnMarkingNotify(LDialog& window, const NotifyInfo& info) {
+    if (info.controlId != kMarkingList || info.code != kNotifyItemChanged) return false;
+    window.SendCommand(kMarkingSelected, info.selected ? 1 : 0);
+    return true;
 }
 
 QLabel* MakeLabel(QWidget* parent, int id, const QString& text) {
@@ -208,7 +199,7 @@ void MainWindow::BuildControls() {
 
     markingList_ = new TempoMarkingList(client);
     BindNotify(*this, markingList_, kMarkingList);
-    AddHandler(msg::kNotify, OnMarkingNotify, this);
+    AddNotifyHandler(OnMarkingNotify);
 
     tempoLabel_ = MakeLabel(client, kTempoLabel, QStringLiteral("Tempo:"));
     measureLabel_ = MakeLabel(client, kMeasureLabel, QStringLiteral("Measure:"));
@@ -231,7 +222,7 @@ void MainWindow::BuildControls() {
     measureList_ = MakeList(client, kMeasureList);
     BindCommand(*this, subdivisionList_, kSubdivisionList);
     BindCommand(*this, measureList_, kMeasureList);
-    AddHandler(msg::kCommand, OnListCommand, this);
+    AddCommandHandler(OnListCommand);
 
     volume_ = new VolumeControl(client);
     BindCommandSignal(volume_.data(), &VolumeControl::levelChosen, kVolume, kCodeEditChange);
@@ -269,13 +260,10 @@ void MainWindow::ShowNextStatusText() {
     nextStatusText_ = (nextStatusText_ + 1) % statusTexts_.size();
 }
 
-MessageResult MainWindow::WindowProc(MessageId message, WordParam word, LongParam param) {
-    if (message == msg::kTimer && word == kStatusTimerId) {
-        ShowNextStatusText();
-        SetTimer(kStatusTimerId, kStatusIntervalMs);
-        return 0;
-    }
-    return LFrameWindow::WindowProc(message, word, param);
+void MainWindow::OnTimer(int id) {
+    if (id != kStatusTimerId) return;
+    ShowNextStatusText();
+    SetTimer(kStatusTimerId, kStatusIntervalMs);
 }
 
 void MainWindow::OnDestroy() {
@@ -392,41 +380,29 @@ void MainWindow::SavePlacement(const QString& subkey) {
 
 void MainWindow::OnLayout() {
     if (!tempoPanel_) return;
-    const QRect content = ContentRect();
     const DialogUnits units = Units();
-    const int top = content.top();
-    const int bottom = content.bottom() + 1;
-    const int W = content.width();
-    const int u = units.Y(10);
-    const int half = u / 2;
-    const int b = (W - 3 * u) / 2;
-    const int y0 = half + top;
-    const int s = Window()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int fieldHeight = units.Y(12) + 2;
+    FrontPanelMetrics metrics;
+    metrics.content = ContentRect();
+    metrics.unit = units.Y(10);
+    metrics.fieldHeight = units.Y(12) + 2;
+    metrics.spinWidth = Window()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    metrics.measureListHeight = measureList_->sizeHint().height();
+    metrics.subdivisionListHeight = subdivisionList_->sizeHint().height();
+    const FrontPanelLayout layout = LayOutFrontPanel(metrics);
 
-    tempoPanel_->setGeometry(u, y0, b - u, 3 * u + half);
-    const int y1 = y0 + tempoPanel_->height() + half;
-    tempoLabel_->setGeometry(u, y1, b - u - kLabelGap, kLabelHeight);
-    tempoBox_->setGeometry(b - kFieldWidth, y1, kFieldWidth - s, fieldHeight);
-    tempoSpin_->setGeometry(b - s, y1, s, fieldHeight);
-
-    // A drop-down list keeps at least the height its font needs.
-    const auto listHeight = [u](const QComboBox* list) { return std::max(u, list->sizeHint().height()); };
-    const int y2 = y1 + tempoSpin_->height() + half;
-    measureLabel_->setGeometry(u, y2, b - u - kLabelGap, kLabelHeight);
-    measureList_->setGeometry(b - kFieldWidth, y2, kFieldWidth, listHeight(measureList_));
-    const int y3 = y2 + measureList_->height() + half;
-    subdivisionLabel_->setGeometry(u, y3, b - u - kLabelGap, kLabelHeight);
-    subdivisionList_->setGeometry(b - kFieldWidth, y3, kFieldWidth, listHeight(subdivisionList_));
-    const int y4 = y3 + subdivisionList_->height() + half;
-    beatPanel_->setGeometry(u, y4, b - u, std::max(0, bottom - y4 - half));
-
-    const int x2 = tempoPanel_->width() + 2 * u;
-    markingList_->setGeometry(x2, y0, u + b, 11 * u);
+    tempoPanel_->setGeometry(layout.tempoPanel);
+    tempoLabel_->setGeometry(layout.tempoLabel);
+    tempoBox_->setGeometry(layout.tempoBox);
+    tempoSpin_->setGeometry(layout.tempoSpin);
+    measureLabel_->setGeometry(layout.measureLabel);
+    measureList_->setGeometry(layout.measureList);
+    subdivisionLabel_->setGeometry(layout.subdivisionLabel);
+    subdivisionList_->setGeometry(layout.subdivisionList);
+    beatPanel_->setGeometry(layout.beatPanel);
+    markingList_->setGeometry(layout.markingList);
     markingList_->FitColumns();
-    playStop_->setGeometry(x2, y0 + markingList_->height() + kPlayStopGap, u + b, kPlayStopHeight);
-    const int y5 = y0 + markingList_->height() + playStop_->height() + kVolumeGap;
-    volume_->setGeometry(x2, y5, u + b, std::max(0, bottom - y5 - half));
+    playStop_->setGeometry(layout.playStop);
+    volume_->setGeometry(layout.volume);
 }
 
 void MainWindow::OnMeasureChanged(std::int32_t index, std::u16string_view) {

@@ -91,7 +91,7 @@ public:
     void UpdateControls() override;
     void OnCommand(int id, int code) override;
     void SavePlacement(const QString& subkey) override;
-    MessageResult WindowProc(MessageId message, WordParam word, LongParam param) override;
+    void OnTimer(int id) override;
     void OnLayout() override;
 
     // EngineListener

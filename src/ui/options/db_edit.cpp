@@ -59,7 +59,7 @@ QString LevelText(int level) {
     return QStringLiteral("%1dB").arg(level);
 }
 
-LDBEdit::LDBEdit(QWidget* parent, unsigned style)
+LDBEdit::LDBEdit(QWidget* parent, Look look)
     : QWidget(parent),
       maximumWord_(static_cast<std::uint16_t>(kInitialMaximum)),
       minimumWord_(static_cast<std::uint16_t>(kInitialMinimum)) {
@@ -67,7 +67,7 @@ LDBEdit::LDBEdit(QWidget* parent, unsigned style)
     setMouseTracking(true);
     // A click sets the level but does not take the focus.
     setFocusPolicy(Qt::TabFocus);
-    if ((style & kBarOnlyStyles) == 0) {
+    if (look == Look::kWithTextBox) {
         textBox_ = new QLineEdit(this);
         SetControlId(*textBox_, kTextBoxId);
         textBox_->setFrame(false);

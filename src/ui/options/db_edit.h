@@ -11,17 +11,17 @@ class LDialog;
 
 // A sound level in whole decibels: a right-aligned text box where the level can be typed
 // ("-6dB") and, to its right, a bar of green (below 0 dB), red (above) and grey segments
-// with a thumb to drag. With any of the style bits 0x1, 0x2 or 0x8 the control is bar-only:
-// no text box, and the keypad's + and - step the level.
+// with a thumb to drag. A bar-only control has no text box; the keypad's + and - step its
+// level.
 //
 // The control only holds and shows the level; its owner reads it with GetLevel when told.
 // levelEdited tells of every change the user makes: posted for the mouse, at once for
-// typing; SetLevel never tells. Bind it to a dialog with BindCommand (command code 0x300).
+// typing; SetLevel never tells. Bind it to a dialog with BindCommand (code kCodeEditChange).
 // UI thread only.
 class LDBEdit : public QWidget {
     Q_OBJECT
 public:
-    static constexpr unsigned kBarOnlyStyles = 0x1 | 0x2 | 0x8;
+    enum class Look { kWithTextBox, kBarOnly };
     static constexpr int kTextBoxId = 100;
     static constexpr int kInitialMaximum = 12;
     static constexpr int kInitialMinimum = -36;
@@ -29,7 +29,7 @@ public:
     static constexpr int kThumbWidth = 12;
     static constexpr int kBandMargin = 12;     // of the repaint band around a level change
 
-    explicit LDBEdit(QWidget* parent = nullptr, unsigned style = 0);
+    explicit LDBEdit(QWidget* parent = nullptr, Look look = Look::kWithTextBox);
 
     void SetRange(int maximum, int minimum);
     // Limits value to the range, stores it and repaints the bar. No text, no notification.

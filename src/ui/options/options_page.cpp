@@ -37,6 +37,11 @@ protected:
 
 }  // namespace
 
+OptionsPage::OptionsPage(QSize sizeDlu) : sizeDlu_(sizeDlu) {
+    // OK and Cancel belong to the sheet; a page taking them would end itself.
+    AddCommandHandler([](LDialog&, int id, int) { return id == kIdOk || id == kIdCancel; });
+}
+
 bool OptionsPage::Open(QWidget* container) {
     if (!CreateChild(container)) return false;
     QDialog* window = Window();
@@ -55,14 +60,6 @@ void OptionsPage::EndDialog(int result) {
     QDialog* window = Window();
     if (!window || !window->parentWidget()) return;
     if (LDialog* sheet = LDialog::FromWidget(window->parentWidget())) sheet->SendCommand(result);
-}
-
-MessageResult OptionsPage::WindowProc(MessageId message, WordParam word, LongParam param) {
-    if (message == msg::kCommand) {
-        const int id = CommandId(word);
-        if (id == kIdOk || id == kIdCancel) return 1;
-    }
-    return BaseMessageHandling(message, word, param);
 }
 
 }  // namespace tactivo

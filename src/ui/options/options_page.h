@@ -16,7 +16,7 @@ namespace tactivo {
 class OptionsPage : public LDialog {
 public:
     // sizeDlu: the page's size in dialog units.
-    explicit OptionsPage(QSize sizeDlu) : sizeDlu_(sizeDlu) {}
+    explicit OptionsPage(QSize sizeDlu);
 
     QSize SizeDlu() const { return sizeDlu_; }
     // Whether the page's window was made during this run of the sheet.
@@ -28,7 +28,6 @@ public:
     virtual void OnPageLeft();   // another page came to the front
 
     void EndDialog(int result) override;
-    MessageResult WindowProc(MessageId message, WordParam word, LongParam param) override;
 
 private:
     QSize sizeDlu_;

@@ -27,12 +27,10 @@ const QString kDeleteTitle = QStringLiteral("Delete Presets");
 const QString kDeleteText = QStringLiteral("Are you sure you want to delete the selected preset(s)?");
 
 // A row changing its selected state: the commands' states follow.
-MessageResult OnListNotify(LDialog& window, WordParam, LongParam param, const HandlerEntry&) {
-    const auto* info = reinterpret_cast<const NotifyInfo*>(param);
-    if (info == nullptr || info->controlId != kList || info->code != kNotifyItemChanged)
-        return kNotHandled;
+bool OnListNotify(LDialog& window, const NotifyInfo& info) {
+    if (info.controlId != kList || info.code != kNotifyItemChanged) return false;
     window.SendCommand(kSelectionChanged);
-    return kHandled;
+    return true;
 }
 
 int HiddenColumnOf(const std::vector<ColumnSpec>& columns) {
@@ -99,7 +97,7 @@ void RecordListWindow::OnInitDialog() {
     SetControlId(*list_, kList);
     list_->SetCharWidth(Units().X(kCharDialogUnits));
     BindNotify(*this, list_, kList);
-    AddHandler(msg::kNotify, OnListNotify, this);
+    AddNotifyHandler(OnListNotify);
     QObject::connect(list_, &QWidget::customContextMenuRequested, list_,
                      [this](const QPoint&) { SendCommand(kContextMenu); });
     QObject::connect(list_, &QAbstractItemView::doubleClicked, list_,
@@ -111,7 +109,7 @@ void RecordListWindow::OnInitDialog() {
 }
 
 void RecordListWindow::OnDestroy() {
-    RemoveHandler(msg::kNotify, OnListNotify, this);
+    RemoveNotifyHandler(OnListNotify);
 }
 
 void RecordListWindow::OnHelp() { OpenHelpTopic(u"presetlist"); }

@@ -49,6 +49,23 @@ protected:
     void Run() override {}
 };
 
+// A fetch whose file is cached runs at once; any other runs in a progress window whose Cancel
+// stops it. Fetched carries the task's status as `result`.
+template <typename Fetched, typename Fetch>
+Fetched FetchCachedOrInProgressWindow(bool cached, QWidget* owner, const QString& caption,
+                                      const QString& file, const Fetch& fetch) {
+    if (cached) {
+        ImmediateTask task;
+        return fetch(task);
+    }
+    Fetched fetched;
+    RunLibraryTask(owner, caption, QtText(kDownloadingStatus), file, [&fetched, &fetch](LibraryTask& task) {
+        fetched = fetch(task);
+        return fetched.result;
+    });
+    return fetched;
+}
+
 void ShowErrorBox(QWidget* parent, const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::WindowModal);
@@ -74,7 +91,13 @@ bool SoundLibraryDialog::PreviewKeys::OnKeyDown(KeyCode key) {
 }
 
 SoundLibraryDialog::SoundLibraryDialog(SoundLibrary library, LSoundPlayer& player)
-    : library_(std::move(library)), player_(player), messageReport_(ShowErrorBox) {}
+    : library_(std::move(library)), player_(player), messageReport_(ShowErrorBox) {
+    // A row chosen in either list changes which buttons apply.
+    AddNotifyHandler([](LDialog& window, const NotifyInfo&) {
+        window.UpdateControls();
+        return false;
+    });
+}
 
 SoundLibraryDialog::~SoundLibraryDialog() { DestroyWindow(); }
 
@@ -117,7 +140,22 @@ void SoundLibraryDialog::BuildControls() {
     column->setSpacing(units.Y(4));
 
     auto* splitter = new QSplitter(Qt::Horizontal, window);
-    tree_ = new QTreeWidget(splitter);
+    BuildFolderTree(splitter);
+    BuildSoundList(splitter);
+    splitter->addWidget(tree_);
+    splitter->addWidget(list_);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 3);
+    splitter->setSizes({units.X(90), units.X(370)});
+    column->addWidget(splitter, 1);
+
+    BuildPreviewGroup();
+    column->addWidget(previewGroup_);
+    column->addLayout(BuildButtons());
+}
+
+void SoundLibraryDialog::BuildFolderTree(QWidget* parent) {
+    tree_ = new QTreeWidget(parent);
     SetControlId(*tree_, kFolderTree);
     // Two lists side by side and no label: each says what it lists.
     tree_->setAccessibleName(QStringLiteral("Sound folders"));
@@ -128,8 +166,11 @@ void SoundLibraryDialog::BuildControls() {
                      [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
                          if (!opening_ && current) SelectFolderItem(current);
                      });
+}
 
-    list_ = new QTreeWidget(splitter);
+void SoundLibraryDialog::BuildSoundList(QWidget* parent) {
+    const DialogUnits units = Units();
+    list_ = new QTreeWidget(parent);
     list_->setAccessibleName(QStringLiteral("Sounds"));
     list_->setRootIsDecorated(false);
     list_->setItemsExpandable(false);
@@ -152,14 +193,11 @@ void SoundLibraryDialog::BuildControls() {
     QObject::connect(list_.data(), &QTreeWidget::itemDoubleClicked, list_.data(),
                      [this] { SendCommand(kPlay); });
     BindNotify(*this, list_.data(), kSoundList);
-    splitter->addWidget(tree_);
-    splitter->addWidget(list_);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 3);
-    splitter->setSizes({units.X(90), units.X(370)});
-    column->addWidget(splitter, 1);
+}
 
-    previewGroup_ = new QGroupBox(QStringLiteral("Preview Sound"), window);
+void SoundLibraryDialog::BuildPreviewGroup() {
+    const DialogUnits units = Units();
+    previewGroup_ = new QGroupBox(QStringLiteral("Preview Sound"), Window());
     SetControlId(*previewGroup_, kPreviewGroup);
     auto* preview = new QHBoxLayout(previewGroup_);
     play_ = new QPushButton(QStringLiteral("Play"), previewGroup_);
@@ -186,8 +224,10 @@ void SoundLibraryDialog::BuildControls() {
     preview->addWidget(time_);
     preview->addWidget(status_, 1);
     preview->addWidget(meter_, 1);
-    column->addWidget(previewGroup_);
+}
 
+QHBoxLayout* SoundLibraryDialog::BuildButtons() {
+    QDialog* window = Window();
     auto* buttons = new QHBoxLayout;
     auto* help = new QPushButton(QStringLiteral("Help"), window);
     help->setAutoDefault(false);
@@ -202,7 +242,7 @@ void SoundLibraryDialog::BuildControls() {
     BindCommand(*this, close, kIdCancel);
     buttons->addWidget(download_);
     buttons->addWidget(close);
-    column->addLayout(buttons);
+    return buttons;
 }
 
 void SoundLibraryDialog::Open() {
@@ -329,20 +369,13 @@ void SoundLibraryDialog::Preview() {
     const std::u16string folder = record->folder;
     const std::u16string name = CoreText(row->text(0));
 
-    PreviewFile preview;
     std::error_code error;
-    if (std::filesystem::is_regular_file(library_.Layout().PreviewMp3File(folder, name), error)) {
-        ImmediateTask task;
-        preview = library_.FetchPreview(task, folder, name);
-    } else {
-        const SoundLibrary& library = library_;
-        const QString file = QtText(Utf16FromPath(library_.Layout().ScrambledPreviewFile(folder, name).filename()));
-        RunLibraryTask(Window(), QtText(kDownloadingFileCaption), QtText(kDownloadingStatus), file,
-                       [&library, &preview, folder, name](LibraryTask& task) {
-                           preview = library.FetchPreview(task, folder, name);
-                           return preview.result;
-                       });
-    }
+    const bool cached = std::filesystem::is_regular_file(library_.Layout().PreviewMp3File(folder, name), error);
+    const QString file = QtText(Utf16FromPath(library_.Layout().ScrambledPreviewFile(folder, name).filename()));
+    const SoundLibrary& library = library_;
+    const PreviewFile preview = FetchCachedOrInProgressWindow<PreviewFile>(
+        cached, Window(), QtText(kDownloadingFileCaption), file,
+        [&library, &folder, &name](LThread& task) { return library.FetchPreview(task, folder, name); });
     if (preview.result != 0) return;
     status_->setText(QtText(name));
     if (PlayPreview(player_, preview.mp3)) play_->setChecked(true);
@@ -358,18 +391,10 @@ void SoundLibraryDialog::Download() {
     const std::u16string folder = record->folder;
     const std::u16string name = CoreText(row->text(0));
 
-    SoundDownload download;
-    if (library_.IsDownloaded(folder, name)) {
-        ImmediateTask task;
-        download = library_.DownloadSound(task, folder, name);
-    } else {
-        const SoundLibrary& library = library_;
-        RunLibraryTask(Window(), QtText(kDownloadingCaption), QtText(kDownloadingStatus), QtText(name),
-                       [&library, &download, folder, name](LibraryTask& task) {
-                           download = library.DownloadSound(task, folder, name);
-                           return download.result;
-                       });
-    }
+    const SoundLibrary& library = library_;
+    const SoundDownload download = FetchCachedOrInProgressWindow<SoundDownload>(
+        library_.IsDownloaded(folder, name), Window(), QtText(kDownloadingCaption), QtText(name),
+        [&library, &folder, &name](LThread& task) { return library.DownloadSound(task, folder, name); });
     if (download.result == 1) return;
     if (download.result != 0) {
         Report(kDownloadErrorTitle, kDownloadErrorText);
@@ -411,14 +436,6 @@ void SoundLibraryDialog::OnCommand(int id, int) {
         case kDownload: Download(); break;
         default: break;
     }
-}
-
-MessageResult SoundLibraryDialog::WindowProc(MessageId message, WordParam word, LongParam param) {
-    if (message == msg::kNotify) {
-        UpdateControls();
-        return 0;
-    }
-    return BaseMessageHandling(message, word, param);
 }
 
 void SoundLibraryDialog::Close() {

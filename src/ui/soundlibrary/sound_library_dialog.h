@@ -17,6 +17,7 @@
 #include "ui/framework/l_dialog.h"
 
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -111,7 +112,6 @@ public:
     void OnHelp() override;
     void UpdateControls() override;
     void OnCommand(int id, int code) override;
-    MessageResult WindowProc(MessageId message, WordParam word, LongParam param) override;
 
     // SoundPlayerEvents
     void OnPlayStopped(std::int32_t cookie) override;
@@ -135,7 +135,13 @@ private:
         SoundLibraryDialog& dialog_;
     };
 
+    // The window: the folder tree and the sound list side by side, the preview group below
+    // them, and the buttons at the bottom.
     void BuildControls();
+    void BuildFolderTree(QWidget* parent);
+    void BuildSoundList(QWidget* parent);
+    void BuildPreviewGroup();
+    QHBoxLayout* BuildButtons();
     void Open();
     void Close();
     void AddFolderItem(QTreeWidgetItem* parent, const std::u16string& name,

@@ -98,6 +98,46 @@ TEST(Dialog, AHandledCommandNeverReachesOnCommand) {
     EXPECT_TRUE(dialog.log.empty());
 }
 
+std::vector<std::pair<int, int>> g_typedCommands;
+bool TakeCommand55(LDialog&, int id, int code) {
+    g_typedCommands.emplace_back(id, code);
+    return id == 55;
+}
+
+TEST(Dialog, ATypedCommandHandlerSeesIdAndCodeAndStopsOnlyWhatItTakes) {
+    g_typedCommands.clear();
+    Dialog dialog;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    dialog.AddCommandHandler(TakeCommand55);
+    dialog.log.clear();
+    EXPECT_EQ(dialog.SendCommand(55, kCodeSelChange), kHandled);
+    dialog.SendCommand(56, kCodeEditChange);
+    EXPECT_EQ(g_typedCommands,
+              (std::vector<std::pair<int, int>>{{55, kCodeSelChange}, {56, kCodeEditChange}}));
+    EXPECT_EQ(dialog.log, (std::vector<std::string>{"command 56 768", "update"}));
+}
+
+std::vector<int> g_notifiedItems;
+bool TakeNotify(LDialog&, const NotifyInfo& info) {
+    g_notifiedItems.push_back(info.item);
+    return true;
+}
+
+TEST(Dialog, ATypedNotifyHandlerGetsTheInfoUntilRemoved) {
+    g_notifiedItems.clear();
+    Dialog dialog;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    dialog.AddNotifyHandler(TakeNotify);
+    NotifyInfo info;
+    info.item = 3;
+    EXPECT_EQ(dialog.SendMessage(msg::kNotify, 0, reinterpret_cast<LongParam>(&info)), kHandled);
+    EXPECT_EQ(dialog.SendMessage(msg::kNotify, 0, 0), kNotHandled);  // no info: not its business
+    EXPECT_TRUE(dialog.RemoveNotifyHandler(TakeNotify));
+    EXPECT_FALSE(dialog.RemoveNotifyHandler(TakeNotify));
+    EXPECT_EQ(dialog.SendMessage(msg::kNotify, 0, reinterpret_cast<LongParam>(&info)), kNotHandled);
+    EXPECT_EQ(g_notifiedItems, std::vector<int>{3});
+}
+
 TEST(Dialog, DeferredStartRunsFromTheEventLoop) {
     Dialog dialog;
     ASSERT_TRUE(dialog.Create(nullptr));

@@ -16,12 +16,12 @@ TEST_F(OptionsAccessibility, EveryControlOfBothPagesHasANameAndTheLevelsTellThei
             const std::vector<std::string> faults = test::AccessibilityFaults(*s.Window());
             EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
             if (page == OptionsSheet::kGeneralPage) {
-                EXPECT_EQ(test::AccessibleName(s.General().Control(103)), "Sound Output Device");
+                EXPECT_EQ(test::AccessibleName(s.General().Control(GeneralPage::kDeviceList)), "Sound Output Device");
             } else {
                 // Three level controls of one kind: each is named by the sound button of its row.
-                const std::string first = test::AccessibleName(s.Sound().Control(109));
-                EXPECT_NE(first, test::AccessibleName(s.Sound().Control(114)));
-                EXPECT_NE(first, test::AccessibleName(s.Sound().Control(119)));
+                const std::string first = test::AccessibleName(s.Sound().Control(SoundPage::kAccentLevel));
+                EXPECT_NE(first, test::AccessibleName(s.Sound().Control(SoundPage::kBeatLevel)));
+                EXPECT_NE(first, test::AccessibleName(s.Sound().Control(SoundPage::kClickLevel)));
             }
             Press(s, kIdCancel);
         });

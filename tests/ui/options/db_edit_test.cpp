@@ -200,7 +200,7 @@ TEST_F(LevelEdit, ALevelChangeRepaintsOnlyTheBandBetweenTheTwoPositions) {
 }
 
 TEST(BarOnlyLevelEdit, KeypadPlusAndMinusStepWithoutNotifying) {
-    LDBEdit edit(nullptr, 0x2);
+    LDBEdit edit(nullptr, LDBEdit::Look::kBarOnly);
     QSignalSpy spy(&edit, &LDBEdit::levelEdited);
     EXPECT_TRUE(edit.IsBarOnly());
     QTest::keyClick(&edit, Qt::Key_Plus, Qt::KeypadModifier);

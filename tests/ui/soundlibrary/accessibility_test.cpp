@@ -14,7 +14,8 @@ TEST_F(LibraryWindowAccessibility, EveryControlHasANameAndTheTwoListsAreToldApar
     const std::vector<std::string> faults = test::AccessibilityFaults(*dialog->Window());
     EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
     // The folder tree and the sound list sit side by side: a screen reader must tell them apart.
-    EXPECT_NE(test::AccessibleName(dialog->Control(105)), test::AccessibleName(dialog->Control(106)));
+    EXPECT_NE(test::AccessibleName(dialog->Control(soundlibrary::kFolderTree)),
+              test::AccessibleName(dialog->Control(soundlibrary::kSoundList)));
 }
 
 }  // namespace
