@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,11 @@ public:
 
     std::int32_t MsUntilLineChanges() const override;
 
+    // A song (a tempo map, a setlist) names what plays itself: its line for the frame heard.
+    void SetSongLine(std::function<std::string(std::int64_t heardFrame)> line);
+    // The frame heard now, counted from the first frame of the playback.
+    std::int64_t HeardFrame() const;
+
 private:
     // Beats heard since playback started, from the elapsed time and the audible beat length.
     std::uint64_t BeatsElapsed() const;
@@ -37,8 +43,7 @@ private:
     std::uint64_t BeatFrames() const;
     std::int32_t Rate() const;
     void Show();
-    // With practice bars: the heard frame, the bar and beat it falls in, and the line for them.
-    std::int64_t HeardFrame() const;
+    // With practice bars: the bar and beat the heard frame falls in, and the line for them.
     void OnPracticeTick();
     std::string PracticeText() const;
     std::int32_t MsUntilPracticeBeat() const;
@@ -51,6 +56,7 @@ private:
     std::optional<BarTimeline> bars_;  // only with practice bars, whose tempo and marks vary
     std::int32_t barBeat_ = 0;
     std::string shown_;
+    std::function<std::string(std::int64_t)> songLine_;
 };
 
 }  // namespace tactivo::cli

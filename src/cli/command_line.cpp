@@ -35,7 +35,7 @@ enum Takes : unsigned {
 enum class Option {
     kPreset, kTempo, kMeasure, kSubdiv, kSoundFile, kSoundLevel, kOutput, kFrames, kSeconds,
     kDevice, kNewName, kSchemeAccent, kSchemeBeat, kSchemeClick, kBaseUrl, kPracticeNumber,
-    kPattern, kPolySound, kPolyLevel, kExactTempo,
+    kPattern, kPolySound, kPolyLevel, kExactTempo, kMap, kLabel, kSetlist, kEntry,
 };
 
 struct OptionInfo {
@@ -57,6 +57,10 @@ constexpr OptionInfo kOptions[] = {
     {"--poly-sound", Option::kPolySound, kRunTakes},
     {"--poly-level", Option::kPolyLevel, kRunTakes},
     {"--exact-tempo", Option::kExactTempo, kRunTakes, true},
+    {"--map", Option::kMap, kRunTakes},
+    {"--label", Option::kLabel, kRunTakes},
+    {"--setlist", Option::kSetlist, kPlayTakes},
+    {"--entry", Option::kEntry, kPlayTakes},
     {"--output", Option::kOutput, kRenderTakes | kLibraryTakes},
     {"--frames", Option::kFrames, kRenderTakes},
     {"--seconds", Option::kSeconds, kRunTakes},
@@ -150,6 +154,38 @@ SecondsParse ParseSeconds(std::string_view text, Seconds& value) {
     parsed.text = std::string(text);
     value = parsed;
     return SecondsParse::kOk;
+}
+
+// What a song leaves to the map or setlist: the options that would shape the rhythm it replaces.
+std::string SongCombinationError(const CommandLine& line) {
+    const SongRequest& song = line.song;
+    if (song.label && !song.mapPath) return "'--label' needs --map";
+    if (song.entry && !song.setlistName) return "'--entry' needs --setlist";
+    if (!song.Any()) return {};
+    if (song.mapPath && song.setlistName) return "--map and --setlist cannot be used together";
+    const std::string with = song.mapPath ? "--map" : "--setlist";
+    const RunOptions& run = line.run;
+    const PracticeRequest& practice = run.practice;
+    const char* refused = run.presetName ? "--preset"
+                          : run.tempoBpm ? "--tempo"
+                          : run.measureName ? "--measure"
+                          : practice.options.patternBeats > 0 ? "--pattern"
+                          : practice.options.exactTempo ? "--exact-tempo"
+                          : practice.polySoundFile ? "--poly-sound"
+                          : practice.polyLevelDb ? "--poly-level"
+                                                 : nullptr;
+    if (!refused) {
+        for (std::size_t i = 0; i < std::size(kPracticeNumberOptions); ++i) {
+            const bool countInWithMap = song.mapPath && kPracticeNumberOptions[i].name == "--count-in";
+            if (practice.given[i] && !countInWithMap) refused = kPracticeNumberOptions[i].name.data();
+        }
+    }
+    if (refused) {
+        return "'" + std::string(refused) + "' cannot be used with " + with +
+               (song.mapPath ? " (the map gives the tempo and meter; only --count-in and --subdiv apply)"
+                             : " (its entries give the rhythm; only --subdiv applies, to its maps)");
+    }
+    return {};
 }
 
 class Parser {
@@ -455,6 +491,26 @@ private:
             case Option::kExactTempo:
                 line.run.practice.options.exactTempo = true;
                 return true;
+            case Option::kMap:
+                if (value.empty()) return Malformed(info, "a tempo map file", value);
+                line.song.mapPath = value;
+                return true;
+            case Option::kLabel:
+                if (value.empty()) return Malformed(info, "a label of the map", value);
+                line.song.label = value;
+                return true;
+            case Option::kSetlist:
+                if (value.empty()) return Malformed(info, "a setlist name", value);
+                line.song.setlistName = value;
+                return true;
+            case Option::kEntry: {
+                std::int32_t entry = 0;
+                if (!ParseInteger(value, entry) || entry < 1) {
+                    return Malformed(info, "the number of an entry, from 1", value);
+                }
+                line.song.entry = entry;
+                return true;
+            }
             case Option::kSoundFile: return TakeFile(soundSlot_, info, value);
             case Option::kSoundLevel: return TakeLevel(soundSlot_, info, value);
             case Option::kOutput:
@@ -502,6 +558,10 @@ private:
                 Fail(error);
                 return;
             }
+            if (const std::string error = SongCombinationError(line); !error.empty()) {
+                Fail(error);
+                return;
+            }
         }
         switch (line.command) {
             case Command::kRender:
@@ -509,8 +569,8 @@ private:
                     Fail("render needs --output FILE");
                 } else if (line.frames && line.seconds) {
                     Fail("render takes --frames or --seconds, not both");
-                } else if (!line.frames && !line.seconds) {
-                    Fail("render needs --frames N or --seconds S");
+                } else if (!line.frames && !line.seconds && !line.song.mapPath) {
+                    Fail("render needs --frames N or --seconds S (or --map FILE, which gives the length)");
                 }
                 break;
             case Command::kSoundInfo:

@@ -95,11 +95,23 @@ struct SetlistRequest {
     std::vector<std::string> entries;  // save: as typed
 };
 
+// --map FILE [--label NAME] for render and play, --setlist NAME [--entry K] for play: a song
+// plays instead of the rhythm.
+struct SongRequest {
+    std::optional<std::string> mapPath;
+    std::optional<std::string> label;
+    std::optional<std::string> setlistName;
+    std::optional<std::int32_t> entry;  // from 1
+
+    bool Any() const { return mapPath || setlistName; }
+};
+
 struct CommandLine {
     Command command = Command::kNone;
     bool help = false;  // --help: of the command, or of the program when there is none
     bool version = false;  // --version
     RunOptions run;
+    SongRequest song;                       // render, play
     std::string outputPath;                 // render
     std::optional<std::uint64_t> frames;    // render
     std::optional<Seconds> seconds;         // render, play

@@ -83,12 +83,18 @@ std::string PracticeOptionsUsage() {
 
 constexpr std::string_view kRenderUsage =
     "Usage: tactivo-cli render --output FILE (--frames N | --seconds S) [OPTIONS]\n"
+    "       tactivo-cli render --output FILE --map FILE [--label NAME] [OPTIONS]\n"
     "\n"
     "Writes the click track as the sound output receives it, as 16-bit PCM WAVE.\n"
     "  --output FILE        the WAVE file to write (replaced only once it is complete);\n"
     "                       - for standard output\n"
     "  --frames N           length in frames\n"
     "  --seconds S          length in seconds (S x sample rate, rounded down)\n"
+    "  --map FILE           a tempo map in klick's format; without --frames or --seconds the\n"
+    "                       file holds the whole map and ends where the map ends\n"
+    "  --label NAME         start the map at the entry of that label\n"
+    "With a map the accent sound plays on X and the beat sound on x; --subdiv divides its\n"
+    "beats and --count-in counts in; the other rhythm and practice options are refused.\n"
     "\n";
 
 constexpr std::string_view kPlayUsage =
@@ -100,8 +106,15 @@ constexpr std::string_view kPlayUsage =
     "                       Options window shows it, in any capitals (default: the device\n"
     "                       chosen in Tactivo); an unknown one exits with 2\n"
     "  --seconds S          stop after S seconds\n"
+    "  --map FILE           play a tempo map in klick's format, to its end\n"
+    "  --label NAME         start the map at the entry of that label\n"
+    "  --setlist NAME       play a stored setlist; n or Page Down goes to the next entry, p or\n"
+    "                       Page Up to the previous, at the start of the next bar heard\n"
+    "  --entry K            start the setlist at its entry K (from 1)\n"
     "The status line shows the bar heard (negative in the count-in), the tempo it plays and\n"
-    "'muted' in a bar the gap trainer silences.\n"
+    "'muted' in a bar the gap trainer silences; with a map or setlist it names the entry\n"
+    "playing (\"2/7 Blue Bossa · 132 bpm · bar 5\"). With a map --subdiv and --count-in apply,\n"
+    "with a setlist --subdiv (to its maps); other rhythm and practice options are refused.\n"
     "\n";
 
 std::string SoundInfoUsage() {

@@ -238,7 +238,7 @@ void MetronomeEngine::StartPlayback(bool afterChange) {
 
 SourceRef MetronomeEngine::NewClickTrack() const {
     std::optional<SourceRef> poly;
-    if (practice_.polyClicks > 0) {
+    if (practice_.polyClicks > 0 && !song_) {
         poly = polySound_ ? *polySound_
                           : OpenLevelledSound(SoundPath(SoundSlot::kClick), StoredSoundLevel(SoundSlot::kClick));
     }
@@ -246,11 +246,19 @@ SourceRef MetronomeEngine::NewClickTrack() const {
 }
 
 std::unique_ptr<BarSchedule> MetronomeEngine::MakeSchedule() const {
+    if (song_) return song_(rhythm_.beatSound->SampleRate(), skipCountIn_);
     PracticeOptions options = practice_;
     if (ReadSetting(kExactTempoSetting)) options.exactTempo = true;
     const ScheduleRhythm rhythm{rhythm_.beatSound->SampleRate(), rhythm_.tempo, rhythm_.measureIndex,
                                 rhythm_.subdivisions, rhythm_.samplesPerClick};
     return std::make_unique<PracticeSchedule>(rhythm, options, skipCountIn_);
+}
+
+void MetronomeEngine::SetSong(SongMaker maker) {
+    song_ = std::move(maker);
+    if (!IsPlaying()) return;
+    Stop();
+    StartPlayback(false);
 }
 
 void MetronomeEngine::SetPractice(const PracticeOptions& options, std::optional<SourceRef> polySound) {

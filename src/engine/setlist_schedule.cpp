@@ -4,43 +4,55 @@
 
 namespace tactivo {
 
-void SetlistSteps::Started(std::size_t part, std::int64_t frame) {
+namespace {
+constexpr std::uint32_t kMutedBit = 0x80000000u;
+}  // namespace
+
+void SetlistSteps::Played(const PlayedBar& bar) {
     const std::uint32_t n = count_.load(std::memory_order_relaxed);
-    frames_[n % kLogSize].store(frame, std::memory_order_relaxed);
-    parts_[n % kLogSize].store(static_cast<std::uint32_t>(part), std::memory_order_relaxed);
+    const std::size_t slot = n % kLogSize;
+    starts_[slot].store(bar.start, std::memory_order_relaxed);
+    frames_[slot].store(bar.frames, std::memory_order_relaxed);
+    numbers_[slot].store(bar.number, std::memory_order_relaxed);
+    tempi_[slot].store(bar.tempo, std::memory_order_relaxed);
+    parts_[slot].store(static_cast<std::uint32_t>(bar.part) | (bar.muted ? kMutedBit : 0u), std::memory_order_relaxed);
     count_.store(n + 1, std::memory_order_release);
 }
 
-std::size_t SetlistSteps::PartAt(std::int64_t frame) const {
+std::optional<SetlistSteps::PlayedBar> SetlistSteps::BarAt(std::int64_t frame) const {
     const std::uint32_t count = count_.load(std::memory_order_acquire);
+    if (count == 0) return std::nullopt;
     const std::uint32_t oldest = count > kLogSize ? count - kLogSize : 0;
+    std::uint32_t found = oldest;
     for (std::uint32_t n = count; n > oldest; --n) {
-        const std::size_t slot = (n - 1) % kLogSize;
-        if (frames_[slot].load(std::memory_order_relaxed) <= frame) return parts_[slot].load(std::memory_order_relaxed);
+        if (starts_[(n - 1) % kLogSize].load(std::memory_order_relaxed) <= frame) {
+            found = n - 1;
+            break;
+        }
     }
-    return count > 0 ? parts_[oldest % kLogSize].load(std::memory_order_relaxed) : 0;
-}
-
-std::size_t SetlistSteps::LatestPart() const {
-    const std::uint32_t count = count_.load(std::memory_order_acquire);
-    return count > 0 ? parts_[(count - 1) % kLogSize].load(std::memory_order_relaxed) : 0;
+    const std::size_t slot = found % kLogSize;
+    const std::uint32_t part = parts_[slot].load(std::memory_order_relaxed);
+    return PlayedBar{starts_[slot].load(std::memory_order_relaxed), frames_[slot].load(std::memory_order_relaxed),
+                     part & ~kMutedBit,
+                     numbers_[slot].load(std::memory_order_relaxed), tempi_[slot].load(std::memory_order_relaxed),
+                     (part & kMutedBit) != 0};
 }
 
 SetlistSchedule::SetlistSchedule(std::vector<SetlistPart> parts, std::size_t first,
                                  std::shared_ptr<SetlistSteps> steps)
     : parts_(std::move(parts)), steps_(std::move(steps)) {
     std::size_t index = std::min(first, parts_.empty() ? 0 : parts_.size() - 1);
-    playing_ = Find(index, +1);
+    steps_->end_.store(-1, std::memory_order_relaxed);
+    playing_ = Find(index);
     if (playing_) Enter(index);
 }
 
-bool SetlistSchedule::Find(std::size_t& index, int direction) const {
-    for (std::size_t i = index; i < parts_.size(); i += static_cast<std::size_t>(direction)) {
+bool SetlistSchedule::Find(std::size_t& index) const {
+    for (std::size_t i = index; i < parts_.size(); ++i) {
         if (parts_[i].schedule) {
             index = i;
             return true;
         }
-        if (direction < 0 && i == 0) break;
     }
     return false;
 }
@@ -51,34 +63,13 @@ void SetlistSchedule::Enter(std::size_t index) {
     barsInPart_ = 0;
     waiting_ = false;
     advanceNow_ = false;
-    steps_->Started(index, framesOut_);
-}
-
-// A step asked for: to the entry it lands on, or the nearest before it that plays (which may
-// be the current one: then nothing changes).
-bool SetlistSchedule::TakeStep() {
-    const int step = steps_->TakeSteps();
-    if (step == 0) return false;
-    const auto last = static_cast<std::int64_t>(parts_.size()) - 1;
-    const auto desired = static_cast<std::size_t>(
-        std::clamp(static_cast<std::int64_t>(current_) + step, std::int64_t{0}, last));
-    if (desired == current_) return false;
-    const int direction = step > 0 ? +1 : -1;
-    std::size_t target = desired;
-    if (!Find(target, direction)) {
-        target = desired;
-        Find(target, -direction);  // reaches the current entry at the latest
-    }
-    if (target == current_) return false;
-    Enter(target);
-    return true;
 }
 
 bool SetlistSchedule::NextOfPart(BarPlan& bar) {
     for (;;) {
         if (advanceNow_) {
             std::size_t next = current_ + 1;
-            if (!Find(next, +1)) return false;
+            if (!Find(next)) return false;
             Enter(next);
         }
         if (waiting_) {
@@ -102,9 +93,9 @@ bool SetlistSchedule::NextOfPart(BarPlan& bar) {
 
 bool SetlistSchedule::NextBar(BarPlan& bar) {
     if (!playing_) return false;
-    TakeStep();
     if (!NextOfPart(bar)) {
         playing_ = false;
+        steps_->end_.store(framesOut_, std::memory_order_release);
         return false;
     }
     if (!waiting_) {
@@ -113,6 +104,7 @@ bool SetlistSchedule::NextBar(BarPlan& bar) {
         if (part.advance == EntryAdvance::kBars && barsInPart_ >= part.advanceBars) advanceNow_ = true;
     }
     lastBar_ = bar;
+    steps_->Played({framesOut_, bar.Frames(), current_, bar.number, bar.tempo, bar.muted});
     framesOut_ += bar.Frames();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/bar_plan.h"
@@ -31,35 +32,47 @@ struct SetlistPart {
     std::int32_t advanceBars = 0;  // with kBars
 };
 
-// What the player of a setlist and its listeners share: the steps asked for and where each
-// entry started. Held by the schedule and by whoever steps or shows it; any thread.
+// What the player of a setlist and its listeners share: the bars played, for a display to find
+// the bar it hears and a key to find where the next bar starts. Held by the schedule and by
+// whoever follows the setlist; any thread.
 class SetlistSteps {
 public:
-    // Moves by entries (+1 the next, -1 the previous) at the next bar start; steps add up
-    // until then. Past either end it stops at the last or first entry that plays.
-    void Step(int by) { pending_.fetch_add(by, std::memory_order_relaxed); }
-    // The entry that the bar holding frame (counted from the first frame played) belongs to;
-    // first before anything has played.
-    std::size_t PartAt(std::int64_t frame) const;
-    // The entry that plays last of all so far.
-    std::size_t LatestPart() const;
+    // A bar as played: where it starts (in frames from the first one played) and what it is.
+    struct PlayedBar {
+        std::int64_t start = 0;
+        std::int64_t frames = 0;
+        std::size_t part = 0;
+        std::int64_t number = 0;
+        double tempo = 0.0;
+        bool muted = false;
+    };
+    // The last bar played that starts at or before frame; the first bar for an earlier frame,
+    // nothing before any bar has played. Bars played long before (hundreds of bars) are gone.
+    std::optional<PlayedBar> BarAt(std::int64_t frame) const;
+
+    // Where the setlist ended by itself, in frames; nothing while it plays on.
+    std::optional<std::int64_t> EndFrame() const {
+        const std::int64_t end = end_.load(std::memory_order_acquire);
+        return end < 0 ? std::nullopt : std::optional(end);
+    }
 
 private:
     friend class SetlistSchedule;
-    static constexpr std::size_t kLogSize = 256;
+    static constexpr std::size_t kLogSize = 1024;
 
-    int TakeSteps() { return pending_.exchange(0, std::memory_order_relaxed); }
-    void Started(std::size_t part, std::int64_t frame);
+    void Played(const PlayedBar& bar);
 
-    std::atomic<int> pending_{0};
+    std::array<std::atomic<std::int64_t>, kLogSize> starts_{};
     std::array<std::atomic<std::int64_t>, kLogSize> frames_{};
-    std::array<std::atomic<std::uint32_t>, kLogSize> parts_{};
+    std::array<std::atomic<std::int64_t>, kLogSize> numbers_{};
+    std::array<std::atomic<double>, kLogSize> tempi_{};
+    std::array<std::atomic<std::uint32_t>, kLogSize> parts_{};  // the part, and the top bit for muted
     std::atomic<std::uint32_t> count_{0};
+    std::atomic<std::int64_t> end_{-1};
 };
 
-// Plays the entries of a setlist one after another, bar by bar. A step (through its
-// SetlistSteps) takes effect at the next bar start, so no bar is cut; entries without a
-// schedule are passed over. The setlist ends after its last entry ends by itself.
+// Plays the entries of a setlist one after another, bar by bar, from a first one; entries
+// without a schedule are passed over. The setlist ends after its last entry ends by itself.
 //
 // Built on the UI thread; NextBar then runs on the player's thread alone.
 class SetlistSchedule final : public BarSchedule {
@@ -74,10 +87,9 @@ public:
     std::size_t PartCount() const { return parts_.size(); }
 
 private:
-    // The first entry with a schedule from index on in direction (+1 or -1); false if none.
-    bool Find(std::size_t& index, int direction) const;
+    // The first entry with a schedule from index on; false if none.
+    bool Find(std::size_t& index) const;
     void Enter(std::size_t index);
-    bool TakeStep();
     bool NextOfPart(BarPlan& bar);
 
     std::vector<SetlistPart> parts_;

@@ -13,14 +13,15 @@ TempoMapSchedule::TempoMapSchedule(const TempoMap& map, std::int32_t rateHz,
       subdivisions_(std::clamp(subdivisions, 1, kMaxBarSubdivisions)),
       first_(first),
       entry_(first),
-      countInLeft_(first < map.entries.size() ? std::max(countInBars, 0) : 0),
+      countInBars_(first < map.entries.size() ? std::max(countInBars, 0) : 0),
+      countInLeft_(countInBars_),
       number_(-countInLeft_) {}
 
 void TempoMapSchedule::Restart() {
     entry_ = first_;
     barInEntry_ = 0;
-    countInLeft_ = 0;
-    number_ = 0;
+    countInLeft_ = countInBars_;
+    number_ = -countInBars_;
     seconds_ = 0.0L;
     startFrame_ = 0;
 }

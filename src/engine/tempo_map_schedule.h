@@ -21,7 +21,7 @@ public:
                      std::size_t first = 0, std::int32_t countInBars = 0);
 
     bool NextBar(BarPlan& bar) override;
-    // From the first entry again, without the count-in.
+    // From the first entry again, count-in included.
     void Restart() override;
 
 private:
@@ -35,6 +35,7 @@ private:
     std::size_t first_;
     std::size_t entry_;
     std::int64_t barInEntry_ = 0;
+    std::int32_t countInBars_;
     std::int32_t countInLeft_;
     std::int64_t number_;
     long double seconds_ = 0.0L;  // where the next bar starts, exactly

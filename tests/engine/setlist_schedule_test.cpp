@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <vector>
 
 #include "engine/tempo_map_schedule.h"
@@ -32,17 +31,25 @@ void PrintTo(const Heard& h, std::ostream* out) {
     *out << "part " << h.part << " bar " << h.number << " at " << h.tempo << (h.muted ? " muted" : "");
 }
 
-// Plays up to maxBars bars, stepping by steps[k] before bar k; each bar's entry is read back
-// at the bar's first frame, and every bar must follow the one before without a gap.
-std::vector<Heard> Play(SetlistSchedule& schedule, std::map<int, int> steps, int maxBars = 20) {
+// Plays up to maxBars bars; each bar is read back as a display finds it at its first and last
+// frame.
+std::vector<Heard> Play(SetlistSchedule& schedule, int maxBars = 20) {
     std::vector<Heard> heard;
     BarPlan bar;
     std::int64_t frame = 0;
     for (int k = 0; k < maxBars; ++k) {
-        if (steps.count(k)) schedule.Steps().Step(steps[k]);
         if (!schedule.NextBar(bar)) break;
-        heard.push_back({schedule.Steps().PartAt(frame), bar.number, bar.tempo, bar.muted});
-        EXPECT_EQ(schedule.Steps().PartAt(frame + bar.Frames() - 1), heard.back().part);
+        const std::optional<SetlistSteps::PlayedBar> played = schedule.Steps().BarAt(frame);
+        EXPECT_TRUE(played);
+        if (!played) break;
+        // As a display finds it, anywhere in the bar.
+        EXPECT_EQ(schedule.Steps().BarAt(frame + bar.Frames() - 1)->start, frame);
+        EXPECT_EQ(played->start, frame);
+        EXPECT_EQ(played->frames, bar.Frames());
+        EXPECT_EQ(played->number, bar.number);
+        EXPECT_EQ(played->tempo, bar.tempo);
+        EXPECT_EQ(played->muted, bar.muted);
+        heard.push_back({played->part, bar.number, bar.tempo, bar.muted});
         EXPECT_GT(bar.Frames(), 0);
         frame += bar.Frames();
     }
@@ -56,18 +63,8 @@ TEST(SetlistScheduleTest, EntriesGoOnByThemselvesAtAMapsEndAndAfterTheirBars) {
     parts.push_back(Map("10 90", EntryAdvance::kBars, 2));
     parts.push_back(Map("1 60\n1 70", EntryAdvance::kEnd));
     SetlistSchedule schedule(std::move(parts), 0);
-    EXPECT_EQ(Play(schedule, {}), (std::vector<Heard>{
+    EXPECT_EQ(Play(schedule), (std::vector<Heard>{
                                       {0, 0, 120}, {1, 0, 90}, {1, 1, 90}, {2, 0, 60}, {2, 1, 70}}));
-}
-
-TEST(SetlistScheduleTest, AStepTakesEffectAtTheNextBarStartAndGoesBackToTheStart) {
-    std::vector<SetlistPart> parts;
-    parts.push_back(Map("100 100-200"));
-    parts.push_back(Map("100 60"));
-    SetlistSchedule schedule(std::move(parts), 0);
-    const std::vector<Heard> heard = Play(schedule, {{2, +1}, {4, -1}}, 6);
-    EXPECT_EQ(heard, (std::vector<Heard>{
-                         {0, 0, 100}, {0, 1, 101}, {1, 0, 60}, {1, 1, 60}, {0, 0, 100}, {0, 1, 101}}));
 }
 
 TEST(SetlistScheduleTest, AMapThatEndsWithoutARuleWaitsInSilenceForTheKey) {
@@ -75,34 +72,29 @@ TEST(SetlistScheduleTest, AMapThatEndsWithoutARuleWaitsInSilenceForTheKey) {
     parts.push_back(Map("1 3/4 120"));
     parts.push_back(Map("1 60", EntryAdvance::kEnd));
     SetlistSchedule schedule(std::move(parts), 0);
-    EXPECT_EQ(Play(schedule, {{3, +1}}), (std::vector<Heard>{
-                                             {0, 0, 120}, {0, 1, 120, true}, {0, 2, 120, true}, {1, 0, 60}}));
+    EXPECT_EQ(Play(schedule, 3), (std::vector<Heard>{{0, 0, 120}, {0, 1, 120, true}, {0, 2, 120, true}}));
+    EXPECT_EQ(schedule.Steps().EndFrame(), std::nullopt);
 }
 
-TEST(SetlistScheduleTest, GoneEntriesArePassedOverAndStepsStopAtTheEnds) {
+TEST(SetlistScheduleTest, GoneEntriesArePassedOver) {
     struct Case {
         const char* name;
         std::size_t first;
-        std::map<int, int> steps;
         std::vector<Heard> heard;
     } cases[] = {
-        {"starts at the first entry that plays", 0, {}, {{1, 0, 80}, {1, 1, 80}}},
-        {"a step skips gone entries", 1, {{1, +1}}, {{1, 0, 80}, {3, 0, 40}}},
-        {"and so does going back", 3, {{1, -1}}, {{3, 0, 40}, {1, 0, 80}}},
-        {"nothing before the first", 1, {{1, -1}}, {{1, 0, 80}, {1, 1, 80}}},
-        {"nothing after the last", 3, {{1, +1}}, {{3, 0, 40}, {3, 1, 40}}},
-        {"steps add up and stop at the last", 1, {{1, +7}}, {{1, 0, 80}, {3, 0, 40}}},
-        {"a first entry that has gone starts at the next", 2, {}, {{3, 0, 40}, {3, 1, 40}}},
+        {"from the start", 0, {{1, 0, 80}, {3, 0, 40}}},
+        {"from an entry that has gone", 2, {{3, 0, 40}}},
+        {"from past the end, where it has gone: nothing", 9, {}},
     };
     for (const Case& c : cases) {
         std::vector<SetlistPart> parts;
         parts.push_back(Gone());
-        parts.push_back(Map("50 80"));
+        parts.push_back(Map("1 80", EntryAdvance::kEnd));
         parts.push_back(Gone());
-        parts.push_back(Map("50 40"));
+        parts.push_back(Map("1 40", EntryAdvance::kEnd));
         parts.push_back(Gone());
         SetlistSchedule schedule(std::move(parts), c.first);
-        EXPECT_EQ(Play(schedule, c.steps, 2), c.heard) << c.name;
+        EXPECT_EQ(Play(schedule), c.heard) << c.name;
     }
 }
 
@@ -113,8 +105,10 @@ TEST(SetlistScheduleTest, ASetlistEndsAfterItsLastEntryAndOneWithNothingLeftPlay
     SetlistSchedule schedule(std::move(parts), 0);
     BarPlan bar;
     EXPECT_TRUE(schedule.NextBar(bar));
+    EXPECT_EQ(schedule.Steps().EndFrame(), std::nullopt);
     EXPECT_FALSE(schedule.NextBar(bar));
     EXPECT_FALSE(schedule.NextBar(bar));
+    EXPECT_EQ(schedule.Steps().EndFrame(), 4 * 4000);  // a bar of four beats at 120
 
     std::vector<SetlistPart> gone;
     gone.push_back(Gone());
