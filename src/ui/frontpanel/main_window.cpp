@@ -35,6 +35,12 @@
 #include "ui/options/options_sheet.h"
 #include "ui/presets/preset_dialog.h"
 #include "ui/presets/preset_list_window.h"
+#include "ui/presets/setlist_window.h"
+#include "ui/frontpanel/song_player.h"
+#include "base/text_encoding.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include "base/product_version.h"
 
 namespace tactivo {
@@ -101,8 +107,20 @@ MainWindow::MainWindow(MetronomeEngine& engine, TimerHost& timers, const Clock& 
                     {vk::kF4, kStop},
                     {kKeyCtrl | vk::Letter('s'), kSave},
                     {kKeyCtrl | vk::Letter('l'), kLoad},
-                    {kKeyCtrl | vk::Letter('o'), kOptions}},
-      keyHandler_(*this, accelerators_), errorReport_(ShowErrorBox) {
+                    {kKeyCtrl | vk::Letter('o'), kOptions},
+                    {vk::kNext, kNextEntry},
+                    {vk::kPrior, kPreviousEntry}},
+      keyHandler_(*this), errorReport_(ShowErrorBox),
+      mapFileQuestion_([](QWidget* parent) {
+          return QFileDialog::getOpenFileName(parent, QStringLiteral("Open Tempo Map"), {},
+                                              QStringLiteral("Tempo maps (*.map *.txt);;All files (*)"));
+      }),
+      setlistChoice_([](QWidget* parent) {
+          SetlistWindow window;
+          window.Run(parent);
+          return window.Chosen();
+      }),
+      song_(std::make_unique<SongPlayer>(engine, timers, clock)) {
     SetKeyHandler(&keyHandler_);
 }
 
@@ -164,6 +182,7 @@ void MainWindow::BuildMenus() {
         Submenu(QStringLiteral("File")),
         MenuItem(kSave, QStringLiteral("Save")),
         MenuItem(kLoad, QStringLiteral("Load")),
+        MenuItem(kOpenTempoMap, QStringLiteral("Open Tempo Map...")),
         MenuSeparator(),
         Submenu(QStringLiteral("&Launch")),
         MenuItem(kLaunchSonaro, QStringLiteral("Sonaro Audio Editor")),
@@ -179,6 +198,7 @@ void MainWindow::BuildMenus() {
         MenuItem(kPlay, QStringLiteral("Play")),
         MenuItem(kStop, QStringLiteral("Stop")),
         MenuItem(kTapTempo, QStringLiteral("Tap Tempo")),
+        MenuItem(kSetlists, QStringLiteral("Setlists...")),
         MenuItem(kSounds, QStringLiteral("Select sounds...")),
         MenuItem(kSoundLibrary, QStringLiteral("Download Samples from Orvalle Sound Library...")),
         SubmenuEnd(),
@@ -251,6 +271,7 @@ void MainWindow::StartStatusRotation() {
 }
 
 void MainWindow::ShowNextStatusText() {
+    if (song_->Active() && engine_.IsPlaying()) return;  // the song's line stays
     if (!outputProblem_.isEmpty()) {
         SetStatusText(outputProblem_);
         return;
@@ -260,7 +281,56 @@ void MainWindow::ShowNextStatusText() {
     nextStatusText_ = (nextStatusText_ + 1) % statusTexts_.size();
 }
 
+bool MainWindow::MainKeys::OnKeyDown(KeyCode key) {
+    // The arrows step through a song unless a text box wants them.
+    if ((key == vk::kRight || key == vk::kLeft) && window_.song_->Active()) {
+        const QWidget* focus = QApplication::focusWidget();
+        const auto* combo = qobject_cast<const QComboBox*>(focus);
+        if (!qobject_cast<const QLineEdit*>(focus) && !(combo && combo->isEditable())) {
+            window_.SendCommand(key == vk::kRight ? kNextEntry : kPreviousEntry);
+            return true;
+        }
+    }
+    return accelerators_.OnKeyDown(key);
+}
+
+void MainWindow::StopPlaying() {
+    engine_.Stop();
+    // Stop ends a song: Play then plays the front panel's rhythm again.
+    song_->Leave();
+    KillTimer(kSongStatusTimerId);
+    ShowNextStatusText();
+}
+
+void MainWindow::OpenTempoMap() {
+    const QString file = mapFileQuestion_(Window());
+    if (file.isEmpty()) return;
+    if (const std::optional<QString> problem = song_->PlayMap(PathFromUtf16(file.toStdU16String()))) {
+        errorReport_(Window(), *problem);
+        return;
+    }
+    ShowSongStatus();
+}
+
+void MainWindow::ShowSetlists() {
+    const std::optional<SetlistStart> start = setlistChoice_(Window());
+    if (!start) return;
+    if (const std::optional<QString> problem = song_->PlaySetlist(*start)) {
+        errorReport_(Window(), *problem);
+        return;
+    }
+    ShowSongStatus();
+}
+
+void MainWindow::ShowSongStatus() {
+    if (!song_->Active()) return;
+    const QString status = song_->Status();
+    if (!status.isEmpty()) SetStatusText(status);
+    SetTimer(kSongStatusTimerId, kSongStatusIntervalMs);
+}
+
 void MainWindow::OnTimer(int id) {
+    if (id == kSongStatusTimerId) return ShowSongStatus();
     if (id != kStatusTimerId) return;
     ShowNextStatusText();
     SetTimer(kStatusTimerId, kStatusIntervalMs);
@@ -268,6 +338,7 @@ void MainWindow::OnTimer(int id) {
 
 void MainWindow::OnDestroy() {
     KillTimer(kStatusTimerId);
+    KillTimer(kSongStatusTimerId);
     if (attached_) engine_.Detach();
     attached_ = false;
 }
@@ -294,7 +365,7 @@ void MainWindow::OnCommand(int id, int code) {
     switch (id) {
         case kPlayStop:
             if (engine_.IsPlaying()) {
-                engine_.Stop();
+                StopPlaying();
             } else {
                 StartPlaying();
             }
@@ -304,7 +375,11 @@ void MainWindow::OnCommand(int id, int code) {
             // Through the box, as a typed tempo: the engine applies it 200 ms after the last tap.
             if (const auto bpm = tapTempo_.Tap(clock_.NowMs())) tempoSpin_->SetPosition(*bpm);
             break;
-        case kStop: engine_.Stop(); break;
+        case kStop: StopPlaying(); break;
+        case kOpenTempoMap: OpenTempoMap(); break;
+        case kSetlists: ShowSetlists(); break;
+        case kNextEntry: song_->Step(+1); ShowSongStatus(); break;
+        case kPreviousEntry: song_->Step(-1); ShowSongStatus(); break;
         case kTempoBox:
             if (code == kCodeEditChange) engine_.RequestTempo(tempoSpin_->Position());
             break;

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "base/clock.h"
 #include "base/timer_host.h"
@@ -22,6 +24,8 @@ class QPushButton;
 namespace tactivo {
 
 struct CompanionOffer;
+struct SetlistStart;
+class SongPlayer;
 class BeatPanel;
 class MetronomeEngine;
 class TempoMarkingList;
@@ -53,6 +57,10 @@ inline constexpr int kOptions = 2001;
 inline constexpr int kSubdivisionSelected = 2013;
 inline constexpr int kMeasureSelected = 2014;
 inline constexpr int kTapTempo = 2016;
+inline constexpr int kOpenTempoMap = 2030;
+inline constexpr int kSetlists = 2031;
+inline constexpr int kNextEntry = 2032;
+inline constexpr int kPreviousEntry = 2033;
 }  // namespace frontpanel
 
 // The metronome's front panel and the program's only top-level window. It owns no metronome
@@ -65,6 +73,8 @@ inline constexpr int kTapTempo = 2016;
 class MainWindow : public LFrameWindow, public EngineListener, public EngineWindow {
 public:
     static constexpr int kStatusTimerId = 3;
+    static constexpr int kSongStatusTimerId = 4;
+    static constexpr int kSongStatusIntervalMs = 200;
     static constexpr int kFirstStatusDelayMs = 500;
     static constexpr int kStatusIntervalMs = 8000;
     static constexpr int kDefaultWidthDlu = 248;
@@ -72,11 +82,19 @@ public:
 
     // How a message box is shown; replaceable so that tests never block on one.
     using ErrorReport = std::function<void(QWidget* parent, const QString& text)>;
+    // Asks for a tempo map file; empty when cancelled. Replaceable like the error report.
+    using MapFileQuestion = std::function<QString(QWidget* parent)>;
+    // Runs the setlist window and gives where to play from; nothing when closed without.
+    using SetlistChoice = std::function<std::optional<SetlistStart>(QWidget* parent)>;
 
     MainWindow(MetronomeEngine& engine, TimerHost& timers, const Clock& clock);
     ~MainWindow() override;
 
     void SetErrorReport(ErrorReport report) { errorReport_ = std::move(report); }
+    void SetMapFileQuestion(MapFileQuestion question) { mapFileQuestion_ = std::move(question); }
+    void SetSetlistChoice(SetlistChoice choice) { setlistChoice_ = std::move(choice); }
+    // The tempo map or setlist playing in place of the front panel's rhythm.
+    const SongPlayer& Song() const { return *song_; }
 
     // The client size the window opens with, from its dialog units.
     QSize DefaultClientSize() const;
@@ -135,13 +153,31 @@ private:
     void LoadPreset();
     void ShowOffer(const CompanionOffer& offer);
     void SaveAsPreset();
+    void OpenTempoMap();
+    void ShowSetlists();
+    void StopPlaying();
+    void ShowSongStatus();
+
+    // The shortcuts, and the arrow keys stepping through a song while no text box has the focus.
+    class MainKeys : public LKeyHandler {
+    public:
+        explicit MainKeys(MainWindow& window) : window_(window), accelerators_(window, window.accelerators_) {}
+        bool OnKeyDown(KeyCode key) override;
+
+    private:
+        MainWindow& window_;
+        AcceleratorKeyHandler accelerators_;
+    };
 
     MetronomeEngine& engine_;
     TimerHost& timers_;
     const Clock& clock_;
     AcceleratorTable accelerators_;
-    AcceleratorKeyHandler keyHandler_;
+    MainKeys keyHandler_;
     ErrorReport errorReport_;
+    MapFileQuestion mapFileQuestion_;
+    SetlistChoice setlistChoice_;
+    std::unique_ptr<SongPlayer> song_;
 
     std::int32_t lastTempoTold_ = -1;
     QPointer<TempoPanel> tempoPanel_;

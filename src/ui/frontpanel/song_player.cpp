@@ -1,0 +1,65 @@
+#include "ui/frontpanel/song_player.h"
+
+#include "base/text_encoding.h"
+#include "base/tick_count.h"
+#include "engine/engine_settings.h"
+#include "engine/metronome_engine.h"
+#include "settings/setting.h"
+#include "ui/framework/qt_text.h"
+#include "ui/presets/setlist_window.h"
+
+namespace tactivo {
+
+SongPlayer::SongPlayer(MetronomeEngine& engine, TimerHost& timers, const Clock& clock)
+    : engine_(engine), timers_(timers), clock_(clock) {}
+
+SongPlayer::~SongPlayer() = default;
+
+std::int64_t SongPlayer::HeardFrame() const {
+    const std::uint64_t elapsedMs = TicksSince(engine_.GetPlaybackStartTime(), clock_.NowMs());
+    const std::int32_t rate = engine_.Rhythm().beatSound->SampleRate();
+    return static_cast<std::int64_t>(elapsedMs * static_cast<std::uint64_t>(std::max(rate, 0)) / 1000);
+}
+
+std::optional<QString> SongPlayer::PlayMap(const std::filesystem::path& path) {
+    TempoMapParse parsed = ReadTempoMap(path);
+    if (!parsed.map) return QString::fromStdString(parsed.error);
+    return Play(SongOfMap(std::move(*parsed.map), 0, Utf16FromPath(path.filename())));
+}
+
+std::optional<QString> SongPlayer::PlaySetlist(const SetlistStart& start) {
+    const std::optional<SetlistSummary> setlist = FindSetlist(start.name);
+    if (!setlist) return QStringLiteral("The setlist \"%1\" has gone.").arg(QtText(start.name));
+    Song song = SongOfSetlist(setlist->entries, start.entry);
+    bool anyPlays = false;
+    for (const SongEntry& entry : song.entries) anyPlays = anyPlays || entry.Plays();
+    if (!anyPlays) return QStringLiteral("Nothing in the setlist \"%1\" can play.").arg(QtText(setlist->name));
+    return Play(std::move(song));
+}
+
+std::optional<QString> SongPlayer::Play(Song song) {
+    song.exactTempo = ReadSetting(kExactTempoSetting);
+    // A map clicks once a beat here, as its file says nothing of subdivisions.
+    song.mapSubdivisions = 1;
+    control_.reset();
+    control_ = std::make_unique<SongControl>(engine_, timers_, std::make_shared<const Song>(std::move(song)),
+                                             [this] { return HeardFrame(); });
+    control_->Play();
+    return std::nullopt;
+}
+
+void SongPlayer::Leave() {
+    if (!control_) return;
+    control_.reset();
+    engine_.SetSong({});
+}
+
+bool SongPlayer::Step(int by) { return control_ && control_->Step(by); }
+
+QString SongPlayer::Status() const {
+    if (!control_) return {};
+    if (!engine_.IsPlaying()) return {};
+    return QtText(control_->Status());
+}
+
+}  // namespace tactivo
