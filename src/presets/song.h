@@ -73,10 +73,11 @@ public:
     // The line for the bar heard now; a step waiting adds where it goes.
     std::u16string Status() const;
     const Song& Playing() const { return *song_; }
+    // The bar heard now; nothing while nothing plays.
+    std::optional<SetlistSteps::PlayedBar> HeardBar() const;
 
 private:
     void Switch();
-    std::optional<SetlistSteps::PlayedBar> HeardBar() const;
 
     MetronomeEngine& engine_;
     TimerHost& timers_;

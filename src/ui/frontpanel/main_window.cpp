@@ -297,6 +297,7 @@ bool MainWindow::MainKeys::OnKeyDown(KeyCode key) {
 void MainWindow::StopPlaying() {
     engine_.Stop();
     // Stop ends a song: Play then plays the front panel's rhythm again.
+    if (song_->Active() && tempoPanel_) tempoPanel_->OnTempoChanged(engine_.GetTempo(), engine_.GetTempoMarking());
     song_->Leave();
     KillTimer(kSongStatusTimerId);
     ShowNextStatusText();
@@ -326,6 +327,10 @@ void MainWindow::ShowSongStatus() {
     if (!song_->Active()) return;
     const QString status = song_->Status();
     if (!status.isEmpty()) SetStatusText(status);
+    // The tempo picture follows the song; the controls keep the front panel's own rhythm.
+    if (const std::optional<std::int32_t> bpm = song_->HeardTempo(); bpm && tempoPanel_) {
+        tempoPanel_->OnTempoChanged(*bpm, TempoMarkingName(*bpm));
+    }
     SetTimer(kSongStatusTimerId, kSongStatusIntervalMs);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/frontpanel/song_player.h"
 
+#include <cmath>
+
 #include "base/text_encoding.h"
 #include "base/tick_count.h"
 #include "engine/engine_settings.h"
@@ -52,6 +54,13 @@ void SongPlayer::Leave() {
     if (!control_) return;
     control_.reset();
     engine_.SetSong({});
+}
+
+std::optional<std::int32_t> SongPlayer::HeardTempo() const {
+    if (!control_) return std::nullopt;
+    const std::optional<SetlistSteps::PlayedBar> bar = control_->HeardBar();
+    if (!bar) return std::nullopt;
+    return static_cast<std::int32_t>(std::lround(bar->tempo));
 }
 
 bool SongPlayer::Step(int by) { return control_ && control_->Step(by); }

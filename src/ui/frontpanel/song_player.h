@@ -35,6 +35,8 @@ public:
     bool Step(int by);
     // What the status bar shows while the song plays: the entry, its tempo and bar.
     QString Status() const;
+    // The tempo of the bar heard, rounded, for the front panel to show; nothing while none plays.
+    std::optional<std::int32_t> HeardTempo() const;
 
 private:
     std::optional<QString> Play(Song song);

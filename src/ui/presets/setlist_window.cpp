@@ -34,7 +34,7 @@ constexpr int kRecordColumn = 2;
 std::vector<ColumnSpec> SetlistColumns() {
     return {
         {QStringLiteral("Setlist"), 12, Qt::AlignLeft, true},
-        {QStringLiteral("Songs"), 5, Qt::AlignLeft, false},
+        {QStringLiteral("Entries"), 6, Qt::AlignLeft, false},
         {QStringLiteral("ID"), 0, Qt::AlignLeft, false},
     };
 }

@@ -10,6 +10,7 @@
 #include "ui/framework/key_router.h"
 #include "ui/frontpanel/front_panel_fixture.h"
 #include "ui/frontpanel/song_player.h"
+#include "ui/frontpanel/tempo_panel.h"
 #include "ui/presets/setlist_window.h"
 
 namespace tactivo {
@@ -78,6 +79,9 @@ TEST_F(MainWindowSongs, AMapOpenedFromTheFileMenuPlaysAndTheStatusBarNamesItsPar
     EXPECT_TRUE(engine->PlaysSong());
     EXPECT_EQ(StatusAfter(100), "intro · 120 bpm · bar 1");
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->StatusText().toStdString() == Status(); }, 3000));
+    // The tempo picture follows the map; the front panel's own tempo stays.
+    EXPECT_EQ(window->Tempo()->Tempo(), 120);
+    EXPECT_EQ(engine->GetTempo(), 92);
     // Two bars of 3/4 at 120 last three seconds; the verse follows.
     EXPECT_EQ(UntilTheLineChanges(1600).after, "intro · 120 bpm · bar 2");
     EXPECT_EQ(UntilTheLineChanges(1600).after, "verse · 120 bpm · bar 3");
@@ -86,6 +90,7 @@ TEST_F(MainWindowSongs, AMapOpenedFromTheFileMenuPlaysAndTheStatusBarNamesItsPar
     LetThePlayerRun();
     EXPECT_FALSE(engine->IsPlaying());
     EXPECT_FALSE(engine->PlaysSong());
+    EXPECT_EQ(window->Tempo()->Tempo(), 92);
     EXPECT_TRUE(errors.isEmpty());
 }
 
