@@ -4,9 +4,10 @@ JOBS ?= $(shell nproc)
 # The desktop program's exit status when it finds no display (src/app/display_check.h).
 NO_DISPLAY_STATUS = 3
 
-.PHONY: run test deps package-deps build package clean ci odr-check sanitize-test fuzz-check
+.PHONY: run test deps package-deps build quiet-build package package-check clean ci odr-check \
+        sanitize-test fuzz-check
 
-run: build
+run: quiet-build
 	@if [ -x $(BUILD_DIR)/tactivo ]; then \
 	  status=0; $(BUILD_DIR)/tactivo || status=$$?; \
 	  [ $$status -eq $(NO_DISPLAY_STATUS) ] || exit $$status; \
@@ -15,7 +16,7 @@ run: build
 	  echo "The desktop program is not built yet; playing the click track in the terminal instead."; \
 	fi; \
 	echo "Press q to quit, space to stop and start, + and - to change the tempo."; \
-	exec $(BUILD_DIR)/tactivo-cli play
+	exec $(BUILD_DIR)/tactivo-cli play --fallback-device "Silent Output"
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -30,9 +31,24 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The build that `make run` starts with: what running needs (not the tests), and only the lines
+# about work done, so nothing is printed when nothing needed rebuilding. The build reconfigures
+# itself when CMake's files change.
+RUN_TARGETS = tactivo tactivo-cli tactivo_manual tactivo_own_library
+QUIET_LINES = ^(\[ *[0-9]+%\] (Built target|Automatic [A-Z]+ for target)|Consolidate compiler generated dependencies)
+quiet-build: deps
+	@[ -f $(BUILD_DIR)/CMakeCache.txt ] || cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@{ cmake --build $(BUILD_DIR) -j $(JOBS) --target $(RUN_TARGETS) -- --no-print-directory 2>&1; echo $$? > $(BUILD_DIR)/.quiet-build-status; } | \
+	  { grep -v -E '$(QUIET_LINES)' || true; }
+	@exit $$(cat $(BUILD_DIR)/.quiet-build-status)
+
 # tactivo_<version>_<arch>.deb in the build folder.
 package: package-deps build
-	cd $(BUILD_DIR) && cpack -G DEB
+	cd $(BUILD_DIR) && rm -f tactivo_*.deb && cpack -G DEB
+
+# The package held to Debian's own checks: no tag at all, pedantic ones included.
+package-check: package
+	lintian --pedantic --fail-on error,warning,info,pedantic $(BUILD_DIR)/tactivo_*.deb
 
 clean:
 	rm -rf $(BUILD_DIR) build-odr build-sanitize build-fuzz
@@ -40,7 +56,7 @@ clean:
 # What .ci/run runs after installing: the tests, then the checks that need trees of their own.
 # Those trees carry line tables at most: a sanitizer report still names file and line, and
 # debug info is most of what their compiler and linker write.
-ci: test odr-check sanitize-test fuzz-check
+ci: test odr-check sanitize-test fuzz-check package-check
 
 # Two definitions of one name compile cleanly one file at a time and only meet at link time: link
 # the core and tactivo-cli with LTO, where -Wodr compares them. The comparison needs no optimiser.

@@ -10,21 +10,13 @@
 #include <filesystem>
 #include <string>
 
+#include "base/task_control.h"
 #include "net/http_client.h"
 #include "support/loopback_server.h"
 
 namespace {
 
 constexpr std::size_t kBodyBytes = 50 * 1000 * 1000;
-
-class BenchTask : public tactivo::LThread {
-public:
-    BenchTask() : LThread("BenchTask") {}
-    ~BenchTask() override { Stop(); }
-
-protected:
-    void Run() override {}
-};
 
 void BM_HttpGetFile(benchmark::State& state) {
     const std::string head =
@@ -38,9 +30,9 @@ void BM_HttpGetFile(benchmark::State& state) {
     const std::string url = given != nullptr ? given : server.Url("/body.bin");
     const std::filesystem::path target =
         std::filesystem::temp_directory_path() / ("tactivo-bench-" + std::to_string(::getpid()));
-    BenchTask task;
+    tactivo::TaskControl task;
     for (auto _ : state) {
-        if (tactivo::HttpGetFile(task, url, target, false) != tactivo::kNetOk) {
+        if (tactivo::HttpGetFile(task, url, target, false) != tactivo::TaskResult::kOk) {
             state.SkipWithError("download failed");
             break;
         }

@@ -13,6 +13,8 @@ foreach(file ${TACTIVO_MANUAL_FILES})
   get_filename_component(name "${file}" NAME)
   add_custom_command(OUTPUT "${TACTIVO_BUILD_MANUAL_DIR}/${name}"
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${file}" "${TACTIVO_BUILD_MANUAL_DIR}/${name}"
+    # An unchanged page keeps its old time, which would leave it out of date for ever.
+    COMMAND ${CMAKE_COMMAND} -E touch "${TACTIVO_BUILD_MANUAL_DIR}/${name}"
     DEPENDS "${file}" VERBATIM)
   list(APPEND TACTIVO_BUILD_MANUAL_FILES "${TACTIVO_BUILD_MANUAL_DIR}/${name}")
 endforeach()

@@ -15,24 +15,13 @@
 #include <string>
 #include <thread>
 
-#include "base/thread.h"
+#include "base/task_control.h"
 #include "base/unique_fd.h"
 #include "net/http_client.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A task context that never stops and ignores progress.
-class FuzzTask : public tactivo::LThread {
-public:
-    FuzzTask() : LThread("FuzzTask") {}
-    bool IsStopRequested() const override { return false; }
-    void SetProgress(double) override {}
-
-protected:
-    void Run() override {}
-};
 
 std::mutex replyMutex;
 std::string reply;
@@ -99,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::lock_guard lock(replyMutex);
         reply.assign(reinterpret_cast<const char*>(data), size);
     }
-    static FuzzTask task;
+    static tactivo::TaskControl task;  // never stops, shows nothing
     tactivo::HttpGetFile(task, ServerUrl(), Target(), false);
     return 0;
 }

@@ -35,3 +35,10 @@ python3 "$(dirname "$0")/make_mp3_fixtures.py" "$out"
 for f in cbr_info vbr_xing; do
   mpg123 -q -e s16 -s "$out/$f.mp3" | head -c 4096 > "$out/$f.ref.raw"
 done
+
+# Resampling: a 1500 Hz, 50 ms accent at 44.1 kHz, and sox's very-high-quality conversion of
+# it to 48 and 96 kHz (no dither, so the reference is the resampler's alone).
+sox -n -r 44100 -c 1 -b 16 "$out/accent_1500hz_44k.wav" synth 0.05 sine 1500 vol 0.5
+for rate in 48000 96000; do
+  sox -D "$out/accent_1500hz_44k.wav" -t raw -e signed -b 16 -L "$out/accent_1500hz_${rate}.ref.raw" rate -v "$rate"
+done

@@ -14,6 +14,12 @@ LDecodedSound::LDecodedSound(const LSoundSource& source, std::vector<Sample> sam
     SetStatus(source.Status());
 }
 
+LDecodedSound::LDecodedSound(std::int32_t sampleRate, std::uint8_t channels, std::int32_t peak,
+                             std::vector<Sample> samples)
+    : LSoundSource(sampleRate, channels, peak),
+      samples_(std::move(samples)),
+      length_(static_cast<std::int32_t>(samples_.size() / Channels())) {}
+
 void LDecodedSound::Read(Sample* out, std::int32_t frames) {
     if (frames <= 0) return;
     const int channels = Channels();

@@ -18,6 +18,9 @@ public:
     // samples: the whole sound, interleaved, as source gave it; the result takes the source's
     // rate, channels, peak and status.
     LDecodedSound(const LSoundSource& source, std::vector<Sample> samples);
+    // samples made in memory at this rate (a usable sound).
+    LDecodedSound(std::int32_t sampleRate, std::uint8_t channels, std::int32_t peak,
+                  std::vector<Sample> samples);
 
     void Read(Sample* out, std::int32_t frames) override;
     std::int32_t GetPosition() override { return position_; }

@@ -28,6 +28,16 @@ public:
         return layer_.latencyMs_;
     }
 
+    std::uint64_t UnderrunCount() const override {
+        std::lock_guard lock(layer_.mutex_);
+        return layer_.underruns_;
+    }
+
+    std::string FailureMessage() const override {
+        std::lock_guard lock(layer_.mutex_);
+        return layer_.failure_;
+    }
+
     WaveOutResult Write(WaveHeader& header) override {
         if ((header.flags.load() & kHeaderPrepared) == 0) return kWaveUnprepared;
         std::lock_guard lock(layer_.mutex_);
@@ -102,11 +112,32 @@ WaveOutResult FakeWaveOutLayer::Open(std::int32_t device, const WaveFormat& form
     if (stream_ != nullptr) return kWaveError;  // one open stream at a time
     const bool accepted = mode == WaveOpenMode::kAsIs ? acceptAsIs_ : acceptConversion_;
     if (!accepted || !IsPlayable16BitFormat(format)) return kWaveBadFormat;
+    if (fixedRate_ != 0 && format.sampleRate != static_cast<std::uint32_t>(fixedRate_)) return kWaveBadFormat;
     auto opened = std::make_unique<Stream>(*this, device, format.channels);
     stream_ = opened.get();
     doneEvent_ = &doneEvent;
     stream = std::move(opened);
     return kWaveOk;
+}
+
+std::int32_t FakeWaveOutLayer::FixedSampleRate(std::int32_t device) {
+    std::lock_guard lock(mutex_);
+    return IsDevice(device) ? fixedRate_ : 0;
+}
+
+void FakeWaveOutLayer::SetUnderruns(std::uint64_t count) {
+    std::lock_guard lock(mutex_);
+    underruns_ = count;
+}
+
+void FakeWaveOutLayer::SetFailure(std::string message) {
+    std::lock_guard lock(mutex_);
+    failure_ = std::move(message);
+}
+
+void FakeWaveOutLayer::SetFixedSampleRate(std::int32_t rate) {
+    std::lock_guard lock(mutex_);
+    fixedRate_ = rate;
 }
 
 WaveOutResult FakeWaveOutLayer::SetVolume(std::int32_t device, std::uint32_t volume) {

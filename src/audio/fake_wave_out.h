@@ -37,6 +37,7 @@ public:
                        WaveOpenMode mode, std::unique_ptr<WaveOutStream>& stream) override;
     WaveOutResult SetVolume(std::int32_t device, std::uint32_t volume) override;
     WaveOutResult GetVolume(std::int32_t device, std::uint32_t& volume) override;
+    std::int32_t FixedSampleRate(std::int32_t device) override;
 
     // Set-up: which open modes succeed, and a device list for the next refresh.
     void SetAcceptedModes(bool asIs, bool allowConversion);
@@ -45,6 +46,13 @@ public:
     void SetUnprepareStuck(bool stuck);
     // The output latency that open streams report (a sound server, a Bluetooth sink).
     void SetOutputLatencyMs(std::int32_t latencyMs);
+    // Every device plays at this rate only and refuses any other (0: any rate), as a sound
+    // server does.
+    void SetFixedSampleRate(std::int32_t rate);
+    // What open streams report: underruns so far, and a failure (empty: none), as a sound
+    // server that stopped would.
+    void SetUnderruns(std::uint64_t count);
+    void SetFailure(std::string message);
 
     // Completes up to `count` of the oldest queued buffers of the open stream; returns how many.
     int Complete(int count = 1);
@@ -74,6 +82,9 @@ private:
     bool acceptConversion_ = true;
     bool unprepareStuck_ = false;
     std::int32_t latencyMs_ = 0;
+    std::int32_t fixedRate_ = 0;
+    std::uint64_t underruns_ = 0;
+    std::string failure_;
     std::vector<OpenCall> openCalls_;
     std::vector<WrittenBuffer> written_;
     std::deque<WaveHeader*> queue_;

@@ -144,10 +144,10 @@ void LMp3Source::CountFrames(const Stream& stream) {
         return;
     }
 
-    // No count to go by: look at the first frames and divide.
+    // No count to go by: the first frames tell a constant rate, whose frames divide the bytes,
+    // from a varying one, whose frames are walked.
     if (stream.emptySideInfo) firstFrameOffset_ = stream.firstFrame + first_.frameBytes;
     std::int64_t offset = firstFrameOffset_;
-    std::int64_t bitRateSum = 0;
     std::int32_t lastBitRate = first_.bitRate;
     int examined = 0;
     bool paddedSeen = false;
@@ -160,20 +160,35 @@ void LMp3Source::CountFrames(const Stream& stream) {
         }
         if (examined >= kFirstVbrEvidenceFrame && header.bitRate != lastBitRate) variableBitRate_ = true;
         lastBitRate = header.bitRate;
-        bitRateSum += header.bitRate;
         paddedSeen = paddedSeen || header.padded;
         offset += header.frameBytes;
     }
+    if (variableBitRate_) {
+        // Frame sizes vary and are whole bytes: an average undercounts a short stream's frames.
+        frameCount_ = WalkFrames(firstFrameOffset_);
+        return;
+    }
     const std::int64_t bytes = std::max<std::int64_t>(0, streamEnd_ - firstFrameOffset_);
     const double perBit = (first_.IsMpeg1() ? 144.0 : 72.0) / static_cast<double>(rate);
-    // The average frame size in bytes, a real number.
-    if (variableBitRate_) {
-        const double averageFrameBytes = perBit * static_cast<double>(bitRateSum) / examined;
-        frameCount_ = static_cast<std::int64_t>(static_cast<double>(bytes) / averageFrameBytes);
-    } else {
-        double averageFrameBytes = perBit * lastBitRate;
-        if (!paddedSeen) averageFrameBytes = std::floor(averageFrameBytes);
-        frameCount_ = std::llround(static_cast<double>(bytes) / averageFrameBytes);
+    double averageFrameBytes = perBit * lastBitRate;
+    if (!paddedSeen) averageFrameBytes = std::floor(averageFrameBytes);
+    frameCount_ = std::llround(static_cast<double>(bytes) / averageFrameBytes);
+}
+
+std::int64_t LMp3Source::WalkFrames(std::int64_t offset) {
+    // As the decoder goes: past a frame, or to the next one that matches the first; a frame
+    // that the stream cuts short is not counted.
+    std::int64_t counted = 0;
+    Mp3FrameHeader header;
+    for (;;) {
+        std::uint8_t bytes[kMp3HeaderBytes];
+        const bool here = offset + kMp3HeaderBytes <= streamEnd_ &&
+                          file_.ReadAt(offset, bytes, sizeof bytes) == sizeof bytes &&
+                          ParseMp3FrameHeader(bytes, header) && header.Matches(first_);
+        if (!here) offset = FindMp3Frame(file_, offset, streamEnd_, &first_, header);
+        if (offset < 0 || offset + header.frameBytes > streamEnd_) return counted;
+        ++counted;
+        offset += header.frameBytes;
     }
 }
 

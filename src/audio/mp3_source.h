@@ -47,6 +47,8 @@ private:
     // Finds the region, skips the tags and reads the first frame.
     static Stream Probe(FileHandle file, std::int64_t streamEnd);
     void CountFrames(const Stream& stream);
+    // The frames from offset to the stream's end, counted one by one.
+    std::int64_t WalkFrames(std::int64_t offset);
     bool OpenDecoder();
     // Decodes a silent frame, which leaves the decoder as a fresh one would be.
     void ResetDecoder();

@@ -29,6 +29,10 @@ void WaveOutDevice::SetDeviceVolume(std::int8_t level) {
     CurrentWaveOutLayer().SetVolume(config_.deviceNumber - 1, volume | (volume << 16));
 }
 
+std::int32_t WaveOutDevice::FixedSampleRate() const {
+    return CurrentWaveOutLayer().FixedSampleRate(config_.deviceNumber - 1);
+}
+
 bool WaveOutDevice::OpenDevice(SourceRef source, LThread* owner) {
     if (IsOpen()) CloseDevice();
     owner_ = owner;
@@ -70,6 +74,11 @@ bool WaveOutDevice::OpenDevice(SourceRef source, LThread* owner) {
     }
     writeIndex_ = 0;
     doneIndex_ = 0;
+    {
+        std::lock_guard lock(closedMutex_);
+        closedUnderruns_ = 0;
+        closedFailure_.clear();
+    }
     playedPosition_.store(source_->GetPosition());
     open_.store(true);
     return true;
@@ -133,6 +142,11 @@ bool WaveOutDevice::ReapBuffer() {
 
 void WaveOutDevice::CloseDevice() {
     if (!IsOpen()) return;
+    {
+        std::lock_guard lock(closedMutex_);
+        closedUnderruns_ = stream_->UnderrunCount();
+        closedFailure_ = stream_->FailureMessage();
+    }
     open_.store(false);
     stream_->Reset();
     source_.Reset();
@@ -148,6 +162,18 @@ void WaveOutDevice::CloseDevice() {
     stream_.reset();
     ReleaseBuffers();
     playedPosition_.store(0);
+}
+
+std::uint64_t WaveOutDevice::Underruns() const {
+    if (IsOpen() && stream_) return stream_->UnderrunCount();
+    std::lock_guard lock(closedMutex_);
+    return closedUnderruns_;
+}
+
+std::string WaveOutDevice::Failure() const {
+    if (IsOpen() && stream_) return stream_->FailureMessage();
+    std::lock_guard lock(closedMutex_);
+    return closedFailure_;
 }
 
 void WaveOutDevice::ResetOutput() {

@@ -38,6 +38,8 @@ public:
 
     void Configure(const SoundOutConfig& config) { config_ = config; }
     const SoundOutConfig& Config() const { return config_; }
+    // The configured device's own rate when it takes no other; 0 when it takes any.
+    std::int32_t FixedSampleRate() const;
 
     // Sets the configured device's volume for a master level, on both channels.
     void SetDeviceVolume(std::int8_t level);
@@ -61,6 +63,9 @@ public:
     int DoneIndex() const { return doneIndex_; }
     // How long after OpenDevice the first frame is heard, as the open stream reports it.
     std::int32_t OutputLatencyMs() const { return stream_ ? stream_->OutputLatencyMs() : 0; }
+    // The open stream's underruns and failure (FailureMessage), or the last stream's once closed.
+    std::uint64_t Underruns() const;
+    std::string Failure() const;
     // Source frames at the end of the last completed buffer.
     std::int32_t PlayedPosition() const { return playedPosition_.load(); }
     LevelRecord CurrentLevels() const;
@@ -97,6 +102,9 @@ private:
     int writeIndex_ = 0;
     int doneIndex_ = 0;
     LThread* owner_ = nullptr;
+    mutable std::mutex closedMutex_;
+    std::uint64_t closedUnderruns_ = 0;  // of the last stream closed
+    std::string closedFailure_;
 };
 
 }  // namespace tactivo

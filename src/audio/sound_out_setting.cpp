@@ -11,12 +11,21 @@ namespace {
 constexpr std::u16string_view kDirectSoundTag = u"[DirectSound]";
 constexpr std::u16string_view kAsioTag = u"[ASIO]";
 constexpr std::u16string_view kMmePrefix = u"[MME] ";
+// A device whose name carries a tag of its own ("[JACK] default") is stored under that name.
+constexpr std::u16string_view kJackTag = u"[JACK]";
+
+bool CarriesItsOwnTag(std::u16string_view text) { return StartsWithIgnoringAsciiCase(text, kJackTag); }
 
 bool IsSpaceOrControl(char16_t c) { return c <= 32; }
 
 }  // namespace
 
 std::u16string SoundOutNameOfSetting(std::u16string_view text) {
+    if (CarriesItsOwnTag(text)) {
+        std::u16string_view rest = text.substr(kJackTag.size());
+        while (!rest.empty() && IsSpaceOrControl(rest.front())) rest.remove_prefix(1);
+        return std::u16string(kJackTag) + u" " + std::u16string(rest);
+    }
     if (text.empty() || text.front() != u'[') return std::u16string(text);
     const std::size_t close = text.find(u']');
     if (close == std::u16string_view::npos) return std::u16string(text);
@@ -37,6 +46,7 @@ OutputKind OutputKindOfSetting(std::u16string_view text) {
 }
 
 std::u16string SoundOutSettingText(std::u16string_view deviceName) {
+    if (CarriesItsOwnTag(deviceName)) return std::u16string(CutUtf16(std::u16string(deviceName), kMaxTextChars));
     return std::u16string(CutUtf16(std::u16string(kMmePrefix) + std::u16string(deviceName), kMaxTextChars));
 }
 

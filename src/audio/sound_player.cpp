@@ -120,7 +120,9 @@ void LSoundPlayer::Run() {
 }
 
 bool LSoundPlayer::FeedStep(LSoundPlayerDoneHandlerThread& doneHandler) {
-    if (!OutputKindPlays(deviceKind_.load())) {
+    // A device that has gone for good (a sound server that stopped) ends the playback as a
+    // refused one does; its failure stays readable from the device.
+    if (!OutputKindPlays(deviceKind_.load()) || !device_.Failure().empty()) {
         refused_.store(true);
         finished_.store(false);
         progress_.store(false);

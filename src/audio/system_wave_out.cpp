@@ -1,11 +1,14 @@
 #include "audio/system_wave_out.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <map>
 #include <mutex>
 #include <set>
 
 #include "audio/alsa_wave_out.h"
+#include "audio/jack_wave_out.h"
 #include "audio/silent_wave_out.h"
 
 namespace tactivo {
@@ -13,6 +16,8 @@ namespace tactivo {
 namespace {
 
 constexpr char kUnnamedDevice[] = "Unnamed Device";
+// A JACK server is asked again after this long: each question is a client that comes and goes.
+constexpr std::chrono::milliseconds kJackProbeInterval{1000};
 
 class SystemLayer : public WaveOutLayer {
 public:
@@ -20,17 +25,23 @@ public:
         // Walking ALSA's device hints reads its whole configuration, several milliseconds each
         // time: the list is read again only when a card came or went.
         const std::int64_t cards = AlsaCardsStamp();
+        const JackServerInfo jack = JackServer();
         {
             std::lock_guard lock(mutex_);
-            if (refreshed_ && cards == cardsStamp_) return static_cast<std::int32_t>(names_.size());
+            if (refreshed_ && cards == cardsStamp_ && jack.running == jack_.running) {
+                jack_ = jack;
+                return static_cast<std::int32_t>(names_.size());
+            }
         }
         std::vector<AlsaPlaybackPcm> pcms = ListAlsaPlaybackPcms();
         std::vector<std::string> descriptions;
         for (const AlsaPlaybackPcm& pcm : pcms) descriptions.push_back(pcm.description);
+        if (jack.running) descriptions.push_back(kJackDeviceName);
         std::vector<std::string> names = SystemDeviceNames(descriptions);
         std::lock_guard lock(mutex_);
         pcms_ = std::move(pcms);
         names_ = std::move(names);
+        jack_ = jack;
         cardsStamp_ = cards;
         refreshed_ = true;
         return static_cast<std::int32_t>(names_.size());
@@ -53,11 +64,15 @@ public:
                        WaveOpenMode mode, std::unique_ptr<WaveOutStream>& stream) override {
         EnsureRefreshed();
         std::string pcmName;
+        bool isJack = false;
         {
             std::lock_guard lock(mutex_);
             const auto pcmCount = static_cast<std::int32_t>(pcms_.size());
-            if (device == pcmCount) return OpenSilentWaveOut(format, doneEvent, stream);
-            if (device == kWaveMapper) {
+            isJack = device == JackDevice();
+            if (!isJack && device == SilentDevice()) return OpenSilentWaveOut(format, doneEvent, stream);
+            if (isJack) {
+                // Opened outside the lock: the volume is looked up under it.
+            } else if (device == kWaveMapper) {
                 pcmName = kAlsaDefaultPcm;
             } else if (device >= 0 && device < pcmCount) {
                 pcmName = pcms_[static_cast<std::size_t>(device)].pcmName;
@@ -65,7 +80,14 @@ public:
                 return kWaveBadDevice;
             }
         }
+        if (isJack) return OpenJackWaveOut(format, doneEvent, VolumeOf(device), stream);
         return OpenAlsaWaveOut(pcmName, format, doneEvent, mode, VolumeOf(device), stream);
+    }
+
+    std::int32_t FixedSampleRate(std::int32_t device) override {
+        EnsureRefreshed();
+        std::lock_guard lock(mutex_);
+        return device == JackDevice() ? jack_.sampleRate : 0;
     }
 
     WaveOutResult SetVolume(std::int32_t device, std::uint32_t volume) override {
@@ -101,7 +123,25 @@ private:
         return volume;
     }
 
+    // Under mutex_: the JACK device follows the PCMs, and Silent Output comes last.
+    std::int32_t JackDevice() const { return jack_.running ? static_cast<std::int32_t>(pcms_.size()) : -2; }
+    std::int32_t SilentDevice() const { return static_cast<std::int32_t>(pcms_.size()) + (jack_.running ? 1 : 0); }
+
+    JackServerInfo JackServer() {
+        const auto now = std::chrono::steady_clock::now();
+        {
+            std::lock_guard lock(mutex_);
+            if (jackAskedAt_ && now - *jackAskedAt_ < kJackProbeInterval) return jack_;
+        }
+        const JackServerInfo info = ProbeJackServer();
+        std::lock_guard lock(mutex_);
+        jackAskedAt_ = now;
+        return info;
+    }
+
     std::mutex mutex_;
+    JackServerInfo jack_;
+    std::optional<std::chrono::steady_clock::time_point> jackAskedAt_;
     bool refreshed_ = false;
     std::int64_t cardsStamp_ = 0;  // at the last listing
     std::vector<AlsaPlaybackPcm> pcms_;

@@ -69,6 +69,12 @@ WaveOutResult WaveOutStream::Unprepare(WaveHeader& header) {
 
 std::int32_t WaveOutStream::OutputLatencyMs() const { return 0; }
 
+std::uint64_t WaveOutStream::UnderrunCount() const { return 0; }
+
+std::string WaveOutStream::FailureMessage() const { return {}; }
+
+std::int32_t WaveOutLayer::FixedSampleRate(std::int32_t /*device*/) { return 0; }
+
 WaveOutLayer& CurrentWaveOutLayer() {
     return g_layerOverride != nullptr ? *g_layerOverride : SystemWaveOutLayer();
 }

@@ -86,6 +86,12 @@ public:
     // device reports it once it plays; 0 until then and for a device that reports nothing.
     // Any thread may ask.
     virtual std::int32_t OutputLatencyMs() const;
+    // Periods the device had to fill with silence because no buffer was queued in time, since
+    // the stream opened (0 for a device that cannot tell). Any thread may ask.
+    virtual std::uint64_t UnderrunCount() const;
+    // Empty while the device plays; once it has gone for good (a sound server stopped or
+    // dropped the stream), what happened, for a person. Any thread may ask.
+    virtual std::string FailureMessage() const;
 };
 
 // The numbered output devices of the process and how to open them.
@@ -103,6 +109,9 @@ public:
 
     virtual WaveOutResult Open(std::int32_t device, const WaveFormat& format, LEvent& doneEvent,
                                WaveOpenMode mode, std::unique_ptr<WaveOutStream>& stream) = 0;
+    // The one rate the device plays at when it takes no other (a sound server that runs at its
+    // own rate), so that sounds can be brought to it; 0 when it takes any rate.
+    virtual std::int32_t FixedSampleRate(std::int32_t device);
 
     // The device's volume, kept across opens; applies to its streams from the next buffer on.
     virtual WaveOutResult SetVolume(std::int32_t device, std::uint32_t volume) = 0;

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <string>
 #include <system_error>
 
@@ -64,8 +67,38 @@ fs::path FinalTarget(const fs::path& path) {
     return target;
 }
 
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".tactivo-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// The process id in a temporary file's name, ".tactivo-<pid>-<n>.tmp"; 0 for any other name.
+pid_t TemporaryOwner(std::string_view name) {
+    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return 0;
+    name.remove_prefix(kTemporaryPrefix.size());
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (error != std::errc() || end == name.data() || *end != '-' || pid <= 0) return 0;
+    return pid;
+}
+
+bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
+void RemoveStaleTemporaries(const fs::path& folder) {
+    SavedErrno keep;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const pid_t owner = TemporaryOwner(it->path().filename().native());
+        // Only a writer that died (kill -9, a crash) leaves its own behind for good.
+        if (owner != 0 && owner != ::getpid() && ProcessIsGone(owner)) ::unlink(it->path().c_str());
+    }
+}
+
 UniqueFd CreateTemporaryFile(const fs::path& folder, fs::path& temporary) {
     static std::atomic<unsigned> counter{0};
+    RemoveStaleTemporaries(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = folder / (".tactivo-" + std::to_string(::getpid()) + "-" +
                               std::to_string(counter++) + ".tmp");

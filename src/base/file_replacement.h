@@ -34,7 +34,11 @@ std::int32_t PlaceNewNumberedFile(std::string_view content,
 // followed, relative ones from the link's folder; a dangling link names its target), and a new
 // temporary file in a folder, opened for reading and writing, with its path in temporary.
 std::filesystem::path FinalTarget(const std::filesystem::path& path);
+// Before it makes one, it removes the temporary files in the folder whose process has gone.
 UniqueFd CreateTemporaryFile(const std::filesystem::path& folder, std::filesystem::path& temporary);
+// Removes the temporary files in the folder that a process left when it died; never those of
+// a process still running.
+void RemoveStaleTemporaries(const std::filesystem::path& folder);
 // The permission bits a replacement of target must carry: those of the file there, or none
 // (a new file keeps what creation gave it) when there is no file.
 std::optional<mode_t> ModeToKeep(const std::filesystem::path& target);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "base/event.h"
+#include "base/task_control.h"
 
 namespace tactivo {
 
@@ -35,7 +36,7 @@ inline constexpr std::size_t kMaxWaitEvents = 64;
 // the next Start) joins it -> no thread. Start and Stop are called by the owner's thread;
 // the waits and IsStopRequested by Run; the task reports by Run, overridden by progress UIs.
 // A derived class must call Stop() in its own destructor, before its members go.
-class LThread {
+class LThread : public TaskControl {
 public:
     explicit LThread(std::string name);
     virtual ~LThread();
@@ -44,7 +45,7 @@ public:
     LThread& operator=(const LThread&) = delete;
 
     // Whether the stop event is set (never waits).
-    virtual bool IsStopRequested() const;
+    bool IsStopRequested() const override;
     // True when the stop event was set within timeoutMs.
     virtual bool WaitForStop(std::int32_t timeoutMs);
     // The stop event or `event`; a stop request wins when both are set.
@@ -59,8 +60,8 @@ public:
     virtual WaitResult WaitForEventsForever(std::span<const LEvent* const> events);
     // Task reports; empty here, progress dialogs override them.
     virtual void ReportError(const std::u16string& text);
-    virtual void SetStatusText(const std::u16string& text, std::int32_t line);
-    virtual void SetProgress(double fraction);
+    void SetStatusText(const std::u16string& text, std::int32_t line) override;
+    void SetProgress(double fraction) override;
     virtual void BeginIndeterminateProgress();
     virtual void EndIndeterminateProgress();
 

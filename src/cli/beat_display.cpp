@@ -21,6 +21,16 @@ std::int32_t BeatsInMeasure(std::int32_t measureIndex) {
     return beats;
 }
 
+// The first `columns` characters of UTF-8 text, a character taken as one column.
+std::string CutToColumns(const std::string& text, int columns) {
+    int counted = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (starts && counted++ == columns) return text.substr(0, i);
+    }
+    return text;
+}
+
 }  // namespace
 
 BeatDisplay::BeatDisplay(const MetronomeEngine& engine, const EngineWindow& window, bool terminal)
@@ -71,20 +81,12 @@ void BeatDisplay::OnTick() {
     Show();
 }
 
-std::uint64_t BeatDisplay::BeatFrames() const {
-    const RhythmState& rhythm = engine_.Rhythm();
-    return static_cast<std::uint64_t>(rhythm.samplesPerClick) * static_cast<std::uint64_t>(rhythm.subdivisions);
+std::uint64_t BeatDisplay::BeatsElapsed() const {
+    const std::uint64_t elapsedMs = TicksSince(engine_.GetPlaybackStartTime(), window_.NowMs());
+    return HeardBeatAt(HeardBeatOf(engine_.Rhythm()), elapsedMs).beat;
 }
 
 std::int32_t BeatDisplay::Rate() const { return engine_.Rhythm().beatSound->SampleRate(); }
-
-std::uint64_t BeatDisplay::BeatsElapsed() const {
-    const std::uint64_t beatFrames = BeatFrames();
-    const std::int32_t rate = Rate();
-    if (beatFrames == 0 || rate <= 0) return 0;
-    const std::uint64_t elapsedMs = TicksSince(engine_.GetPlaybackStartTime(), window_.NowMs());
-    return elapsedMs * static_cast<std::uint64_t>(rate) / (1000 * beatFrames);
-}
 
 std::int64_t BeatDisplay::HeardFrame() const {
     const std::uint64_t elapsedMs = TicksSince(engine_.GetPlaybackStartTime(), window_.NowMs());
@@ -135,9 +137,8 @@ std::int32_t BeatDisplay::MsUntilLineChanges() const {
     constexpr std::int32_t kSongLineMs = 50;
     if (playing_ && songLine_) return kSongLineMs;
     if (playing_ && bars_) return MsUntilPracticeBeat();
-    const std::uint64_t beatFrames = BeatFrames();
-    const std::int32_t rate = Rate();
-    if (!playing_ || beatFrames == 0 || rate <= 0) return -1;
+    const HeardBeat heard = HeardBeatOf(engine_.Rhythm());
+    if (!playing_ || !heard.IsKnown()) return -1;
     const std::uint32_t start = engine_.GetPlaybackStartTime();
     const std::uint32_t now = window_.NowMs();
     const std::uint64_t elapsedMs = TicksSince(start, now);
@@ -145,10 +146,8 @@ std::int32_t BeatDisplay::MsUntilLineChanges() const {
     const std::uint64_t aheadMs = elapsedMs == 0 ? TicksSince(now, start) : 0;
     // The first millisecond at which BeatsElapsed reaches the beat after the one shown (which
     // may be ahead of the elapsed count: see OnTick).
-    const std::uint64_t elapsedBeats = elapsedMs * static_cast<std::uint64_t>(rate) / (1000 * beatFrames);
-    const std::uint64_t next = std::max(elapsedBeats, beats_) + 1;
-    const std::uint64_t nextMs = (next * 1000 * beatFrames + static_cast<std::uint64_t>(rate) - 1) /
-                                 static_cast<std::uint64_t>(rate);
+    const std::uint64_t next = std::max(HeardBeatAt(heard, elapsedMs).beat, beats_) + 1;
+    const std::uint64_t nextMs = FirstMsOfBeat(heard, next);
     return static_cast<std::int32_t>(std::min<std::uint64_t>(aheadMs + nextMs - elapsedMs, INT32_MAX));
 }
 
@@ -177,12 +176,35 @@ void BeatDisplay::Show() {
     }
     if (text == shown_) return;
     shown_ = text;
-    if (terminal_) {
-        std::printf("\r%s\x1b[K", text.c_str());
+    Print();
+}
+
+void BeatDisplay::Print() {
+    if (!terminal_) {
+        std::printf("%s\n", shown_.c_str());
+    } else if (columns_ > 1) {
+        // One column short of the width: a line that fills the last column may wrap.
+        std::printf("\r%s\x1b[K", CutToColumns(shown_, columns_ - 1).c_str());
     } else {
-        std::printf("%s\n", text.c_str());
+        std::printf("\r%s\x1b[K", shown_.c_str());
     }
     std::fflush(stdout);
+}
+
+void BeatDisplay::FitTo(int columns) {
+    if (columns == columns_) return;
+    columns_ = columns;
+    if (terminal_ && !shown_.empty()) Print();
+}
+
+void BeatDisplay::LeaveLine() {
+    if (!terminal_ || shown_.empty()) return;
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+void BeatDisplay::Redraw() {
+    if (!shown_.empty()) Print();
 }
 
 }  // namespace tactivo::cli

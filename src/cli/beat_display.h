@@ -35,14 +35,21 @@ public:
     void SetSongLine(std::function<std::string(std::int64_t heardFrame)> line);
     // The frame heard now, counted from the first frame of the playback.
     std::int64_t HeardFrame() const;
+    // On a terminal of this many columns (0: unknown) the line is cut to fit, so that it never
+    // wraps and each redraw stays in place; redraws the line when the width changed.
+    void FitTo(int columns);
+    // Ends the line on a terminal, before the process stops, so the shell writes below it.
+    void LeaveLine();
+    // Draws the line again, as after LeaveLine.
+    void Redraw();
 
 private:
     // Beats heard since playback started, from the elapsed time and the audible beat length.
     std::uint64_t BeatsElapsed() const;
-    // Frames of one beat and the rate they play at; 0 when nothing is known.
-    std::uint64_t BeatFrames() const;
+    // The beat sound's rate; what the frames are counted at.
     std::int32_t Rate() const;
     void Show();
+    void Print();
     // With practice bars: the bar and beat the heard frame falls in, and the line for them.
     void OnPracticeTick();
     std::string PracticeText() const;
@@ -57,6 +64,7 @@ private:
     std::int32_t barBeat_ = 0;
     std::string shown_;
     std::function<std::string(std::int64_t)> songLine_;
+    int columns_ = 0;
 };
 
 }  // namespace tactivo::cli

@@ -34,8 +34,9 @@ enum Takes : unsigned {
 
 enum class Option {
     kPreset, kTempo, kMeasure, kSubdiv, kSoundFile, kSoundLevel, kOutput, kFrames, kSeconds,
-    kDevice, kNewName, kSchemeAccent, kSchemeBeat, kSchemeClick, kBaseUrl, kPracticeNumber,
-    kPattern, kPolySound, kPolyLevel, kExactTempo, kMap, kLabel, kSetlist, kEntry,
+    kDevice, kFallbackDevice, kNewName, kSchemeAccent, kSchemeBeat, kSchemeClick, kBaseUrl,
+    kPracticeNumber, kPattern, kPolySound, kPolyLevel, kExactTempo, kResample, kJackName, kJackConnect,
+    kMap, kLabel, kSetlist, kEntry,
 };
 
 struct OptionInfo {
@@ -61,16 +62,22 @@ constexpr OptionInfo kOptions[] = {
     {"--label", Option::kLabel, kRunTakes},
     {"--setlist", Option::kSetlist, kPlayTakes},
     {"--entry", Option::kEntry, kPlayTakes},
+    {"--resample", Option::kResample, kRunTakes, true},
     {"--output", Option::kOutput, kRenderTakes | kLibraryTakes},
     {"--frames", Option::kFrames, kRenderTakes},
     {"--seconds", Option::kSeconds, kRunTakes},
     {"--device", Option::kDevice, kPlayTakes},
+    {"--fallback-device", Option::kFallbackDevice, kPlayTakes},
+    {"--jack-name", Option::kJackName, kPlayTakes},
+    {"--jack-connect", Option::kJackConnect, kPlayTakes},
     {"--name", Option::kNewName, kRenameTakes},
     {"--accent", Option::kSchemeAccent, kSchemeEditTakes},
     {"--beat", Option::kSchemeBeat, kSchemeEditTakes},
     {"--click", Option::kSchemeClick, kSchemeEditTakes},
     {"--base-url", Option::kBaseUrl, kLibraryTakes},
 };
+
+constexpr std::string_view kRefreshOption = "--refresh";
 
 struct CommandInfo {
     std::string_view name;
@@ -206,7 +213,10 @@ public:
             return result_;
         }
         const CommandInfo* command = FindCommand(first);
-        if (!command) return Fail("unknown command " + Quoted(first) + " (try 'tactivo-cli --help')");
+        if (!command) {
+            return Fail(std::string(first.starts_with('-') ? "unknown option " : "unknown command ") +
+                        Quoted(first) + " (try 'tactivo-cli --help')");
+        }
         result_.line.command = command->command;
         takes_ = command->takes;
 
@@ -332,6 +342,11 @@ private:
     bool TakeOption(const std::string& arg) {
         const auto equals = arg.find('=');
         const std::string_view name = std::string_view(arg).substr(0, equals);
+        // The one option that takes no value.
+        if (arg == kRefreshOption && (takes_ & kLibraryTakes)) {
+            result_.line.library.refresh = true;
+            return true;
+        }
         const OptionInfo* info = nullptr;
         for (const OptionInfo& candidate : kOptions) {
             if (candidate.name == name && (candidate.takes & takes_)) info = &candidate;
@@ -511,6 +526,17 @@ private:
                 line.song.entry = entry;
                 return true;
             }
+            case Option::kResample:
+                line.run.resample = true;
+                return true;
+            case Option::kJackName:
+                if (value.empty()) return Malformed(info, "a JACK client name", value);
+                line.jackName = value;
+                return true;
+            case Option::kJackConnect:
+                if (value.empty()) return Malformed(info, "JACK ports separated by commas, or none", value);
+                line.jackConnect = value;
+                return true;
             case Option::kSoundFile: return TakeFile(soundSlot_, info, value);
             case Option::kSoundLevel: return TakeLevel(soundSlot_, info, value);
             case Option::kOutput:
@@ -542,6 +568,10 @@ private:
             case Option::kDevice:
                 if (value.empty()) return Malformed(info, "a device name", value);
                 line.deviceName = value;
+                return true;
+            case Option::kFallbackDevice:
+                if (value.empty()) return Malformed(info, "a device name", value);
+                line.fallbackDeviceName = value;
                 return true;
             case Option::kBaseUrl:
                 if (value.empty()) return Malformed(info, "an http:// or file:// address", value);
@@ -616,6 +646,8 @@ private:
                     Fail("library get needs FOLDER and NAME");
                 } else if (line.outputPath.empty()) {
                     Fail("library get needs --output FILE");
+                } else if (line.library.refresh) {
+                    Fail("library get takes no --refresh");
                 }
                 break;
         }

@@ -60,18 +60,22 @@ struct RunOptions {
     std::optional<std::string> subdivisionName;
     std::array<SoundOption, 3> sounds;  // by SoundSlot
     PracticeRequest practice;
+    // --resample: sounds at another rate are resampled to the output's; nothing: the stored choice.
+    std::optional<bool> resample;
 
     SoundOption& Sound(SoundSlot slot) { return sounds[static_cast<std::size_t>(slot)]; }
     const SoundOption& Sound(SoundSlot slot) const { return sounds[static_cast<std::size_t>(slot)]; }
 };
 
-// tactivo-cli library list [FOLDER] | get FOLDER NAME --output FILE, with --base-url URL.
+// tactivo-cli library list [FOLDER] [--refresh] | get FOLDER NAME --output FILE, with
+// --base-url URL.
 struct LibraryRequest {
     enum class Action { kNone, kList, kGet };
     Action action = Action::kNone;
     std::string folder;  // "" for the top of the library
     std::string name;    // get
     std::optional<std::string> baseUrl;
+    bool refresh = false;  // list --refresh
 };
 
 // The action of "preset" or "scheme", with its NAME (OLD for change) and options.
@@ -116,6 +120,9 @@ struct CommandLine {
     std::optional<std::uint64_t> frames;    // render
     std::optional<Seconds> seconds;         // render, play
     std::optional<std::string> deviceName;  // play
+    std::optional<std::string> fallbackDeviceName;  // play: when deviceName cannot be opened
+    std::optional<std::string> jackName;    // play
+    std::optional<std::string> jackConnect;  // play
     std::string soundFile;                  // sound-info
     RecordCommand record;                   // preset, scheme
     SetlistRequest setlist;                 // setlist

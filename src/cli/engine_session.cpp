@@ -36,6 +36,7 @@ EngineSession::~EngineSession() {
 
 int EngineSession::Begin(const RunOptions& options, std::string_view doing) {
     attached_ = true;
+    engine_.OverrideResampleSounds(options.resample);
     if (!engine_.Attach(window_)) {
         // A default sound that could not be put in place says why: a full disk is no reason to
         // re-install.

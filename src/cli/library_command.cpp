@@ -2,16 +2,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "base/replacing_file.h"
-#include "base/thread.h"
+#include "base/task_control.h"
 #include "cli/cli_status.h"
 #include "cli/commands.h"
 #include "cli/list_field.h"
+#include "cli/output_file.h"
 #include "cli/terminal.h"
 #include "base/text_encoding.h"
 #include "base/unique_fd.h"
@@ -25,15 +27,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The task context of the library steps: Ctrl+C, SIGTERM and SIGHUP cancel at the next poll.
-class SignalTask : public LThread {
-public:
-    SignalTask() : LThread("library") { InstallStopSignalHandlers(); }
-    ~SignalTask() override { Stop(); }
-    bool IsStopRequested() const override { return StopSignalReceived(); }
+constexpr std::size_t kCopyBlockBytes = 65536;
 
-protected:
-    void Run() override {}
+// The task context of the library steps: Ctrl+C, SIGTERM and SIGHUP cancel at the next poll.
+class SignalTask : public TaskControl {
+public:
+    SignalTask() { InstallStopSignalHandlers(); }
+    bool IsStopRequested() const override { return StopSignalReceived(); }
 };
 
 std::string Text(std::u16string_view text) { return Utf8FromUtf16(text); }
@@ -47,21 +47,25 @@ std::u16string FolderArgument(const std::string& folder) {
 
 class LibrarySession {
 public:
-    LibrarySession(const SoundLibrary& library, LThread& task) : library_(library), task_(task) {}
+    LibrarySession(const SoundLibrary& library, TaskControl& task) : library_(library), task_(task) {}
 
     // Walks from the top down to `folder`, each step only into a folder its parent lists, as
     // the window's tree does; the listing of `folder` on success, else the exit status.
-    int Load(const std::string& folder, LibraryFolderContents& listing) {
+    // With kFetchAgain, the index of `folder` itself is fetched again; those above it are not.
+    int Load(const std::string& folder, LibraryFolderContents& listing,
+             LoadMode mode = LoadMode::kUseCache) {
         const std::u16string wanted = FolderArgument(folder);
         if (!IsSafeFolderPath(wanted)) return NoFolder(folder);
         std::u16string path;
         std::u16string_view rest = wanted;
         while (true) {
             listing = LibraryFolderContents();
-            const int result = library_.LoadLibraryFolder(task_, path, listing);
+            const TaskResult result =
+                library_.LoadLibraryFolder(task_, path, listing, rest.empty() ? mode : LoadMode::kUseCache);
             if (listing.connectionFailed) return Report(kExitFailed, Text(kConnectionFailureText));
-            if (result == kFetchCancelled) return Report(kExitInterrupted, "interrupted");
-            if (result != kFetchOk) {
+            if (!listing.failure.empty()) return Report(kExitFailed, Text(listing.failure));
+            if (result == TaskResult::kCancelled) return Report(kExitInterrupted, "interrupted");
+            if (result != TaskResult::kOk) {
                 return Report(kExitFailed, "the index of folder '" + Text(path) + "' could not be fetched");
             }
             if (rest.empty()) return kExitOk;
@@ -82,12 +86,12 @@ private:
     }
 
     const SoundLibrary& library_;
-    LThread& task_;
+    TaskControl& task_;
 };
 
-int List(const SoundLibrary& library, LThread& task, const LibraryRequest& request) {
+int List(const SoundLibrary& library, TaskControl& task, const LibraryRequest& request) {
     LibraryFolderContents listing;
-    if (const int status = LibrarySession(library, task).Load(request.folder, listing); status != kExitOk) {
+    if (const int status = LibrarySession(library, task).Load(request.folder, listing, request.refresh ? LoadMode::kFetchAgain : LoadMode::kUseCache); status != kExitOk) {
         return status;
     }
     std::vector<std::u16string> folders;
@@ -105,15 +109,24 @@ int List(const SoundLibrary& library, LThread& task, const LibraryRequest& reque
     return kExitOk;
 }
 
-// Copies the downloaded WAVE to the user's file, which changes only once the copy is whole.
+// Copies the downloaded WAVE to the user's file a block at a time; a regular file changes only
+// once the copy is whole.
 bool CopyToOutput(const fs::path& wav, const std::string& output) {
-    std::string bytes;
     const UniqueFd in(::open(wav.c_str(), O_RDONLY | O_CLOEXEC));
-    ReplacingFile out{fs::path(output)};
-    return in && ReadToEnd(in.Get(), bytes) && out.Open() && out.Write(bytes) && out.Commit();
+    OutputFile out;
+    if (!in || !out.Open(output)) return false;
+    std::vector<char> block(kCopyBlockBytes);
+    for (;;) {
+        const ssize_t got = ::read(in.Get(), block.data(), block.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;
+        if (!WriteAll(out.Fd(), std::string_view(block.data(), static_cast<std::size_t>(got)))) return false;
+    }
+    return out.Commit();
 }
 
-int Get(const SoundLibrary& library, LThread& task, const LibraryRequest& request,
+int Get(const SoundLibrary& library, TaskControl& task, const LibraryRequest& request,
         const std::string& output) {
     LibraryFolderContents listing;
     if (const int status = LibrarySession(library, task).Load(request.folder, listing); status != kExitOk) {
@@ -126,14 +139,18 @@ int Get(const SoundLibrary& library, LThread& task, const LibraryRequest& reques
         return Report(kExitBadInput, "folder '" + request.folder + "' has no sound '" + request.name + "'");
     }
     const SoundDownload download = library.DownloadSound(task, FolderArgument(request.folder), name);
-    if (download.result == kFetchCancelled) return Report(kExitInterrupted, "interrupted; nothing was written");
-    if (download.result != kFetchOk) return Report(kExitFailed, Text(kDownloadErrorText));
+    if (download.result == TaskResult::kCancelled) return Report(kExitInterrupted, "interrupted; nothing was written");
+    if (download.diskFull) return Report(kExitFailed, Text(kCacheFullText));
+    if (download.result != TaskResult::kOk) return Report(kExitFailed, Text(kDownloadErrorText));
     const bool copied = CopyToOutput(download.wav, output);
+    const int copyError = errno;
     // The cache keeps the scrambled sound; the plain copy was only for the caller.
     std::error_code error;
     fs::remove(download.wav, error);
-    if (!copied) return Report(kExitBadInput, "cannot write '" + output + "'");
-    std::printf("%s\n", Text(download.reDownloaded ? kReDownloadedText : kDownloadedText).c_str());
+    if (!copied) return Report(kExitBadInput, "cannot write '" + output + "': " + std::strerror(copyError));
+    // The sound itself may be on standard output; the note then goes with the other messages.
+    std::fprintf(output == OutputFile::kStandardOutput ? stderr : stdout, "%s\n",
+                 Text(download.reDownloaded ? kReDownloadedText : kDownloadedText).c_str());
     return kExitOk;
 }
 

@@ -1,9 +1,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
+#include "audio/jack_wave_out.h"
 #include "audio/output_device.h"
 #include "audio/silent_wave_out.h"
 #include "base/ascii_case.h"
@@ -75,24 +77,50 @@ bool PlaysOnSilentOutput(const CommandLine& line) {
 // between them the loop sleeps. Without a terminal on standard input only signals are watched.
 class PlayControl {
 public:
-    PlayControl(EngineSession& session, KeyReader& keys, StopSignals& signals, SongControl* song)
-        : session_(session), keys_(keys), signals_(signals), song_(song) {
+    PlayControl(EngineSession& session, KeyReader& keys, StopSignals& signals, JobSignals& jobs,
+                BeatDisplay& display, SongControl* song)
+        : session_(session), keys_(keys), signals_(signals), jobs_(jobs), display_(display), song_(song) {
         EventLoop& loop = session_.loop();
         if (signals_.Fd() >= 0) {
             loop.Watch(signals_.Fd(), [this] {
                 if (signals_.Received()) session_.loop().Quit();
             });
         }
+        if (jobs_.Fd() >= 0) loop.Watch(jobs_.Fd(), [this] { OnJobSignals(); });
         if (keys_.IsInteractive()) loop.Watch(STDIN_FILENO, [this] { OnKeysWaiting(); });
+        session_.engine().AddListener(&watch_);
     }
     ~PlayControl() {
         session_.loop().Unwatch(STDIN_FILENO);
+        session_.loop().Unwatch(jobs_.Fd());
         session_.loop().Unwatch(signals_.Fd());
     }
     PlayControl(const PlayControl&) = delete;
     PlayControl& operator=(const PlayControl&) = delete;
 
 private:
+    void OnJobSignals() {
+        for (JobSignals::Event event; (event = jobs_.Next()) != JobSignals::Event::kNone;) {
+            switch (event) {
+                case JobSignals::Event::kSuspend:
+                    display_.LeaveLine();
+                    keys_.Release();
+                    JobSignals::Suspend();
+                    break;
+                case JobSignals::Event::kContinue:
+                    keys_.Retake();
+                    display_.FitTo(TerminalColumns());
+                    display_.Redraw();
+                    break;
+                case JobSignals::Event::kResize:
+                    display_.FitTo(TerminalColumns());
+                    break;
+                case JobSignals::Event::kNone:
+                    break;
+            }
+        }
+    }
+
     void OnKeysWaiting() {
         while (const std::optional<char> key = keys_.Poll()) {
             if (!OnKey(*key)) return session_.loop().Quit();
@@ -156,9 +184,24 @@ private:
         return true;
     }
 
+    // A device that went for good ends the run.
+    class DeviceWatch : public EngineListener {
+    public:
+        explicit DeviceWatch(EngineSession& session) : session_(session) {}
+        void OnPlaybackStopped() override {
+            if (!session_.engine().OutputFailure().empty()) session_.loop().Quit();
+        }
+
+    private:
+        EngineSession& session_;
+    };
+
     EngineSession& session_;
+    DeviceWatch watch_{session_};
     KeyReader& keys_;
     StopSignals& signals_;
+    JobSignals& jobs_;
+    BeatDisplay& display_;
     SongControl* song_;  // null unless a song plays
     PageKeys pageKeys_;
     std::optional<std::int32_t> requestedBpm_;
@@ -180,25 +223,32 @@ void WatchSongEnd(EngineSession& session, const BeatDisplay& display, const Setl
 int RunPlay(const CommandLine& line) {
     // Before the session, so that every thread the engine starts inherits the blocked signals.
     StopSignals signals;
+    JobSignals jobs;
     // Listing the system's devices would load the sound system's configuration and plug-ins,
     // most of the start-up's work, for a device that needs none of it.
     SilentOutputLayer silentOnly;
     std::optional<ScopedWaveOutLayer> silentLayer;
     if (PlaysOnSilentOutput(line)) silentLayer.emplace(silentOnly);
     // A device that does not exist is a wrong command line, found before any work is done.
+    const auto noSuchDevice = [](const std::string& name) {
+        return Report(kExitBadInput, "no output device '" + name + "' (run 'tactivo-cli devices' to list them)");
+    };
     std::optional<SoundOutConfig> named;
     if (line.deviceName) {
         named = ConfigForDevice(*line.deviceName);
-        if (!named) {
-            return Report(kExitBadInput, "no output device '" + *line.deviceName +
-                                             "' (run 'tactivo-cli devices' to list them)");
-        }
+        if (!named) return noSuchDevice(*line.deviceName);
+    }
+    std::optional<SoundOutConfig> fallback;
+    if (line.fallbackDeviceName) {
+        fallback = ConfigForDevice(*line.fallbackDeviceName);
+        if (!fallback) return noSuchDevice(*line.fallbackDeviceName);
     }
     EngineSession session;
     if (const int status = session.Begin(line.run, "playing"); status != kExitOk) return status;
     std::shared_ptr<const Song> song;
     if (const int status = StartSong(line, session, song); status != kExitOk) return status;
     MetronomeEngine& engine = session.engine();
+    OverrideJackOptions(line.jackName, line.jackConnect);
 
     std::string deviceText;
     if (named) {
@@ -211,9 +261,19 @@ int RunPlay(const CommandLine& line) {
     }
 
     engine.Start();
+    if (!engine.IsPlaying() && fallback) {
+        const bool silent = NamesDevice(Utf16FromUtf8(*line.fallbackDeviceName), Utf16FromUtf8(kSilentOutputName));
+        Report(kExitOk, "cannot open output device '" + deviceText + "'; playing on '" + *line.fallbackDeviceName +
+                            "' instead" + (silent ? " (no sound; the beat display runs)" : ""));
+        deviceText = *line.fallbackDeviceName;
+        engine.OverrideOutputDevice(std::move(fallback));
+        engine.Start();
+    }
     if (!engine.IsPlaying()) {
+        const std::string said = TakeJackMessages();
         return Report(kExitFailed, "cannot open output device '" + deviceText +
-                                       "' (run 'tactivo-cli devices' to list the others)");
+                                       "' (run 'tactivo-cli devices' to list the others)" +
+                                       (said.empty() ? "" : ": " + said));
     }
     // Registered once playing, so the first line already shows the first beat.
     BeatDisplay display(engine, session.window(), ::isatty(STDOUT_FILENO) != 0);
@@ -223,11 +283,12 @@ int RunPlay(const CommandLine& line) {
         display.SetSongLine([&songControl](std::int64_t) { return Utf8FromUtf16(songControl->Status()); });
         WatchSongEnd(session, display, *song->steps);
     }
+    display.FitTo(TerminalColumns());
     engine.AddListener(&display);
     const ScopedDisplayPacer paced(session.window(), display);
     KeyReader keys;
 
-    const PlayControl control(session, keys, signals, songControl ? &*songControl : nullptr);
+    const PlayControl control(session, keys, signals, jobs, display, songControl ? &*songControl : nullptr);
     if (line.seconds) {
         const std::uint64_t ms = std::min<std::uint64_t>(line.seconds->Milliseconds(),
                                                          std::numeric_limits<std::int32_t>::max());
@@ -236,6 +297,13 @@ int RunPlay(const CommandLine& line) {
     session.loop().Run();
 
     engine.Stop();
+    if (const std::uint64_t underruns = engine.OutputUnderruns()) {
+        std::fprintf(stderr, "tactivo-cli: %llu underruns: periods the output played as silence\n",
+                     static_cast<unsigned long long>(underruns));
+    }
+    if (const std::string failure = engine.OutputFailure(); !failure.empty()) {
+        return Report(kExitFailed, "playback stopped: " + failure);
+    }
     return kExitOk;
 }
 

@@ -52,6 +52,9 @@ std::string RunOptionsUsage() {
         text += OptionLine(std::string(sound.levelOption) + " DB",
                            std::string(sound.levelHelp) + " in whole decibels, " + LevelRangeText());
     }
+    text += OptionLine("--resample", "resample each sound whose rate differs from the output's, so");
+    text += OptionLine("", "that it keeps its pitch (otherwise the stored choice: a sound");
+    text += OptionLine("", "plays frame for frame at the beat sound's rate)");
     text += "A sound file must open and last more than 0 and less than " +
             std::to_string(kUsableSoundLimitMs) + " ms; another is refused.\n";
     return text + "Without an option the stored tempo, measure, subdivision, sounds and levels apply.\n";
@@ -98,19 +101,29 @@ constexpr std::string_view kRenderUsage =
     "\n";
 
 constexpr std::string_view kPlayUsage =
-    "Usage: tactivo-cli play [OPTIONS] [--device NAME] [--seconds S]\n"
+    "Usage: tactivo-cli play [OPTIONS] [--device NAME] [--seconds S] [--jack-name NAME]\n"
+    "                        [--jack-connect PORTS]\n"
     "\n"
     "Plays the click track. Keys (when standard input is a terminal): + and - change the tempo,\n"
-    "t tapped in time sets it from the taps, space stops and starts, q quits. Ctrl+C also quits.\n"
+    "t tapped in time sets it from the taps, space stops and starts, q quits. Ctrl+C also quits;\n"
+    "Ctrl+Z and fg go on with the keys. The line is cut to the terminal's width.\n"
     "  --device NAME        an output device as 'tactivo-cli devices' lists it or as the\n"
     "                       Options window shows it, in any capitals (default: the device\n"
     "                       chosen in Tactivo); an unknown one exits with 2\n"
+    "  --fallback-device NAME\n"
+    "                       the device to play on, saying so, when that one cannot be\n"
+    "                       opened (\"Silent Output\" on a machine without sound hardware)\n"
     "  --seconds S          stop after S seconds\n"
     "  --map FILE           play a tempo map in klick's format, to its end\n"
     "  --label NAME         start the map at the entry of that label\n"
     "  --setlist NAME       play a stored setlist; n or Page Down goes to the next entry, p or\n"
     "                       Page Up to the previous, at the start of the next bar heard\n"
     "  --entry K            start the setlist at its entry K (from 1)\n"
+    "  --jack-name NAME     on [JACK] default: the client's name (default: the name chosen in\n"
+    "                       Tactivo, else tactivo)\n"
+    "  --jack-connect PORTS on [JACK] default: the ports to connect out_1, out_2, ... to, by full\n"
+    "                       name separated by commas, or none (default: the physical playback\n"
+    "                       ports)\n"
     "The status line shows the bar heard (negative in the count-in), the tempo it plays and\n"
     "'muted' in a bar the gap trainer silences; with a map or setlist it names the entry\n"
     "playing (\"2/7 Blue Bossa · 132 bpm · bar 5\"). With a map --subdiv and --count-in apply,\n"
@@ -122,7 +135,11 @@ std::string SoundInfoUsage() {
            "\n"
            "Prints status, rate, channels, peak, length (frames), milliseconds and usable (1 when the\n"
            "file can serve as a metronome sound: it opens and lasts more than 0 and less than " +
-           std::to_string(kUsableSoundLimitMs) + " ms).\n";
+           std::to_string(kUsableSoundLimitMs) + " ms).\n"
+           "Then the rate the output takes with the stored sounds and device (output-rate) and why\n"
+           "(output-rate-from: the beat sound's rate, or the output device's own rate when it takes\n"
+           "no other); for a usable sound how it plays there (played: as recorded, resampled, or frame\n"
+           "for frame) and the factor its pitch is raised by (pitch).\n";
 }
 
 // The lines shared by the preset and scheme usage texts.
@@ -216,7 +233,7 @@ constexpr std::string_view kDevicesUsage =
     "Lists the output devices, the default first, in the form that --device takes.\n";
 
 constexpr std::string_view kLibraryUsage =
-    "Usage: tactivo-cli library list [FOLDER] [--base-url URL]\n"
+    "Usage: tactivo-cli library list [FOLDER] [--refresh] [--base-url URL]\n"
     "       tactivo-cli library get FOLDER NAME --output FILE [--base-url URL]\n"
     "\n"
     "Browses the sound library as the Sound Library window does, through the same cache.\n"
@@ -224,7 +241,10 @@ constexpr std::string_view kLibraryUsage =
     "                       top of the library), one a line; a sound's line holds Name, Length,\n"
     "                       Size (MB), Composer, Publisher and Downloaded, separated by tabs\n"
     "  get FOLDER NAME      downloads a sound and writes it as a WAVE file\n"
-    "  --output FILE        where get writes the sound (replaced only once it is complete)\n"
+    "  --refresh            list fetches FOLDER's index again, for sounds added since it was\n"
+    "                       cached; downloaded sounds stay\n"
+    "  --output FILE        where get writes the sound (replaced only once it is complete; a\n"
+    "                       device or a FIFO is written as it is, - is standard output)\n"
     "  --base-url URL       the library to use, http://... or file:///... (default: the\n"
     "                       SoundLibrary\\BaseUrl setting, else the library installed with Tactivo)\n"
     "FOLDER is a path such as music/classic. A connection failure exits with 1; an unknown\n"

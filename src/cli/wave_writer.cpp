@@ -14,7 +14,6 @@
 
 #include "audio/wave_format.h"
 #include "base/unique_fd.h"
-#include "base/file_replacement.h"
 
 namespace tactivo::cli {
 namespace {
@@ -53,31 +52,6 @@ bool WriteBytes(int fd, const unsigned char* bytes, std::size_t count) {
 
 WaveWriter::~WaveWriter() { Discard(); }
 
-bool WaveWriter::OpenTarget(const std::string& path) {
-    direct_ = true;
-    if (path == kStandardOutput) {
-        fd_ = UniqueFd(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0));
-        return static_cast<bool>(fd_);
-    }
-    // Renaming over a device or a FIFO would put a plain file in its place; those are written
-    // as they are (a folder then fails to open, as it should).
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-        fd_ = UniqueFd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-        return static_cast<bool>(fd_);
-    }
-    // A short hidden name in the target's own folder: the final rename cannot cross devices and
-    // any name that fits the folder leaves room for it.
-    direct_ = false;
-    target_ = FinalTarget(path).string();
-    std::filesystem::path temporary;
-    UniqueFd fd = CreateTemporaryFile(std::filesystem::path(target_).parent_path(), temporary);
-    if (!fd) return false;
-    tempPath_ = temporary.string();
-    fd_ = std::move(fd);
-    return true;
-}
-
 std::uint64_t WaveWriter::MaxFrames(int channels) {
     const std::uint64_t bytesPerFrame = static_cast<std::uint64_t>(channels) * 2;
     return (0xFFFFFFFFull - kHeaderBytesAfterSize) / bytesPerFrame;
@@ -93,7 +67,7 @@ bool WaveWriter::Open(const std::string& path, std::int32_t rateHz, int channels
         return Refuse("too many frames for a WAVE file: " + std::to_string(frames));
     }
 
-    if (!OpenTarget(path)) return Fail("cannot write '" + path + "'");
+    if (!output_.Open(path)) return Fail("cannot write '" + path + "'");
 
     const auto blockAlign = static_cast<std::uint16_t>(channels * 2);
     const auto dataBytes = static_cast<std::uint32_t>(frames * blockAlign);
@@ -112,16 +86,16 @@ bool WaveWriter::Open(const std::string& path, std::int32_t rateHz, int channels
     header.Tag("data");
     header.U32(dataBytes);
     bytesLeft_ = dataBytes;
-    if (!WriteBytes(fd_.Get(), header.data(), kHeaderBytes)) return Fail("cannot write '" + path + "'");
+    if (!WriteBytes(output_.Fd(), header.data(), kHeaderBytes)) return Fail("cannot write '" + path + "'");
     return true;
 }
 
 bool WaveWriter::Write(const std::int16_t* samples, std::size_t count) {
-    if (!fd_) return false;
+    if (output_.Fd() < 0) return false;
     if (count * 2 > bytesLeft_) return Refuse("more samples than announced for '" + path_ + "'");
     if constexpr (std::endian::native == std::endian::little) {
         // The file's byte order already: straight from the caller's buffer.
-        if (!WriteBytes(fd_.Get(), reinterpret_cast<const unsigned char*>(samples), count * 2)) {
+        if (!WriteBytes(output_.Fd(), reinterpret_cast<const unsigned char*>(samples), count * 2)) {
             return Fail("cannot write '" + path_ + "'");
         }
         bytesLeft_ -= count * 2;
@@ -135,7 +109,7 @@ bool WaveWriter::Write(const std::int16_t* samples, std::size_t count) {
             bytes[2 * i] = static_cast<unsigned char>(v & 0xFF);
             bytes[2 * i + 1] = static_cast<unsigned char>(v >> 8);
         }
-        if (!WriteBytes(fd_.Get(), bytes, chunk * 2)) return Fail("cannot write '" + path_ + "'");
+        if (!WriteBytes(output_.Fd(), bytes, chunk * 2)) return Fail("cannot write '" + path_ + "'");
         samples += chunk;
         count -= chunk;
         bytesLeft_ -= chunk * 2;
@@ -144,20 +118,9 @@ bool WaveWriter::Write(const std::int16_t* samples, std::size_t count) {
 }
 
 bool WaveWriter::Commit() {
-    if (!fd_) return false;
+    if (output_.Fd() < 0) return false;
     if (bytesLeft_ != 0) return Refuse("fewer samples than announced for '" + path_ + "'");
-    if (!direct_) {
-        // A file replaced keeps its permissions; a new one has the umask's.
-        if (const auto mode = ModeToKeep(target_); mode && ::fchmod(fd_.Get(), *mode) != 0) {
-            return Fail("cannot write '" + path_ + "'");
-        }
-        if (::fsync(fd_.Get()) != 0) return Fail("cannot write '" + path_ + "'");
-    }
-    if (::close(fd_.Release()) != 0) return Fail("cannot write '" + path_ + "'");
-    if (!direct_ && std::rename(tempPath_.c_str(), target_.c_str()) != 0) {
-        return Fail("cannot write '" + path_ + "'");
-    }
-    tempPath_.clear();
+    if (!output_.Commit()) return Fail("cannot write '" + path_ + "'");
     return true;
 }
 
@@ -174,12 +137,6 @@ bool WaveWriter::Refuse(const std::string& what) {
     return false;
 }
 
-void WaveWriter::Discard() {
-    fd_.Reset();
-    if (!tempPath_.empty()) {
-        ::unlink(tempPath_.c_str());
-        tempPath_.clear();
-    }
-}
+void WaveWriter::Discard() { output_.Discard(); }
 
 }  // namespace tactivo::cli

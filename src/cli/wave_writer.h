@@ -3,17 +3,14 @@
 #include <cstdint>
 #include <string>
 
-#include "base/unique_fd.h"
+#include "cli/output_file.h"
 
 namespace tactivo::cli {
 
 // Writes a 16-bit PCM RIFF/WAVE file whose frame count is known up front.
 //
-// For a regular file (or none yet) Open creates a temporary file beside it (beside a symlink's
-// target, which is what gets replaced); Commit gives it the target's mode and renames it over
-// the target once every frame is written, so the target never holds a partial file. Dropping
-// the writer without a successful Commit removes the temporary file. Anything else that exists
-// (a device such as /dev/null, a FIFO) and "-" for standard output are written directly.
+// The file is written through an OutputFile: replaced only once complete, or written directly
+// when it is a device, a FIFO or "-" for standard output.
 class WaveWriter {
 public:
     WaveWriter() = default;
@@ -33,22 +30,17 @@ public:
 
     const std::string& error() const { return error_; }
     // Whether frames go straight to the target, so that a stop midway leaves part of them there.
-    bool WritesDirectly() const { return direct_; }
+    bool WritesDirectly() const { return output_.WritesDirectly(); }
 
-    static constexpr const char* kStandardOutput = "-";
+    static constexpr const char* kStandardOutput = OutputFile::kStandardOutput;
 
 private:
     bool Fail(const std::string& what);    // a system call failed: adds its reason
     bool Refuse(const std::string& what);  // a request the format cannot take
     void Discard();
 
-    bool OpenTarget(const std::string& path);
-
     std::string path_;    // as given, for messages
-    std::string target_;  // what a rename replaces: path_ with symlinks followed
-    std::string tempPath_;
-    UniqueFd fd_;
-    bool direct_ = false;
+    OutputFile output_;
     std::uint64_t bytesLeft_ = 0;
     std::string error_;
 };

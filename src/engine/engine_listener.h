@@ -23,9 +23,14 @@ public:
     virtual void OnPlaybackStopped() {}
     // Every display tick while playing.
     virtual void OnTick() {}
+    // Whether the listener draws on OnTick. While one that does is registered, the display
+    // tick runs at the timer host's minimum; without one it comes only when OnLongPlay is due,
+    // so a window that draws on a schedule of its own is not woken for nothing.
+    virtual bool DrawsOnTick() const { return true; }
     // Once, a second after the engine was attached.
     virtual void OnStartupDelayElapsed() {}
-    // Every tick once the current playback has run for more than three minutes.
+    // Every tick once the current playback has run for more than three minutes (once, when
+    // no listener draws on the tick).
     virtual void OnLongPlay() {}
 };
 

@@ -14,6 +14,9 @@ inline constexpr IntSetting kMeasureSetting{kSettingsSubkey, u"Measure", kDefaul
 inline constexpr IntSetting kSubDivSetting{kSettingsSubkey, u"SubDiv", kDefaultSubdivisionIndex};
 inline constexpr IntSetting kTempoSetting{kSettingsSubkey, u"Tempo", kDefaultTempo};  // bpm
 inline constexpr IntSetting kVolumeSetting{kSettingsSubkey, u"Volume", 0};  // master level, dB
+// Non-zero: sounds at another rate than the output's are resampled to it as they load, so
+// they keep their pitch; 0 plays them frame for frame at the output's rate.
+inline constexpr IntSetting kResampleSoundsSetting{kSettingsSubkey, u"ResampleSounds", 0};
 // Clicks on the rounded true grid instead of whole-frame intervals that run slightly fast.
 inline constexpr BoolSetting kExactTempoSetting{kSettingsSubkey, u"ExactTempo", false};
 

@@ -50,7 +50,7 @@ MetronomeEngine::MetronomeEngine(UiThreadQueue& uiQueue, StoredSettings stored)
     // Until LoadSounds the slots hold the default files as they open, without levels.
     for (SoundSlot slot : {SoundSlot::kBeat, SoundSlot::kAccent, SoundSlot::kClick}) {
         soundPaths_[SlotIndex(slot)] = DefaultSoundPath(SoundSettingsOf(slot).defaultFile);
-        rhythm_.Sound(slot) = OpenSoundFile(soundPaths_[SlotIndex(slot)]);
+        PutSound(slot, OpenSoundFile(soundPaths_[SlotIndex(slot)]));
     }
     // The device first, so that the stored master level reaches the device that will play.
     ConfigurePlayer(ReadSoundOutConfig());
@@ -117,10 +117,11 @@ bool MetronomeEngine::LoadSounds() {
             options.Close();
             return false;
         }
-        rhythm_.Sound(s.slot) = sound;
+        PutSound(s.slot, sound);
         soundPaths_[SlotIndex(s.slot)] = path;
     }
     options.Close();
+    MatchSoundsToOutput();
     return true;
 }
 
@@ -149,6 +150,8 @@ bool MetronomeEngine::AddListener(EngineListener* listener) {
     listener->OnVolumeChanged(ClampedMasterLevel(StoredVolume()));
     if (IsPlaying()) {
         listener->OnPlaybackStarted();
+        // One that draws on the tick may want it sooner than the others did.
+        StartTick();
     } else {
         listener->OnPlaybackStopped();
     }
@@ -230,6 +233,7 @@ void MetronomeEngine::StartPlayback(bool afterChange) {
     skipCountIn_ = afterChange;
     // Read again each time, so that a device chosen in the options plays from the next start.
     ConfigurePlayer(OutputConfig());
+    MatchSoundsToOutput();
     // The master level belongs to whichever device plays, also one chosen since it was applied.
     if (OutputKindPlays(deviceKind_)) player_.Device().SetDeviceVolume(appliedLevel_);
     // A refused source or device shows as no OnPlayStarted; nothing else to do here.
@@ -241,6 +245,8 @@ SourceRef MetronomeEngine::NewClickTrack() const {
     if (practice_.polyClicks > 0 && !song_) {
         poly = polySound_ ? *polySound_
                           : OpenLevelledSound(SoundPath(SoundSlot::kClick), StoredSoundLevel(SoundSlot::kClick));
+        // The second voice plays at the output's rate like the rhythm's own sounds.
+        if (matchedRate_) poly = SoundAtOutputRate(*poly, *matchedRate_);
     }
     return MakeSource<LClickTrackSource>(rhythm_, MakeSchedule(), poly);
 }
@@ -316,10 +322,10 @@ void MetronomeEngine::OnTimer(std::uint32_t id) {
         case kTickTimer:
             Notify([](EngineListener& l) { l.OnTick(); });
             if (IsPlaying()) {
-                StartEngineTimer(kTickTimer, kTickIntervalMs);
                 if (TicksBetween(playbackStartTimeMs_, attachedWindow_->NowMs()) > kLongPlayMs) {
                     Notify([](EngineListener& l) { l.OnLongPlay(); });
                 }
+                StartTick();
             } else {
                 // The player stopped by itself since the last tick.
                 Notify([](EngineListener& l) { l.OnPlaybackStopped(); });
@@ -340,9 +346,39 @@ const std::u16string& MetronomeEngine::SoundPath(SoundSlot slot) const {
     return soundPaths_[SlotIndex(slot)];
 }
 
-void MetronomeEngine::SetSound(SoundSlot slot, const SourceRef& sound) { rhythm_.Sound(slot) = sound; }
+void MetronomeEngine::SetSound(SoundSlot slot, const SourceRef& sound) { PutSound(slot, sound); }
 
-void MetronomeEngine::UpdateFrameCounts() { rhythm_.UpdateFrameCounts(); }
+void MetronomeEngine::UpdateFrameCounts() {
+    MatchSoundsToOutput();
+    rhythm_.UpdateFrameCounts();
+}
+
+void MetronomeEngine::OverrideResampleSounds(std::optional<bool> resample) {
+    resampleOverride_ = resample;
+}
+
+OutputRate MetronomeEngine::ChosenOutputRate() const {
+    const bool resample = resampleOverride_ ? *resampleOverride_ : ReadSetting(kResampleSoundsSetting) != 0;
+    return ChooseOutputRate(loadedSounds_[SlotIndex(SoundSlot::kBeat)]->SampleRate(),
+                            player_.Device().FixedSampleRate(), resample);
+}
+
+void MetronomeEngine::PutSound(SoundSlot slot, const SourceRef& sound) {
+    loadedSounds_[SlotIndex(slot)] = sound;
+    rhythm_.Sound(slot) = sound;
+    matchedRate_.reset();
+}
+
+void MetronomeEngine::MatchSoundsToOutput() {
+    const OutputRate output = ChosenOutputRate();
+    if (matchedRate_ == output) return;
+    for (SoundSlot slot : {SoundSlot::kBeat, SoundSlot::kAccent, SoundSlot::kClick}) {
+        rhythm_.Sound(slot) = SoundAtOutputRate(loadedSounds_[SlotIndex(slot)], output);
+    }
+    matchedRate_ = output;
+    // The grid is laid at the rate the output plays.
+    rhythm_.UpdateFrameCounts();
+}
 
 void MetronomeEngine::OverrideOutputDevice(std::optional<SoundOutConfig> config) {
     outputOverride_ = std::move(config);
@@ -352,7 +388,7 @@ void MetronomeEngine::OnPlayStarted(std::int32_t /*cookie*/) {
     Notify([](EngineListener& l) { l.OnPlaybackStarted(); });
     playbackStartTimeMs_ = attachedWindow_->NowMs();
     outputLatencyMs_ = 0;
-    StartEngineTimer(kTickTimer, kTickIntervalMs);
+    StartTick();
 }
 
 void MetronomeEngine::OnPlayStopped(std::int32_t /*cookie*/) {
@@ -369,6 +405,19 @@ void MetronomeEngine::StartEngineTimer(std::uint32_t id, std::int32_t intervalMs
     if (!windowTimers_) return;
     // One-shot: the host forgets the timer as it fires, and the engine starts it again.
     windowTimers_->StartTimer(id, intervalMs, [this, id] { OnTimer(id); });
+}
+
+void MetronomeEngine::StartTick() {
+    const bool anyDrawsOnTick = std::any_of(listeners_.begin(), listeners_.begin() + kMaxListeners,
+                                            [](const EngineListener* l) { return l && l->DrawsOnTick(); });
+    if (anyDrawsOnTick) return StartEngineTimer(kTickTimer, kTickIntervalMs);
+    // Nobody draws on it: the tick is left for OnLongPlay, which it brings once.
+    const std::uint32_t playedMs = TicksBetween(playbackStartTimeMs_, attachedWindow_->NowMs());
+    if (playedMs > kLongPlayMs) {
+        if (windowTimers_) windowTimers_->KillTimer(kTickTimer);
+        return;
+    }
+    StartEngineTimer(kTickTimer, static_cast<std::int32_t>(kLongPlayMs + 1 - playedMs));
 }
 
 void MetronomeEngine::KillEngineTimers() {

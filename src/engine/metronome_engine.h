@@ -13,6 +13,7 @@
 #include "base/ui_thread_queue.h"
 #include "engine/engine_listener.h"
 #include "engine/engine_window.h"
+#include "engine/output_rate.h"
 #include "engine/practice_schedule.h"
 #include "engine/rhythm_state.h"
 #include "settings/setting.h"
@@ -127,6 +128,16 @@ public:
     void UpdateFrameCounts();
     // Plays on this device instead of the stored one; nothing: the stored one again.
     void OverrideOutputDevice(std::optional<SoundOutConfig> config);
+    // Resamples sounds (or not) instead of following the stored choice; nothing: the stored one.
+    void OverrideResampleSounds(std::optional<bool> resample);
+
+    // Periods the output device played as silence for want of sound, and why it stopped when
+    // it went for good (empty otherwise): of the playback running, else of the last one.
+    std::uint64_t OutputUnderruns() const { return player_.Device().Underruns(); }
+    std::string OutputFailure() const { return player_.Device().Failure(); }
+
+    // The rate the output takes on the configured device, and why.
+    OutputRate ChosenOutputRate() const;
 
     // Count-in, trainers, pattern, swing and polyrhythm for the next playback; a running one
     // restarts. polySound plays the second voice: an object of its own, not one of the
@@ -168,10 +179,15 @@ private:
     template <class Call>
     void Notify(Call call);
     void StartEngineTimer(std::uint32_t id, std::int32_t intervalMs);
+    // Starts the display tick for the next moment a listener needs it, if there is one.
+    void StartTick();
     void KillEngineTimers();
     void StoreSetting(const IntSetting& setting, std::int32_t value);
     void ConfigurePlayer(const SoundOutConfig& config);
     SoundOutConfig OutputConfig() const;
+    void PutSound(SoundSlot slot, const SourceRef& sound);
+    // Brings the rhythm's sounds to the output's rate, once for each loaded sound and rate.
+    void MatchSoundsToOutput();
     std::int32_t StoredVolume() const;
     void StartPlayback(bool afterChange);
 
@@ -180,6 +196,10 @@ private:
     std::array<EngineListener*, kMaxListeners + 1> listeners_{};  // null after the last
     RhythmState rhythm_;
     std::array<std::u16string, 3> soundPaths_;  // by SoundSlot
+    // The sounds as loaded; the rhythm holds them as the output plays them.
+    std::array<SourceRef, 3> loadedSounds_;  // by SoundSlot
+    std::optional<OutputRate> matchedRate_;   // what the rhythm's sounds were matched to
+    std::optional<bool> resampleOverride_;
     LSoundPlayer player_;
     PlaceholderWindow placeholderWindow_;
     EngineWindow* attachedWindow_ = &placeholderWindow_;

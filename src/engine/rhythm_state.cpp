@@ -20,4 +20,8 @@ void RhythmState::UpdateFrameCounts() {
     samplesPerClick = SamplesPerClick(samplesPerBeat, subdivisions);
 }
 
+HeardBeat HeardBeatOf(const RhythmState& rhythm) {
+    return HeardBeatOf(rhythm.samplesPerClick, rhythm.subdivisions, rhythm.beatSound->SampleRate());
+}
+
 }  // namespace tactivo

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "audio/sound_source.h"
+#include "engine/rhythm_timing.h"
 
 namespace tactivo {
 
@@ -32,5 +33,8 @@ struct RhythmState {
     // at 0 (a fresh record) becomes the slowest tempo first.
     void UpdateFrameCounts();
 };
+
+// The beat this rhythm plays, as heard.
+HeardBeat HeardBeatOf(const RhythmState& rhythm);
 
 }  // namespace tactivo

@@ -6,6 +6,7 @@ namespace tactivo {
 
 namespace {
 constexpr std::int32_t kSecondsPerMinute = 60;
+constexpr std::uint64_t kMsPerSecond = 1000;
 }  // namespace
 
 std::int32_t SamplesPerBeat(std::int32_t sampleRate, std::int32_t bpm) {
@@ -21,6 +22,35 @@ std::int32_t SamplesPerClick(std::int32_t samplesPerBeat, std::int32_t subdivisi
 
 std::int32_t PlayableLength(std::int32_t soundLengthFrames, std::int32_t samplesPerClick) {
     return std::max(std::min(soundLengthFrames, samplesPerClick / 2), std::int32_t{0});
+}
+
+double HeardBeat::PeriodMs() const {
+    return IsKnown() ? static_cast<double>(frames) * kMsPerSecond / rate : 0.0;
+}
+
+HeardBeat HeardBeatOf(std::int32_t samplesPerClick, std::int32_t subdivisions, std::int32_t sampleRate) {
+    HeardBeat beat;
+    beat.frames = static_cast<std::uint64_t>(std::max(samplesPerClick, std::int32_t{0})) *
+                  static_cast<std::uint64_t>(std::max(subdivisions, std::int32_t{1}));
+    beat.rate = std::max(sampleRate, std::int32_t{0});
+    return beat;
+}
+
+HeardBeatPosition HeardBeatAt(const HeardBeat& beat, std::uint64_t elapsedMs) {
+    if (!beat.IsKnown()) return {};
+    // In thousandths of a frame: whole numbers, so no rounding piles up beat after beat.
+    const std::uint64_t elapsedMilliFrames = elapsedMs * static_cast<std::uint64_t>(beat.rate);
+    const std::uint64_t beatMilliFrames = kMsPerSecond * beat.frames;
+    HeardBeatPosition position;
+    position.beat = elapsedMilliFrames / beatMilliFrames;
+    position.msIntoBeat = static_cast<double>(elapsedMilliFrames % beatMilliFrames) / beat.rate;
+    return position;
+}
+
+std::uint64_t FirstMsOfBeat(const HeardBeat& beat, std::uint64_t index) {
+    if (!beat.IsKnown()) return 0;
+    const std::uint64_t rate = static_cast<std::uint64_t>(beat.rate);
+    return (index * kMsPerSecond * beat.frames + rate - 1) / rate;
 }
 
 }  // namespace tactivo

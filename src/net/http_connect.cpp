@@ -14,10 +14,10 @@ constexpr std::int32_t kTunnelSendTimeoutMs = 15260;
 constexpr std::int32_t kTunnelStatusTimeoutMs = 15000;
 constexpr std::int32_t kTunnelHeaderTimeoutMs = 10000;
 
-NetResult ConnectTo(LThread& task, std::string_view host, std::int32_t timeoutMs,
+TaskResult ConnectTo(TaskControl& task, std::string_view host, std::int32_t timeoutMs,
                     UniqueFd& socket) {
     ResolvedHost resolved;
-    if (const NetResult result = ResolveHost(task, host, resolved); result != kNetOk)
+    if (const TaskResult result = ResolveHost(task, host, resolved); result != TaskResult::kOk)
         return result;
     return ConnectWithTimeout(task, resolved, timeoutMs, socket);
 }
@@ -33,43 +33,43 @@ int TunnelStatusCode(std::string_view line) {
     return code;
 }
 
-NetResult OpenTunnel(LThread& task, int proxy, std::string_view host) {
+TaskResult OpenTunnel(TaskControl& task, int proxy, std::string_view host) {
     // The tunnel goes to the host and port that were asked for.
     std::string target(host);
     if (target.find(':') == std::string::npos) target += ":80";
     const std::string request = "CONNECT " + target + " HTTP/1.0\r\n\r\n";
-    if (const NetResult sent = SendWithTimeout(task, proxy, request, kTunnelSendTimeoutMs);
-        sent != kNetOk)
+    if (const TaskResult sent = SendWithTimeout(task, proxy, request, kTunnelSendTimeoutMs);
+        sent != TaskResult::kOk)
         return sent;
     std::string line;
-    if (const NetResult read =
+    if (const TaskResult read =
             ReadLine(task, proxy, kTunnelStatusTimeoutMs, line, LineLimit::kWholeOrFail);
-        read != kNetOk)
+        read != TaskResult::kOk)
         return read;
     const int code = TunnelStatusCode(line);
-    if (code < 200 || code > 299) return kNetFailed;
+    if (code < 200 || code > 299) return TaskResult::kFailed;
     do {
-        if (const NetResult read = ReadLine(task, proxy, kTunnelHeaderTimeoutMs, line);
-            read != kNetOk)
+        if (const TaskResult read = ReadLine(task, proxy, kTunnelHeaderTimeoutMs, line);
+            read != TaskResult::kOk)
             return read;
     } while (!line.empty());
-    return kNetOk;
+    return TaskResult::kOk;
 }
 
 }  // namespace
 
-NetResult HttpConnect(LThread& task, std::string_view host, std::int32_t timeoutMs,
+TaskResult HttpConnect(TaskControl& task, std::string_view host, std::int32_t timeoutMs,
                       UniqueFd& socket) {
-    const NetResult direct = ConnectTo(task, host, timeoutMs, socket);
-    if (direct != kNetFailed) return direct;
+    const TaskResult direct = ConnectTo(task, host, timeoutMs, socket);
+    if (direct != TaskResult::kFailed) return direct;
     const auto proxy = SystemProxy();
-    if (!proxy) return kNetFailed;
+    if (!proxy) return TaskResult::kFailed;
     const std::string proxyHost = proxy->host + ":" + std::to_string(proxy->port);
-    if (const NetResult reached = ConnectTo(task, proxyHost, timeoutMs, socket);
-        reached != kNetOk)
+    if (const TaskResult reached = ConnectTo(task, proxyHost, timeoutMs, socket);
+        reached != TaskResult::kOk)
         return reached;
-    const NetResult tunnel = OpenTunnel(task, socket.Get(), host);
-    if (tunnel != kNetOk) socket.Reset();
+    const TaskResult tunnel = OpenTunnel(task, socket.Get(), host);
+    if (tunnel != TaskResult::kOk) socket.Reset();
     return tunnel;
 }
 

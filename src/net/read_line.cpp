@@ -28,25 +28,25 @@ bool Consume(int socket, std::size_t count) {
 
 }  // namespace
 
-NetResult ReadLine(LThread& task, int socket, std::int32_t timeoutMs, std::string& line,
+TaskResult ReadLine(TaskControl& task, int socket, std::int32_t timeoutMs, std::string& line,
                    LineLimit limit) {
     line.clear();
     bool anyByte = false;
     std::array<char, kLinePieceBytes> piece{};
     for (;;) {
-        if (const NetResult waited = WaitUntilReadable(task, socket, timeoutMs); waited != kNetOk)
+        if (const TaskResult waited = WaitUntilReadable(task, socket, timeoutMs); waited != TaskResult::kOk)
             return waited;
         const std::ptrdiff_t peeked = PeekSocket(socket, piece);
         if (peeked < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK) continue;
-            return kNetFailed;
+            return TaskResult::kFailed;
         }
-        if (peeked == 0) return anyByte ? kNetOk : kNetFailed;
+        if (peeked == 0) return anyByte ? TaskResult::kOk : TaskResult::kFailed;
         std::string_view text(piece.data(), static_cast<std::size_t>(peeked));
         const auto newline = text.find('\n');
         const bool ends = newline != std::string_view::npos;
         if (ends) text = text.substr(0, newline + 1);
-        if (!Consume(socket, text.size())) return kNetFailed;
+        if (!Consume(socket, text.size())) return TaskResult::kFailed;
         anyByte = true;
         if (text.ends_with('\n')) text.remove_suffix(1);
         if (text.ends_with('\r')) text.remove_suffix(1);
@@ -54,10 +54,10 @@ NetResult ReadLine(LThread& task, int socket, std::int32_t timeoutMs, std::strin
             if (line.size() < kMaxLineChars)
                 line.append(text.substr(0, kMaxLineChars - line.size()));
         } else {
-            if (line.size() + text.size() > kMaxLongLineChars) return kNetFailed;
+            if (line.size() + text.size() > kMaxLongLineChars) return TaskResult::kFailed;
             line.append(text);
         }
-        if (ends) return kNetOk;
+        if (ends) return TaskResult::kOk;
     }
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/text_limits.h"
-#include "base/thread.h"
-#include "net/net_result.h"
+#include "base/task_control.h"
+#include "net/task_result.h"
 
 namespace tactivo {
 
@@ -23,7 +23,7 @@ inline constexpr std::size_t kLinePieceBytes = 48;
 
 // Reads one line without its "\r\n" (or "\n"); timeoutMs limits each wait for a piece. A peer
 // that closes after part of a line ends the line; one that closes before any byte fails.
-NetResult ReadLine(LThread& task, int socket, std::int32_t timeoutMs, std::string& line,
+TaskResult ReadLine(TaskControl& task, int socket, std::int32_t timeoutMs, std::string& line,
                    LineLimit limit = LineLimit::kKeepStart);
 
 }  // namespace tactivo

@@ -43,27 +43,27 @@ UniqueFd OpenTcpSocket() {
     return socket;
 }
 
-// Starts the connection and waits for it; kNetFailed leaves the socket to be closed.
-NetResult ConnectOne(LThread& task, int socket, in_addr address, std::uint16_t port,
+// Starts the connection and waits for it; TaskResult::kFailed leaves the socket to be closed.
+TaskResult ConnectOne(TaskControl& task, int socket, in_addr address, std::uint16_t port,
                      std::int32_t timeoutMs) {
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
     peer.sin_port = htons(port);
     peer.sin_addr = address;
     if (::connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
-        return kNetOk;
-    if (errno != EINPROGRESS && errno != EINTR) return kNetFailed;
+        return TaskResult::kOk;
+    if (errno != EINPROGRESS && errno != EINTR) return TaskResult::kFailed;
     for (std::int32_t left = timeoutMs; left > 0; left -= kNetWaitStepMs) {
         const bool ready = PollStep(socket, POLLOUT, std::min(left, kNetWaitStepMs));
-        if (task.IsStopRequested()) return kNetCancelled;
+        if (task.IsStopRequested()) return TaskResult::kCancelled;
         if (!ready) continue;
         int error = 0;
         socklen_t size = sizeof error;
         if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
-            return kNetFailed;
-        return kNetOk;
+            return TaskResult::kFailed;
+        return TaskResult::kOk;
     }
-    return kNetFailed;
+    return TaskResult::kFailed;
 }
 
 // A name lookup cannot be interrupted, so it runs on a thread of its own that shares this with
@@ -95,13 +95,13 @@ void RunLookup(const std::string& name, NameLookup& lookup) {
     lookup.ended.notify_all();
 }
 
-NetResult LookUpName(LThread& task, std::string name, std::vector<in_addr>& addresses) {
+TaskResult LookUpName(TaskControl& task, std::string name, std::vector<in_addr>& addresses) {
     auto lookup = std::make_shared<NameLookup>();
     std::thread worker;
     try {
         worker = std::thread([lookup, name = std::move(name)] { RunLookup(name, *lookup); });
     } catch (const std::system_error&) {
-        return kNetFailed;
+        return TaskResult::kFailed;
     }
     std::unique_lock guard(lookup->lock);
     while (!lookup->ended.wait_for(guard, std::chrono::milliseconds(kNetWaitStepMs),
@@ -109,13 +109,13 @@ NetResult LookUpName(LThread& task, std::string name, std::vector<in_addr>& addr
         if (task.IsStopRequested()) {
             guard.unlock();
             worker.detach();
-            return kNetCancelled;
+            return TaskResult::kCancelled;
         }
     }
     addresses = std::move(lookup->addresses);
     guard.unlock();
     worker.join();
-    return kNetOk;
+    return TaskResult::kOk;
 }
 
 }  // namespace
@@ -129,44 +129,44 @@ bool ParsePort(std::string_view text, std::uint16_t& port) {
     return true;
 }
 
-NetResult ResolveHost(LThread& task, std::string_view host, ResolvedHost& resolved) {
+TaskResult ResolveHost(TaskControl& task, std::string_view host, ResolvedHost& resolved) {
     resolved = ResolvedHost{};
-    if (host.empty() || host.size() > kMaxHostChars) return kNetFailed;
+    if (host.empty() || host.size() > kMaxHostChars) return TaskResult::kFailed;
     std::string name(host);
     if (const auto colon = host.find(':'); colon != std::string_view::npos) {
-        if (!ParsePort(host.substr(colon + 1), resolved.port)) return kNetFailed;
+        if (!ParsePort(host.substr(colon + 1), resolved.port)) return TaskResult::kFailed;
         name.resize(colon);
     }
-    if (name.empty()) return kNetFailed;
+    if (name.empty()) return TaskResult::kFailed;
     in_addr literal{};
     if (::inet_pton(AF_INET, name.c_str(), &literal) == 1) {
         resolved.addresses.push_back(literal);
-        return kNetOk;
+        return TaskResult::kOk;
     }
-    if (task.IsStopRequested()) return kNetCancelled;
-    const NetResult looked = LookUpName(task, std::move(name), resolved.addresses);
-    if (looked == kNetOk && resolved.addresses.empty()) return kNetFailed;
+    if (task.IsStopRequested()) return TaskResult::kCancelled;
+    const TaskResult looked = LookUpName(task, std::move(name), resolved.addresses);
+    if (looked == TaskResult::kOk && resolved.addresses.empty()) return TaskResult::kFailed;
     return looked;
 }
 
-NetResult ConnectWithTimeout(LThread& task, const ResolvedHost& host, std::int32_t timeoutMs,
+TaskResult ConnectWithTimeout(TaskControl& task, const ResolvedHost& host, std::int32_t timeoutMs,
                              UniqueFd& socket) {
     for (const in_addr address : host.addresses) {
         socket.Reset();
-        if (task.IsStopRequested()) return kNetCancelled;
+        if (task.IsStopRequested()) return TaskResult::kCancelled;
         socket = OpenTcpSocket();
         if (!socket) continue;
-        const NetResult result = ConnectOne(task, socket.Get(), address, host.port, timeoutMs);
-        if (result == kNetOk) return kNetOk;
+        const TaskResult result = ConnectOne(task, socket.Get(), address, host.port, timeoutMs);
+        if (result == TaskResult::kOk) return TaskResult::kOk;
         socket.Reset();
-        if (result == kNetCancelled) return kNetCancelled;
+        if (result == TaskResult::kCancelled) return TaskResult::kCancelled;
     }
-    return kNetFailed;
+    return TaskResult::kFailed;
 }
 
-NetResult SendWithTimeout(LThread& task, int socket, std::string_view data,
+TaskResult SendWithTimeout(TaskControl& task, int socket, std::string_view data,
                           std::int32_t timeoutMs) {
-    if (task.IsStopRequested()) return kNetCancelled;
+    if (task.IsStopRequested()) return TaskResult::kCancelled;
     std::int32_t left = timeoutMs;
     while (!data.empty()) {
         // MSG_NOSIGNAL: a peer that has gone is an error here, never a SIGPIPE.
@@ -176,22 +176,22 @@ NetResult SendWithTimeout(LThread& task, int socket, std::string_view data,
             continue;
         }
         if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) return kNetFailed;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return TaskResult::kFailed;
         const bool ready = PollStep(socket, POLLOUT, kNetWaitStepMs);
-        if (task.IsStopRequested()) return kNetCancelled;
+        if (task.IsStopRequested()) return TaskResult::kCancelled;
         if (ready) continue;
         left -= kNetWaitStepMs;
-        if (left <= kNetWaitStepMs) return kNetFailed;
+        if (left <= kNetWaitStepMs) return TaskResult::kFailed;
     }
-    return kNetOk;
+    return TaskResult::kOk;
 }
 
-NetResult WaitUntilReadable(LThread& task, int socket, std::int32_t timeoutMs) {
+TaskResult WaitUntilReadable(TaskControl& task, int socket, std::int32_t timeoutMs) {
     for (std::int32_t left = timeoutMs;;) {
-        if (task.IsStopRequested()) return kNetCancelled;
-        if (PollStep(socket, POLLIN, kNetWaitStepMs)) return kNetOk;
+        if (task.IsStopRequested()) return TaskResult::kCancelled;
+        if (PollStep(socket, POLLIN, kNetWaitStepMs)) return TaskResult::kOk;
         left -= kNetWaitStepMs;
-        if (left <= kNetWaitStepMs) return kNetFailed;
+        if (left <= kNetWaitStepMs) return TaskResult::kFailed;
     }
 }
 
@@ -202,7 +202,7 @@ std::ptrdiff_t PeekSocket(int socket, std::span<char> buffer) {
     }
 }
 
-NetResult ReceiveBlock(LThread& task, int socket, std::span<char> block, std::int32_t timeoutMs,
+TaskResult ReceiveBlock(TaskControl& task, int socket, std::span<char> block, std::int32_t timeoutMs,
                        std::size_t& received, bool& closed) {
     received = 0;
     closed = false;
@@ -216,14 +216,14 @@ NetResult ReceiveBlock(LThread& task, int socket, std::span<char> block, std::in
         }
         if (n == 0) {
             closed = true;
-            return kNetFailed;
+            return TaskResult::kFailed;
         }
         if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) return kNetFailed;
-        if (const NetResult waited = WaitUntilReadable(task, socket, timeoutMs); waited != kNetOk)
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return TaskResult::kFailed;
+        if (const TaskResult waited = WaitUntilReadable(task, socket, timeoutMs); waited != TaskResult::kOk)
             return waited;
     }
-    return kNetOk;
+    return TaskResult::kOk;
 }
 
 }  // namespace tactivo

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/text_limits.h"
-#include "base/thread.h"
-#include "net/net_result.h"
+#include "base/task_control.h"
+#include "net/task_result.h"
 #include "base/unique_fd.h"
 
 namespace tactivo {
@@ -34,28 +34,28 @@ bool ParsePort(std::string_view text, std::uint16_t& port);
 
 // "name[:port]" to addresses: a dotted IPv4 literal directly, anything else by the system's
 // name lookup, which a stop request abandons.
-NetResult ResolveHost(LThread& task, std::string_view host, ResolvedHost& resolved);
+TaskResult ResolveHost(TaskControl& task, std::string_view host, ResolvedHost& resolved);
 
 // Tries each address in turn until one connects within timeoutMs (each address gets the whole
 // time) or the task asks to stop.
-NetResult ConnectWithTimeout(LThread& task, const ResolvedHost& host, std::int32_t timeoutMs,
+TaskResult ConnectWithTimeout(TaskControl& task, const ResolvedHost& host, std::int32_t timeoutMs,
                              UniqueFd& socket);
 
 // Sends every byte; fails when the peer takes nothing for timeoutMs.
-NetResult SendWithTimeout(LThread& task, int socket, std::string_view data,
+TaskResult SendWithTimeout(TaskControl& task, int socket, std::string_view data,
                           std::int32_t timeoutMs);
 
 // Waits until the socket has data, has been closed by the peer or has failed.
-NetResult WaitUntilReadable(LThread& task, int socket, std::int32_t timeoutMs);
+TaskResult WaitUntilReadable(TaskControl& task, int socket, std::int32_t timeoutMs);
 
 // Looks at up to buffer.size() waiting bytes without consuming them; 0 once the peer closed,
 // -1 on an error or when nothing is waiting.
 std::ptrdiff_t PeekSocket(int socket, std::span<char> buffer);
 
-// Receives exactly block.size() bytes, each wait limited to timeoutMs. On kNetFailed,
+// Receives exactly block.size() bytes, each wait limited to timeoutMs. On TaskResult::kFailed,
 // `received` counts what did arrive and `closed` tells an orderly close by the peer from an
 // error or a time-out.
-NetResult ReceiveBlock(LThread& task, int socket, std::span<char> block, std::int32_t timeoutMs,
+TaskResult ReceiveBlock(TaskControl& task, int socket, std::span<char> block, std::int32_t timeoutMs,
                        std::size_t& received, bool& closed);
 
 }  // namespace tactivo

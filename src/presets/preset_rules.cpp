@@ -4,6 +4,7 @@
 #include "engine/rhythm_tables.h"
 #include "presets/record_names.h"
 #include "settings/record_file.h"
+#include "settings/record_folder_lock.h"
 #include "settings/setting_text.h"
 #include "base/text_encoding.h"
 
@@ -20,8 +21,9 @@ SaveResult SavePreset(std::u16string_view oldName, const PresetEntry& entry) {
     }
 
     const std::filesystem::path folder = PresetFolder();
+    RecordFolderLock lock;
     RecordFile record;
-    if (!OpenRecordForEntry(folder, oldName, name, record)) {
+    if (!OpenRecordForEntry(folder, oldName, name, record, lock)) {
         result.refusal = EntryRefusal{EntryField::kName, kPresetNameTaken};
         return result;
     }

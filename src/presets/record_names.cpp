@@ -2,6 +2,7 @@
 
 #include "base/ascii_case.h"
 #include "settings/record_file.h"
+#include "settings/record_folder_lock.h"
 
 namespace tactivo {
 std::u16string_view TrimSpaces(std::u16string_view name) {
@@ -53,7 +54,9 @@ bool NameTakenByAnother(const std::filesystem::path& folder, std::u16string_view
 }
 
 bool OpenRecordForEntry(const std::filesystem::path& folder, std::u16string_view oldName,
-                        std::u16string_view name, RecordFile& record) {
+                        std::u16string_view name, RecordFile& record, RecordFolderLock& lock) {
+    // A folder that takes no lock takes no record either: the write then fails and says so.
+    lock.Lock(folder);
     if (NameTakenByAnother(folder, oldName, name)) return false;
     if (oldName.empty()) {
         record.Create(folder);

@@ -7,6 +7,7 @@
 namespace tactivo {
 
 class RecordFile;
+class RecordFolderLock;
 
 // Presets and sound schemes are found by the text of this key, not by their record name.
 inline constexpr std::u16string_view kRecordNameKey = u"Name";
@@ -36,9 +37,11 @@ bool NameTakenByAnother(const std::filesystem::path& folder, std::u16string_view
 
 // The record an accepted entry goes into: a new, nameless one in folder when oldName is empty,
 // else the record named oldName (unbound, so never written, when it has gone meanwhile).
-// False when name belongs to another record; other capitals of oldName are its own.
+// False when name belongs to another record; other capitals of oldName are its own. The name
+// is checked under `lock`, which the caller holds until CloseWritten, so that a save running at
+// the same time in another process waits and then finds the name taken.
 bool OpenRecordForEntry(const std::filesystem::path& folder, std::u16string_view oldName,
-                        std::u16string_view name, RecordFile& record);
+                        std::u16string_view name, RecordFile& record, RecordFolderLock& lock);
 
 // Writes and closes the record: the record name it was written under, empty when it was not
 // (unbound, or its file could not be written).

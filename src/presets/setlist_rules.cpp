@@ -4,6 +4,7 @@
 #include "base/text_limits.h"
 #include "presets/record_names.h"
 #include "settings/record_file.h"
+#include "settings/record_folder_lock.h"
 
 namespace tactivo {
 
@@ -16,8 +17,10 @@ SaveResult SaveSetlist(std::u16string_view oldName, std::u16string_view name,
         return result;
     }
 
+    // Held until the record is written, so that no other copy takes the name in between.
+    RecordFolderLock lock;
     RecordFile record;
-    if (!OpenRecordForEntry(SetlistFolder(), oldName, trimmed, record)) {
+    if (!OpenRecordForEntry(SetlistFolder(), oldName, trimmed, record, lock)) {
         result.refusal = EntryRefusal{EntryField::kName, kSetlistNameTaken};
         return result;
     }

@@ -2,6 +2,7 @@
 
 #include "base/text_limits.h"
 #include "presets/record_names.h"
+#include "settings/record_folder_lock.h"
 #include "settings/record_file.h"
 #include "base/text_encoding.h"
 
@@ -30,8 +31,9 @@ SaveResult SaveSoundScheme(std::u16string_view oldName, std::u16string_view name
         return result;
     }
 
+    RecordFolderLock lock;
     RecordFile record;
-    if (!OpenRecordForEntry(SoundSchemeFolder(), oldName, trimmed, record)) {
+    if (!OpenRecordForEntry(SoundSchemeFolder(), oldName, trimmed, record, lock)) {
         result.refusal = EntryRefusal{EntryField::kName, kSchemeNameTaken};
         return result;
     }

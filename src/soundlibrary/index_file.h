@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,15 +40,35 @@ struct IndexEntry {
     Kind kind = Kind::kSound;
     std::u16string folderName;  // of a folder line: as written, not yet checked
     SoundFields sound;          // of a sound line
+    bool hasFields = false;     // a sound line with more than its name: one "," at least
 };
 
-// The lines of an index file's bytes, each cut to the limits above. A final line without a
-// line end counts; no empty line follows the last line end.
+using LineSink = std::function<void(std::u16string line)>;
+
+// Splits an index's bytes into lines as they arrive, in pieces of any size: each line cut to
+// the limits above, a UTF-8 byte-order mark before the first line dropped. A final line
+// without a line end counts (given by Finish); no empty line follows the last line end.
+class IndexLineSplitter {
+public:
+    void Feed(std::string_view bytes, const LineSink& sink);
+    void Finish(const LineSink& sink);
+
+private:
+    void Emit(const LineSink& sink);
+
+    std::string line_;
+    char lastEnd_ = 0;  // the line end just seen, whose other half may follow
+    bool inLine_ = false;
+    bool first_ = true;
+};
+
+// The lines of an index file's bytes, all at once.
 std::vector<std::u16string> SplitIndexLines(std::string_view bytes);
 
 IndexEntry ParseIndexLine(std::u16string_view line);
 
-// The lines of the index file; nothing when it cannot be read.
-std::optional<std::vector<std::u16string>> ReadIndexFile(const std::filesystem::path& path);
+// Hands each line of the index file to `sink`, reading it a block at a time, so that an index
+// of any size takes little memory; false when it cannot be read.
+bool ForEachIndexLine(const std::filesystem::path& path, const LineSink& sink);
 
 }  // namespace tactivo

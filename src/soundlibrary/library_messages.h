@@ -12,6 +12,10 @@ inline constexpr std::u16string_view kConnectionFailureText =
 inline constexpr std::u16string_view kDownloadErrorTitle = u"Download Error";
 inline constexpr std::u16string_view kDownloadErrorText =
     u"An error occurred while trying to download the file.";
+// A file:// library whose folder is not there; the folder's path follows.
+inline constexpr std::u16string_view kNoSuchFolderPrefix = u"No such folder: ";
+inline constexpr std::u16string_view kCacheFullText =
+    u"The library's files could not be stored: no space left on device.";
 
 // Captions of the progress windows and the status lines the library steps report.
 inline constexpr std::u16string_view kLoadingSoundsCaption = u"Loading Sounds";

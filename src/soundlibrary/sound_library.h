@@ -2,16 +2,20 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "net/http_client.h"
+#include "net/task_result.h"
+#include "soundlibrary/fetch_file.h"
 #include "soundlibrary/index_file.h"
 #include "soundlibrary/library_layout.h"
 
 namespace tactivo {
 
-class LThread;
+class TaskControl;
 class LSoundPlayer;
 
 // One sound row of a folder, as its index gives it.
@@ -30,8 +34,11 @@ public:
     virtual void OnLibraryFolder(const std::u16string& name, const std::u16string& path) = 0;
     virtual void OnLibrarySound(const LibrarySound& sound) = 0;
     // No root index in the cache and none could be fetched: the caller shows
-    // kConnectionFailureText. The walk then returns 2.
+    // kConnectionFailureText. The walk then returns kFailed.
     virtual void OnConnectionFailure() {}
+    // An index could not be had for a reason the caller shows as `text` instead (a library
+    // folder that does not exist, a reply that is no index, a full disk). Then kFailed.
+    virtual void OnFetchFailure(const std::u16string& text) { (void)text; }
     // A line refused for an unsafe name or a folder too deep; the walk goes on without it.
     virtual void OnEntrySkipped(const std::u16string& line) { (void)line; }
 };
@@ -49,23 +56,41 @@ struct LibraryFolderContents : LibraryFolderListener {
     }
     void OnLibrarySound(const LibrarySound& sound) override { sounds.push_back(sound); }
     void OnConnectionFailure() override { connectionFailed = true; }
+    void OnFetchFailure(const std::u16string& text) override { failure = text; }
     void OnEntrySkipped(const std::u16string& line) override { skipped.push_back(line); }
 
     std::vector<Folder> folders;
     std::vector<LibrarySound> sounds;
     std::vector<std::u16string> skipped;
     bool connectionFailed = false;
+    std::u16string failure;  // what OnFetchFailure gave, if anything
 };
 
 struct PreviewFile {
-    int result = 2;  // 0, 1 cancelled, 2 failed
+    TaskResult result = TaskResult::kFailed;
     std::filesystem::path mp3;
 };
 
 struct SoundDownload {
-    int result = 2;  // 0, 1 cancelled, 2 failed
+    TaskResult result = TaskResult::kFailed;
     bool reDownloaded = false;  // the .vq was cached already and nothing was fetched
-    std::filesystem::path wav;  // the unscrambled sound, the caller's to copy and delete
+    bool diskFull = false;      // failed because the cache's disk is full
+    // The unscrambled sound under a name of this download's own beside the .vq: the caller's
+    // to copy and delete.
+    std::filesystem::path wav;
+};
+
+// How far one fetch may go: an index and a sound (or preview) each have their own.
+struct LibraryLimits {
+    static constexpr std::uint64_t kMiB = 1024 * 1024;
+    FetchLimits index{16 * kMiB, 60000};
+    FetchLimits sound{8 * kMiB, 120000};
+};
+
+// Whether a folder walk fetches an index that is cached already.
+enum class LoadMode : std::uint8_t {
+    kUseCache,    // the cached index as it is
+    kFetchAgain,  // the folder's own index again (the root's, for the root); sounds stay
 };
 
 // A library: its server (the base URL), its cache and its scramble byte, and the steps the
@@ -73,9 +98,9 @@ struct SoundDownload {
 //
 // Every step blocks the calling thread; the ones that fetch poll the task (cancellation and
 // progress, reported through the task's SetProgress and SetStatusText) and belong on a worker
-// thread, whose LThread is the task. The object is not changed by any step, so a window may
-// keep it on its own thread while one step at a time runs on a worker. Results are 0, 1
-// (cancelled) or 2 (failed).
+// thread, which is the task control. The object is not changed by any step, so a window may
+// keep it on its own thread while one step at a time runs on a worker. A step with nothing to
+// fetch may run on the caller's thread with a plain TaskControl.
 class SoundLibrary {
 public:
     SoundLibrary(LibraryLayout layout, std::uint8_t scrambleByte);
@@ -85,34 +110,52 @@ public:
     static SoundLibrary FromSettings(std::u16string_view baseUrl = u"");
 
     const LibraryLayout& Layout() const { return layout_; }
+    const LibraryLimits& Limits() const { return limits_; }
+    void SetLimits(const LibraryLimits& limits) { limits_ = limits; }
     std::uint8_t ScrambleByte() const { return scrambleByte_; }
 
     // The folder walk. Fetches the root index unless it is cached (none: OnConnectionFailure,
-    // 2), then, for a folder other than "", that folder's index unless cached (a failure is its
-    // result); then reads the index and reports each entry. A stop request before a line
-    // returns 1. An unsafe folder path is refused with 2. Cached indexes are never fetched again.
-    int LoadLibraryFolder(LThread& task, std::u16string_view folder,
-                          LibraryFolderListener& listener) const;
+    // kFailed), then, for a folder other than "", that folder's index unless cached (a failure
+    // is its result); then reads the index and reports each entry. A stop request before a
+    // line gives kCancelled; an unsafe folder path is refused with kFailed. A cached index is
+    // fetched again only with kFetchAgain; a fetched one is kept only when it is within the
+    // index limits and has index lines (or none at all). Entries whose names could not be
+    // fetched are skipped like unsafe ones.
+    TaskResult LoadLibraryFolder(TaskControl& task, std::u16string_view folder,
+                                 LibraryFolderListener& listener,
+                                 LoadMode mode = LoadMode::kUseCache) const;
+
+    // The one rule for entries that list: a safe name whose addresses the client can fetch.
+    bool CanFetchFolder(std::u16string_view folder) const;
+    bool CanFetchSound(std::u16string_view folder, std::u16string_view name) const;
 
     // Whether the sound's .vq is cached.
     bool IsDownloaded(std::u16string_view folder, std::u16string_view name) const;
 
     // The preview step: the cached MP3 of a sound's preview, fetched and unscrambled first when
     // it is missing.
-    PreviewFile FetchPreview(LThread& task, std::u16string_view folder,
+    PreviewFile FetchPreview(TaskControl& task, std::u16string_view folder,
                              std::u16string_view name) const;
 
     // The download step: fetches the sound's .vq unless it is cached (then reDownloaded), and
-    // unscrambles it into the cache's .wav.
-    SoundDownload DownloadSound(LThread& task, std::u16string_view folder,
+    // unscrambles it. Only a .vq within the sound limits whose WAVE is a usable sound is kept
+    // in the cache; a cached one that is not is removed.
+    SoundDownload DownloadSound(TaskControl& task, std::u16string_view folder,
                                 std::u16string_view name) const;
 
 private:
-    int EnsureFetched(LThread& task, const std::u16string& url,
-                      const std::filesystem::path& file) const;
+    TaskResult FetchChecked(TaskControl& task, const std::u16string& url,
+                            const std::filesystem::path& file, const FetchLimits& limits,
+                            const std::function<bool(const std::filesystem::path&)>& accept,
+                            FetchFailure& failure) const;
+    TaskResult FetchIndex(TaskControl& task, const std::u16string& url,
+                          const std::filesystem::path& file, bool again,
+                          FetchFailure& failure) const;
+    void ReportFailure(FetchFailure failure, bool root, LibraryFolderListener& listener) const;
 
     LibraryLayout layout_;
     std::uint8_t scrambleByte_;
+    LibraryLimits limits_;
 };
 
 // Plays a preview MP3 on the player, replacing what it played; false when it cannot be opened.

@@ -14,7 +14,7 @@ namespace tactivo {
 
 // The UI-thread queue and timer host of the desktop program, on Qt's event loop: posted
 // callbacks become queued invocations, timers are single-shot QTimers, one per id, made on the
-// id's first start and reused (the display tick restarts about a hundred times a second).
+// id's first start and reused (a timer such as the display tick restarts again and again).
 // Construct and destroy it on the UI thread; Post may come from any thread. Pending work is
 // dropped with the host.
 class QtEventHost : public UiThreadQueue, public TimerHost {

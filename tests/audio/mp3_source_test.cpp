@@ -73,6 +73,57 @@ TEST(Mp3SourceTest, VbriFrameCountGivesTheLength) {
     EXPECT_EQ(vbri.GetLength(), xing.GetLength() + xing.EncoderDelay() + xing.EncoderPadding());
 }
 
+TEST(Mp3SourceTest, AVariableRateStreamWithoutAFrameCountIsCountedFrameByFrame) {
+    // The Xing fixture without its Xing frame: 33 frames of 576 samples between 24 and 144
+    // kbit/s, none padded, so no average of their sizes gives their number.
+    const test::Bytes xing = test::ReadFileBytes(test::Fixture("vbr_xing.mp3"));
+    constexpr std::size_t kXingFrameBytes = 208;
+    const test::Bytes frames(xing.begin() + kXingFrameBytes, xing.end());
+    test::TempDir dir;
+    test::WriteFile(dir / "vbr_notag.mp3", frames);
+    test::Bytes cut = frames;
+    cut.resize(cut.size() - 40);  // the last frame cut short, as a copy that stopped early
+    test::WriteFile(dir / "vbr_cut.mp3", cut);
+    // MPEGLAYER3WAVEFORMAT's extra bytes: id 1, flags 2, block size 209, 1 frame a block, no
+    // codec delay.
+    test::Bytes format;
+    test::PutLe16(format, 1);
+    test::PutLe32(format, 2);
+    test::PutLe16(format, 209);
+    test::PutLe16(format, 1);
+    test::PutLe16(format, 0);
+    test::WriteFile(dir / "vbr_payload.wav",
+                    test::RiffWave({test::Chunk("fmt ", test::FormatRecord({0x55, 1, 22050, 1, 0}, true, format)),
+                                    test::Chunk("data", frames)}));
+
+    // Without gapless trimming the Xing file decodes the same 33 frames.
+    LMp3Source counted(test::U16(test::Fixture("vbr_xing.mp3")), false);
+    ASSERT_EQ(counted.GetLength(), 33 * 576);
+    const std::vector<Sample> expected = test::ReadFrames(counted, 33 * 576);
+    const struct {
+        const char* name;
+        SourceRef source;
+        std::int32_t length;
+    } cases[] = {
+        {"no tag", MakeSource<LMp3Source>(test::U16(dir / "vbr_notag.mp3")), 33 * 576},
+        {"the last frame cut short", MakeSource<LMp3Source>(test::U16(dir / "vbr_cut.mp3")), 32 * 576},
+        {"WAVE payload", OpenSoundFile(test::U16(dir / "vbr_payload.wav")), 33 * 576},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.source->Status(), kSourceUsable) << c.name;
+        EXPECT_EQ(c.source->GetLength(), c.length) << c.name;
+        const std::vector<Sample> got = test::ReadFrames(*c.source, c.length);
+        ASSERT_EQ(got.size(), static_cast<std::size_t>(c.length)) << c.name;
+        // Output sample i is decoded sample i + 529: the last frame ends 529 samples early.
+        constexpr std::ptrdiff_t kDelay = 529;
+        const std::vector<Sample> decoded(got.begin(), got.end() - kDelay);
+        EXPECT_LE(MaxDifference(decoded, expected), kFloatRounding) << c.name;
+        // The last frame is sound, not silence: it was decoded.
+        const Sample lastFramePeak = *std::max_element(decoded.end() - 576, decoded.end());
+        EXPECT_GT(lastFramePeak, 100 << 4) << c.name;
+    }
+}
+
 TEST(Mp3SourceTest, FirstSamplesMatchAGaplessReferenceDecoder) {
     struct Case {
         const char* file;

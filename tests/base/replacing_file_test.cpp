@@ -1,11 +1,14 @@
 #include "base/replacing_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/file_replacement.h"
 #include "base/unique_fd.h"
 #include "support/file_text.h"
 #include "support/full_disk.h"
@@ -110,6 +113,47 @@ TEST(ReplacingFileTest, CommitsAFileAnotherWriterPutAtTheTemporaryName) {
     ASSERT_TRUE(file.Commit());
     EXPECT_EQ(test::ReadFileText(target), "whole");
     EXPECT_EQ(FileNames(folder.path()), std::vector<std::string>{"sound.wav"});
+}
+
+}  // namespace
+}  // namespace tactivo
+
+namespace tactivo {
+namespace {
+
+// A process id that has certainly ended: a child that exited and was reaped.
+pid_t EndedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(StaleTemporariesTest, TheNextWriteInAFolderRemovesOnlyThoseOfEndedProcesses) {
+    test::TempDir dir("tactivo-stale");
+    const std::string ended = std::to_string(EndedProcessId());
+    const struct {
+        std::string name;
+        bool kept;
+    } cases[] = {
+        {".tactivo-" + ended + "-0.tmp", false},
+        {".tactivo-" + ended + "-17.tmp", false},
+        {".tactivo-" + std::to_string(::getpid()) + "-999.tmp", true},  // this process
+        {".tactivo-" + std::to_string(::getppid()) + "-3.tmp", true},   // another one, running
+        {".tactivo-1-3.tmp", true},
+        {".tactivo-" + ended + ".tmp", true},  // not a name of ours
+        {".tactivo-x-3.tmp", true},
+        {"tactivo-" + ended + "-3.tmp", true},
+        {".tactivo-" + ended + "-3.wav", true},
+    };
+    for (const auto& c : cases) test::WriteFileText(dir / c.name, "left");
+    ASSERT_TRUE(ReplaceFileContent(dir / "record.dat", "written"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::filesystem::exists(dir / c.name), c.kept);
+    }
+    EXPECT_EQ(test::ReadFileText(dir / "record.dat"), "written");
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -147,6 +151,70 @@ TEST_F(LibraryEndToEndTest, AServerThatCannotBeReachedIsAConnectionFailure) {
     }
 }
 
+TEST_F(LibraryEndToEndTest, GetWritesThroughDevicesFifosAndStandardOutput) {
+    const std::string base = "file://" + output_.string();
+    const std::string bell = ReadFileText(source_ / "music" / "classic" / "Caf\xC3\xA9 Bell.wav");
+    const std::vector<std::string> get = {"library", "get", "music/classic", "Caf\xC3\xA9 Bell", "--output"};
+
+    auto with = [&](const std::string& output) {
+        std::vector<std::string> args = get;
+        args.push_back(output);
+        return args;
+    };
+    const test::CliResult toStdout = Cli(with("-"), base);
+    ASSERT_EQ(toStdout.status, 0) << toStdout.err;
+    EXPECT_TRUE(toStdout.out == bell);
+    EXPECT_EQ(toStdout.err, "Downloaded\n");
+    EXPECT_FALSE(fs::exists(fs::current_path() / "-"));
+
+    const fs::path fifo = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string piped;
+    std::thread reader([&] { piped = ReadFileText(fifo); });
+    const test::CliResult toFifo = Cli(with(fifo.string()), base);
+    reader.join();
+    ASSERT_EQ(toFifo.status, 0) << toFifo.err;
+    EXPECT_TRUE(piped == bell);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    const test::CliResult toNull = Cli(with("/dev/null"), base);
+    ASSERT_EQ(toNull.status, 0) << toNull.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(LibraryEndToEndTest, EightGetsOfOneSoundAtOnceAllSucceed) {
+    test::StaticFileServer server(output_);
+    std::vector<std::unique_ptr<test::CliProcess>> runs;
+    for (int i = 0; i < 8; ++i) {
+        runs.push_back(std::make_unique<test::CliProcess>(std::vector<std::string>{
+            "library", "get", "drums", "Kick 1", "--output", (dir_ / ("kick" + std::to_string(i) + ".wav")).string(),
+            "--base-url", server.BaseUrl()}));
+    }
+    const std::string kick = ReadFileText(source_ / "drums" / "Kick 1.wav");
+    for (int i = 0; i < 8; ++i) {
+        const test::CliResult run = runs[i]->Wait();
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(ReadFileText(dir_ / ("kick" + std::to_string(i) + ".wav")) == kick) << i;
+    }
+}
+
+TEST_F(LibraryEndToEndTest, RefreshListsWhatTheLibraryGainedAndAMissingFolderIsNamed) {
+    const std::string base = "file://" + output_.string();
+    ASSERT_EQ(Cli({"library", "list", "music/classic"}, base).out, "Caf\xC3\xA9 Bell\t0:00.2\t0.1\t\t\t\n");
+    test::WriteWave16(source_ / "music" / "classic" / "Gong.wav", kRate, 1, test::ToneSamples(4410, kRate, 700.0));
+    ASSERT_EQ(RunLibraryTool({"build", source_.string(), output_.string(), "--scramble-byte", "90"}).status, 0);
+    EXPECT_EQ(Cli({"library", "list", "music/classic"}, base).out, "Caf\xC3\xA9 Bell\t0:00.2\t0.1\t\t\t\n");
+    const test::CliResult refreshed = Cli({"library", "list", "music/classic", "--refresh"}, base);
+    ASSERT_EQ(refreshed.status, 0) << refreshed.err;
+    EXPECT_EQ(refreshed.out, "Caf\xC3\xA9 Bell\t0:00.2\t0.1\t\t\t\nGong\t0:00.1\t0.1\t\t\t\n");
+
+    const fs::path nowhere = dir_ / "nowhere";
+    const test::CliResult missing = Cli({"library", "list"}, "file://" + nowhere.string());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "tactivo-cli: No such folder: " + nowhere.string() + "\n");
+    EXPECT_EQ(RunCli({"library", "get", "drums", "Kick 1", "--output", "x.wav", "--refresh"}).status, 2);
+}
+
 TEST_F(LibraryEndToEndTest, ControlCharactersFromAnIndexNeverReachTheTerminal) {
     // An index from a server may hold anything: an escape sequence would drive the user's
     // terminal, a tab would shift the columns.
@@ -174,7 +242,7 @@ TEST_F(LibraryEndToEndTest, PreviewsAreMp3sOfTheWholeSound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(Utf8FromUtf16(c.name));
         const PreviewFile preview = library.FetchPreview(task, c.folder, c.name);
-        ASSERT_EQ(preview.result, kFetchOk);
+        ASSERT_EQ(preview.result, TaskResult::kOk);
         LMp3Source mp3(Utf16FromPath(preview.mp3));
         ASSERT_EQ(mp3.Status(), kSourceUsable);
         EXPECT_EQ(mp3.SampleRate(), kRate);
@@ -195,7 +263,7 @@ TEST_F(LibraryEndToEndTest, APreviewPlaysOnTheWindowsOwnPlayer) {
     const SoundLibrary library(LibraryLayout(u"file://" + Utf16FromPath(output_), dir_ / "cache"), 90);
     test::TestTask task;
     const PreviewFile preview = library.FetchPreview(task, u"drums", u"Kick 1");
-    ASSERT_EQ(preview.result, kFetchOk);
+    ASSERT_EQ(preview.result, TaskResult::kOk);
     EXPECT_TRUE(PlayPreview(player, preview.mp3));
     EXPECT_TRUE(player.IsPlaying());
     // Another preview replaces the one playing; a file that is no MP3 does not play.
@@ -300,6 +368,46 @@ TEST_F(LibraryEndToEndTest, BadSourcesAreRefusedAndAFolderThatIsNoLibraryIsNever
     EXPECT_EQ(again.status, 0) << again.err;
 }
 
+// Every file below folder with its content, by path relative to it.
+std::map<std::string, std::string> TreeFiles(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = ReadFileText(entry.path());
+    }
+    return files;
+}
+
+std::vector<std::string> Entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(LibraryEndToEndTest, FoldersWithATrailingSlashWorkAndAFailedBuildLeavesNothingItMade) {
+    const fs::path slashed = dir_ / "slashed";
+    const test::CliResult built = RunLibraryTool(
+        {"build", source_.string() + "/", slashed.string() + "//", "--scramble-byte", "90"});
+    ASSERT_EQ(built.status, 0) << built.err;
+    EXPECT_EQ(TreeFiles(slashed), TreeFiles(output_));
+    EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{"published", "slashed", "source"}));
+
+    // A name that fits as a sound but not as its preview's temporary file makes the writing fail,
+    // after the folders on the way to the output were made.
+    test::TempDir copy("tactivo-library-source");
+    fs::copy(source_, copy.path() / "source", fs::copy_options::recursive);
+    test::WriteWave16(copy.path() / "source" / "drums" / (std::string(245, 'k') + ".wav"), kRate, 1,
+                      test::ToneSamples(441, kRate));
+    for (const std::string output : {"out/", "new/deeper/out/"}) {
+        SCOPED_TRACE(output);
+        const test::CliResult failed =
+            RunLibraryTool({"build", (copy.path() / "source").string(), (copy.path() / output).string()});
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_NE(failed.err.find("nothing was published"), std::string::npos) << failed.err;
+        EXPECT_EQ(Entries(copy.path()), (std::vector<std::string>{"source"}));
+    }
+}
+
 TEST(OwnLibraryTest, TheLibraryBuiltWithTheProgramHoldsUsablePercussionInFolders) {
     const fs::path installed = fs::path(TACTIVO_BINARY_DIR) / "share" / "tactivo" / "library";
     test::TempDir cache("tactivo-own-library");
@@ -308,12 +416,12 @@ TEST(OwnLibraryTest, TheLibraryBuiltWithTheProgramHoldsUsablePercussionInFolders
     test::TestTask task;
 
     LibraryFolderContents walk;
-    ASSERT_EQ(library.LoadLibraryFolder(task, u"", walk), kFetchOk);
+    ASSERT_EQ(library.LoadLibraryFolder(task, u"", walk), TaskResult::kOk);
     std::vector<std::u16string> paths;
     for (std::size_t i = 0; i < walk.folders.size(); ++i) {
         const std::u16string path = walk.folders[i].path;  // the walk below adds to the list
         paths.push_back(path);
-        ASSERT_EQ(library.LoadLibraryFolder(task, path, walk), kFetchOk);
+        ASSERT_EQ(library.LoadLibraryFolder(task, path, walk), TaskResult::kOk);
     }
     EXPECT_GE(paths.size(), 5u);
     EXPECT_NE(std::find(paths.begin(), paths.end(), u"music/classic"), paths.end());
@@ -321,7 +429,7 @@ TEST(OwnLibraryTest, TheLibraryBuiltWithTheProgramHoldsUsablePercussionInFolders
     for (const LibrarySound& sound : walk.sounds) {
         SCOPED_TRACE(Utf8FromUtf16(sound.folder + u"/" + sound.fields.name));
         const SoundDownload download = library.DownloadSound(task, sound.folder, sound.fields.name);
-        ASSERT_EQ(download.result, kFetchOk);
+        ASSERT_EQ(download.result, TaskResult::kOk);
         const SoundCheck check = CheckSound(Utf16FromPath(download.wav));
         EXPECT_TRUE(check.usable);
         EXPECT_GE(check.milliseconds, 20);

@@ -121,6 +121,45 @@ TEST(PlayTest, SilentOutputPlaysWithoutLoadingTheSoundSystemsConfiguration) {
     }
 }
 
+// A machine without sound hardware: an empty sound system configuration has no default device.
+TEST(PlayTest, AFallbackDevicePlaysWhenTheFirstCannotBeOpenedAndSaysSo) {
+    test::FreshSettingsFolders folders;
+    test::TempDir alsa("tactivo-alsa");
+    const std::string config = (alsa / "alsa.conf").string();
+    test::WriteFileText(config, "");
+    const test::ScopedEnv configPath("ALSA_CONFIG_PATH", config);
+    const std::string noDefault = "tactivo-cli: cannot open output device '[MME] Default Playback Device'";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;  // the first line
+        bool plays;
+    };
+    const Case cases[] = {
+        {{"play", "--seconds", "0.3"}, 1, noDefault + " (run 'tactivo-cli devices' to list the others)", false},
+        {{"play", "--fallback-device", "Silent Output", "--seconds", "0.3"},
+         0,
+         noDefault + "; playing on 'Silent Output' instead (no sound; the beat display runs)",
+         true},
+        {{"play", "--device", kSilentOutput, "--fallback-device", "Silent Output", "--seconds", "0.3"}, 0, "", true},
+    };
+    for (const Case& c : cases) {
+        const test::CliResult run = test::RunCli(c.args);
+        SCOPED_TRACE(test::JoinedArgs(c.args));
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.err);
+        EXPECT_EQ(run.out.find("beat 1/4 >") != std::string::npos, c.plays) << run.out;
+    }
+}
+
+TEST(PlayTest, AFallbackDeviceThatDoesNotExistIsRefusedBeforePlaying) {
+    const test::CliResult run =
+        test::RunCli({"play", "--device", kSilentOutput, "--fallback-device", "Nowhere", "--seconds", "0.3"});
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("no output device 'Nowhere'"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+}
+
 TEST(DevicesTest, ListsTheDefaultFirstAndSilentOutputInTheStoredForm) {
     const test::CliResult run = test::RunCli({"devices"});
     EXPECT_EQ(run.status, 0);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,32 @@ TEST_F(PresetCommandTest, RefusalsPrintTheDialogsMessageAndWriteNothing) {
         EXPECT_EQ(run.err, "tactivo-cli: " + c.message + "\n") << test::JoinedArgs(c.args);
         EXPECT_EQ(run.out, "") << test::JoinedArgs(c.args);
         EXPECT_EQ(PresetFiles(), before) << test::JoinedArgs(c.args);
+    }
+}
+
+TEST_F(PresetCommandTest, SavesOfOneNameAtOnceStoreOneAndRefuseTheRest) {
+    const std::string taken = "A preset with same name already exists, please enter a different name.";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::string name = "Same" + std::to_string(round);
+        std::vector<std::unique_ptr<test::CliProcess>> saves;
+        for (int i = 0; i < 16; ++i) {
+            saves.push_back(std::make_unique<test::CliProcess>(std::vector<std::string>{"preset", "save", name}));
+        }
+        int saved = 0;
+        for (auto& save : saves) {
+            const test::CliResult run = save->Wait();
+            if (run.status == 0) {
+                ++saved;
+            } else {
+                EXPECT_EQ(run.status, 2);
+                EXPECT_NE(run.err.find(taken), std::string::npos) << run.err;
+            }
+        }
+        EXPECT_EQ(saved, 1);
+        int named = 0;
+        for (const auto& [file, content] : PresetFiles()) named += content.starts_with("Name=" + name + "&");
+        EXPECT_EQ(named, 1);
     }
 }
 

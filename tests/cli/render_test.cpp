@@ -15,6 +15,7 @@
 #include "settings/scoped_folders.h"
 #include "settings/settings_store.h"
 #include "support/file_text.h"
+#include "support/signal_measures.h"
 #include "support/temp_dir.h"
 #include "support/wave_fixture.h"
 
@@ -125,6 +126,52 @@ TEST_F(RenderTest, WritesExactlyTheClickTrackTheDeviceWouldGet) {
         EXPECT_EQ(header.bits, 16) << c.what;
         EXPECT_EQ(header.dataBytes, c.frames * 2) << c.what;
         EXPECT_EQ(test::ReadWave16Samples(dir / "out.wav"), Expected(c.frames, c.beatGain)) << c.what;
+    }
+}
+
+// An accent recorded at twice the beat's rate: 300 frames of 1200 Hz at 16 kHz.
+TEST_F(RenderTest, AnAccentAtAnotherRatePlaysFrameForFrameUnlessResampled) {
+    accent = test::ToneSamples(300, 2 * kRate, 1200.0, 20000.0);
+    test::WriteWave16(dir / "accent16k.wav", 2 * kRate, 1, accent);
+    const std::vector<std::int16_t> frameForFrame = Expected(8000, 1.0);  // its samples at 8000 as they are
+    struct Case {
+        const char* what;
+        std::vector<std::string> extra;
+        const char16_t* stored;  // ResampleSounds, or null
+        bool resampled;
+    } cases[] = {
+        {"by default", {}, nullptr, false},
+        {"stored off", {}, u"0", false},
+        {"--resample", {"--resample"}, nullptr, true},
+        {"stored on", {}, u"1", true},
+    };
+    for (const Case& c : cases) {
+        if (c.stored) WriteSettingText(u"Settings", u"ResampleSounds", c.stored);
+        std::vector<std::string> extra{"--frames", "8000", "--accent", (dir / "accent16k.wav").string()};
+        extra.insert(extra.end(), c.extra.begin(), c.extra.end());
+        const test::CliResult run = test::RunCli(Args(extra));
+        DeleteSettingValue(u"Settings", u"ResampleSounds");
+        ASSERT_EQ(run.status, 0) << c.what << ": " << run.err;
+        EXPECT_EQ(ReadHeader(dir / "out.wav").rate, kRate) << c.what << ": the beat sound's rate";
+        const std::vector<std::int16_t> out = test::ReadWave16Samples(dir / "out.wav");
+        ASSERT_EQ(out.size(), 8000u) << c.what;
+        // Beats and clicks are the same either way; only the accent (frames 0..999) differs.
+        EXPECT_TRUE(std::equal(out.begin() + 1000, out.end(), frameForFrame.begin() + 1000)) << c.what;
+        const std::vector<std::int16_t> accent(out.begin(), out.begin() + 1000);
+        if (!c.resampled) {
+            EXPECT_TRUE(std::equal(accent.begin(), accent.end(), frameForFrame.begin())) << c.what;
+            continue;
+        }
+        // 150 frames at 8 kHz: the accent's 18.75 ms, and 1200 Hz as recorded (frame for frame
+        // it lasts 37.5 ms at 600 Hz).
+        std::size_t last = 0;
+        for (std::size_t i = 0; i < accent.size(); ++i) {
+            if (std::abs(accent[i]) > 200) last = i;
+        }
+        EXPECT_NEAR(static_cast<double>(last), 150, 4) << c.what;
+        const double hz = test::ZeroCrossings(std::vector<std::int16_t>(accent.begin(), accent.begin() + 150)) / 2.0 /
+                          (150.0 / kRate);
+        EXPECT_NEAR(hz, 1200, 60) << c.what;
     }
 }
 

@@ -55,7 +55,7 @@ TEST(Version, AnUnknownOptionIsRefusedWithStatusTwoAndSaysSo) {
         const int status = std::system((binary.string() + " --bogus </dev/null >/dev/null 2>" + err.string()).c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 2);
-        EXPECT_NE(ReadFileText(err).find("'--bogus'"), std::string::npos) << ReadFileText(err);
+        EXPECT_NE(ReadFileText(err).find("unknown option '--bogus'"), std::string::npos) << ReadFileText(err);
     }
     fs::remove(err);
 }

@@ -333,6 +333,34 @@ TEST_F(MetronomeEngineTest, TicksRunWhilePlayingAndTheFirstAfterAStopSaysStopped
     EXPECT_EQ(listener.ticks, 11) << "the tick timer ended";
 }
 
+// A window that draws on a schedule of its own.
+class ScheduledListener : public RecordingListener {
+public:
+    bool DrawsOnTick() const override { return false; }
+};
+
+TEST_F(MetronomeEngineTest, WithoutAListenerDrawingOnTheTickItComesOnlyForTheLongPlay) {
+    Attach();
+    ScheduledListener scheduled;
+    ASSERT_TRUE(engine->AddListener(&scheduled));
+    ASSERT_TRUE(engine->Start());
+    loop.Advance(180000);
+    EXPECT_EQ(scheduled.ticks, 0);
+    loop.Advance(1);
+    EXPECT_EQ(scheduled.ticks, 1);
+    EXPECT_EQ(scheduled.longPlays, 1);
+    EXPECT_FALSE(loop.IsTimerPending(MetronomeEngine::kTickTimer)) << "told once, then no tick at all";
+    loop.Advance(60000);
+    EXPECT_EQ(scheduled.ticks, 1);
+
+    // One that draws on it, registered while playing, gets the tick at its minimum at once.
+    ASSERT_TRUE(engine->AddListener(&listener));
+    loop.Advance(100);
+    EXPECT_EQ(listener.ticks, 10);
+    EXPECT_EQ(scheduled.longPlays, 11);
+    engine->Detach();  // before the listener goes
+}
+
 TEST_F(MetronomeEngineTest, StartAndStopRefuseWhatIsAlreadySo) {
     AttachAndListen();
     EXPECT_FALSE(engine->Stop());
@@ -534,6 +562,44 @@ TEST_F(MetronomeEngineTest, BeatSoundAtAnotherRateKeepsTheTempoAfterReloading) {
     EXPECT_EQ(engine->Rhythm().beatSound->SampleRate(), 22050);
     EXPECT_EQ(engine->Rhythm().samplesPerBeat, 22050 * 60 / 92);
     EXPECT_EQ(engine->Rhythm().samplesPerClick, (22050 * 60 / 92) / 2);
+}
+
+TEST_F(MetronomeEngineTest, SoundsFollowTheOutputRateAsTheDeviceAndTheChoiceDemand) {
+    const auto accent48k = folders.root / "accent-48k.wav";
+    test::WriteWave16(accent48k, 48000, 1, test::ToneSamples(2400, 48000));  // 50 ms
+    StoreUserSound(u"Accent", accent48k);
+    struct Case {
+        const char* what;
+        std::int32_t deviceRate;  // 0: takes any
+        const char16_t* stored;   // ResampleSounds
+        std::int32_t outputRate;
+        std::int32_t accentFrames;
+    } cases[] = {
+        {"frame for frame at the beat's rate", 0, u"0", 44100, 2400},
+        {"resampled to the beat's rate", 0, u"1", 44100, 2205},
+        {"a device of 96 kHz: every sound resampled", 96000, u"0", 96000, 4800},
+        {"a device at the beat's rate: as chosen", 44100, u"0", 44100, 2400},
+    };
+    for (const Case& c : cases) {
+        layer.SetFixedSampleRate(c.deviceRate);
+        WriteSettingText(u"Settings", u"ResampleSounds", c.stored);
+        engine = std::make_unique<MetronomeEngine>(loop);
+        Attach();
+        ASSERT_TRUE(engine->Start());
+        ASSERT_TRUE(engine->IsPlaying()) << c.what;
+        EXPECT_EQ(layer.OpenCalls().back().format.sampleRate, static_cast<std::uint32_t>(c.outputRate)) << c.what;
+        const RhythmState& rhythm = engine->Rhythm();
+        EXPECT_EQ(rhythm.beatSound->SampleRate(), c.outputRate) << c.what;
+        EXPECT_EQ(rhythm.clickSound->SampleRate(), c.outputRate) << c.what;
+        EXPECT_EQ(rhythm.accentSound->GetLength(), c.accentFrames) << c.what;
+        // The grid is laid at the output's rate: 92 bpm, the default tempo.
+        EXPECT_EQ(rhythm.samplesPerBeat, c.outputRate * 60 / 92) << c.what;
+        EXPECT_EQ(engine->ChosenOutputRate().reason,
+                  c.deviceRate != 0 && c.deviceRate != 44100 ? OutputRate::Reason::kDevice
+                                                             : OutputRate::Reason::kBeatSound)
+            << c.what;
+        engine->Detach();
+    }
 }
 
 TEST_F(MetronomeEngineTest, ReloadingRestartsAPlaybackAtTheAccent) {

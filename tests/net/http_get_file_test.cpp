@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
 class HttpGetFileTest : public test::ProxyEnvironment {
 protected:
     std::filesystem::path Target() const { return folder_ / "b.csv"; }
-    NetResult Get(const std::string& url, bool follow = true) {
+    TaskResult Get(const std::string& url, bool follow = true) {
         return HttpGetFile(task_, url, Target(), follow);
     }
 
@@ -45,28 +46,33 @@ protected:
 
 struct StatusCase {
     const char* statusLine;
-    NetResult result;
+    TaskResult result;
 };
 
-TEST_F(HttpGetFileTest, AcceptsOnlyHttpStatusLinesWithASuccessCode) {
+TEST_F(HttpGetFileTest, AcceptsOnlyHttpStatusLinesWithCode200) {
     const StatusCase cases[] = {
-        {"HTTP/1.1 200 OK", kNetOk},
-        {"http/1.0 204 No Content", kNetOk},
-        {"HTTP/1.1 2000", kNetOk},
-        {"HTTP/1.0 299 Fine", kNetOk},
-        {"ICY 200 OK", kNetFailed},
-        {"HTTP/1.0 404 Not Found", kNetFailed},
-        {"HTTP/1.0 500 Server Error", kNetFailed},
-        {"HTTP/1.0 199 Odd", kNetFailed},
-        {"HTTP/1.0", kNetFailed},
-        {"", kNetFailed},
+        {"HTTP/1.1 200 OK", TaskResult::kOk},
+        {"http/1.0 200", TaskResult::kOk},
+        {"http/1.0 204 No Content", TaskResult::kFailed},
+        {"HTTP/1.1 2000", TaskResult::kFailed},
+        {"HTTP/1.1 200x", TaskResult::kFailed},
+        {"HTTP/1.1  200 OK", TaskResult::kFailed},
+        {"HTTP/1.0 206 Partial Content", TaskResult::kFailed},
+        {"HTTP/1.0 299 Fine", TaskResult::kFailed},
+        {"HTTP/2 200 OK", TaskResult::kFailed},
+        {"ICY 200 OK", TaskResult::kFailed},
+        {"HTTP/1.0 404 Not Found", TaskResult::kFailed},
+        {"HTTP/1.0 500 Server Error", TaskResult::kFailed},
+        {"HTTP/1.0 199 Odd", TaskResult::kFailed},
+        {"HTTP/1.0", TaskResult::kFailed},
+        {"", TaskResult::kFailed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statusLine);
         LoopbackServer server(Reply(std::string(c.statusLine) + "\r\nContent-Length: 2\r\n\r\nok"));
         EXPECT_EQ(Get(server.Url("/a/b.csv")), c.result);
-        EXPECT_EQ(std::filesystem::exists(Target()), c.result == kNetOk);
-        if (c.result == kNetOk) {
+        EXPECT_EQ(std::filesystem::exists(Target()), c.result == TaskResult::kOk);
+        if (c.result == TaskResult::kOk) {
             EXPECT_EQ(test::ReadFileText(Target()), "ok");
         }
         std::filesystem::remove(Target());
@@ -75,7 +81,7 @@ TEST_F(HttpGetFileTest, AcceptsOnlyHttpStatusLinesWithASuccessCode) {
 
 TEST_F(HttpGetFileTest, SendsAnHttp10RequestWithTheHost) {
     LoopbackServer server(Reply(Ok("x")));
-    ASSERT_EQ(Get(server.Url("/a/b%20c.csv")), kNetOk);
+    ASSERT_EQ(Get(server.Url("/a/b%20c.csv")), TaskResult::kOk);
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests()[0], "GET /a/b%20c.csv HTTP/1.0\r\nHost: " + server.Host() + "\r\n\r\n");
 }
@@ -101,7 +107,7 @@ TEST_F(HttpGetFileTest, FollowsOneRedirect) {
                 test::SendText(connection, Ok("moved"));
             }
         });
-        ASSERT_EQ(Get(server.Url("/a/b.csv")), kNetOk);
+        ASSERT_EQ(Get(server.Url("/a/b.csv")), TaskResult::kOk);
         const auto requests = server.Requests();
         ASSERT_EQ(requests.size(), 2u);
         EXPECT_TRUE(requests[1].starts_with("GET " + std::string(c.requested) + " HTTP/1.0\r\n"))
@@ -128,7 +134,7 @@ TEST_F(HttpGetFileTest, RedirectsThatCannotBeFollowedFail) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LoopbackServer server(Reply(c.reply));
-        EXPECT_EQ(Get(server.Url("/a/b.csv"), c.follow), kNetFailed);
+        EXPECT_EQ(Get(server.Url("/a/b.csv"), c.follow), TaskResult::kFailed);
         EXPECT_FALSE(std::filesystem::exists(Target()));
     }
 }
@@ -136,32 +142,44 @@ TEST_F(HttpGetFileTest, RedirectsThatCannotBeFollowedFail) {
 struct BodyCase {
     const char* name;
     std::string reply;
-    NetResult result;
+    TaskResult result;
     std::string file;
 };
 
 TEST_F(HttpGetFileTest, TakesTheBodyByItsAnnouncedLengthOrToTheClose) {
     const BodyCase cases[] = {
         {"announced length stops the read", "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nabcdef",
-         kNetOk, "abc"},
-        {"zero length reads no body", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\nextra", kNetOk,
+         TaskResult::kOk, "abc"},
+        {"zero length reads no body", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\nextra", TaskResult::kOk,
          ""},
-        {"lower-case length is ignored", "HTTP/1.0 200 OK\r\ncontent-length: 3\r\n\r\nabcdef",
-         kNetOk, "abcdef"},
+        {"lower-case length stops the read too", "HTTP/1.0 200 OK\r\ncontent-length: 3\r\n\r\nabcdef",
+         TaskResult::kOk, "abc"},
+        {"the same length twice", "HTTP/1.0 200 OK\r\nContent-Length: 3\r\nCONTENT-LENGTH:3\r\n\r\nabcdef",
+         TaskResult::kOk, "abc"},
+        {"two lengths that disagree", "HTTP/1.0 200 OK\r\nContent-Length: 3\r\nContent-Length: 5\r\n\r\nabcdef",
+         TaskResult::kFailed, ""},
+        {"a length with more after it", "HTTP/1.0 200 OK\r\nContent-Length: 3 4\r\n\r\nabcdef",
+         TaskResult::kFailed, ""},
+        {"a chunked body", "HTTP/1.0 200 OK\r\ntransfer-encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+         TaskResult::kFailed, ""},
+        {"a compressed body", "HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 3\r\n\r\n\x1f\x8b\x08",
+         TaskResult::kFailed, ""},
+        {"an identity encoding", "HTTP/1.0 200 OK\r\nContent-Encoding: identity\r\n\r\nplain",
+         TaskResult::kOk, "plain"},
         {"no length reads to the close", "HTTP/1.0 200 OK\r\nServer: test\r\n\r\nto the end",
-         kNetOk, "to the end"},
-        {"empty body to the close", "HTTP/1.0 200 OK\r\n\r\n", kNetOk, ""},
+         TaskResult::kOk, "to the end"},
+        {"empty body to the close", "HTTP/1.0 200 OK\r\n\r\n", TaskResult::kOk, ""},
         {"close before the announced length",
-         "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nshort", kNetFailed, ""},
-        {"close inside the headers", "HTTP/1.0 200 OK\r\nServer: te", kNetFailed, ""},
+         "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nshort", TaskResult::kFailed, ""},
+        {"close inside the headers", "HTTP/1.0 200 OK\r\nServer: te", TaskResult::kFailed, ""},
         {"length that is no number", "HTTP/1.0 200 OK\r\nContent-Length: many\r\n\r\nabc",
-         kNetFailed, ""},
+         TaskResult::kFailed, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LoopbackServer server(Reply(c.reply));
         EXPECT_EQ(Get(server.Url("/a/b.csv")), c.result);
-        if (c.result == kNetOk) {
+        if (c.result == TaskResult::kOk) {
             EXPECT_EQ(test::ReadFileText(Target()), c.file);
             EXPECT_EQ(FolderEntries(folder_.path()), std::vector<std::string>{"b.csv"});
         } else {
@@ -171,6 +189,41 @@ TEST_F(HttpGetFileTest, TakesTheBodyByItsAnnouncedLengthOrToTheClose) {
     }
 }
 
+TEST_F(HttpGetFileTest, ABodyOverTheLimitFailsWhileItArrives) {
+    struct Case {
+        const char* name;
+        std::string reply;
+        TaskResult result;
+    };
+    const std::string body(5000, 'z');
+    const Case cases[] = {
+        {"announced and at the limit", Ok(body.substr(0, 4096)), TaskResult::kOk},
+        {"announced and over it", Ok(body), TaskResult::kFailed},
+        {"unannounced and at the limit", "HTTP/1.0 200 OK\r\n\r\n" + body.substr(0, 4096), TaskResult::kOk},
+        {"unannounced and over it", "HTTP/1.0 200 OK\r\n\r\n" + body, TaskResult::kFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(Reply(c.reply));
+        EXPECT_EQ(HttpGetFile(task_, server.Url("/a"), Target(), false, FetchLimits{4096, 0}), c.result);
+        EXPECT_EQ(FolderEntries(folder_.path()).size(), c.result == TaskResult::kOk ? 1u : 0u);
+        std::filesystem::remove(Target());
+    }
+}
+
+TEST_F(HttpGetFileTest, AServerThatTricklesFailsAtTheDeadlineThoughEveryByteIsInTime) {
+    std::atomic<bool> done{false};
+    LoopbackServer server([&](int connection, const std::string&) {
+        test::SendText(connection, "HTTP/1.0 200 OK\r\n\r\n");
+        // A byte every 50 ms restarts any per-wait time-out; only the whole fetch's limit ends it.
+        while (!done && test::SendText(connection, "x")) ::poll(nullptr, 0, 50);
+    });
+    EXPECT_EQ(HttpGetFile(task_, server.Url("/a"), Target(), false, FetchLimits{UINT64_MAX, 600}),
+              TaskResult::kFailed);
+    done = true;
+    EXPECT_TRUE(FolderEntries(folder_.path()).empty());
+}
+
 TEST_F(HttpGetFileTest, AResetEndsABodyOfNoAnnouncedLengthAsAFailure) {
     LoopbackServer server([](int connection, const std::string&) {
         test::SendText(connection, "HTTP/1.0 200 OK\r\n\r\nthe first half");
@@ -178,14 +231,14 @@ TEST_F(HttpGetFileTest, AResetEndsABodyOfNoAnnouncedLengthAsAFailure) {
         const linger abort{1, 0};
         ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     });
-    EXPECT_EQ(Get(server.Url("/a/b.csv")), kNetFailed);
+    EXPECT_EQ(Get(server.Url("/a/b.csv")), TaskResult::kFailed);
     EXPECT_TRUE(FolderEntries(folder_.path()).empty());
 }
 
 TEST_F(HttpGetFileTest, AFailedDownloadLeavesAnEarlierFileAsItWas) {
     test::WriteFileText(Target(), "complete earlier copy");
     LoopbackServer server(Reply("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\npart"));
-    EXPECT_EQ(Get(server.Url("/a/b.csv")), kNetFailed);
+    EXPECT_EQ(Get(server.Url("/a/b.csv")), TaskResult::kFailed);
     EXPECT_EQ(test::ReadFileText(Target()), "complete earlier copy");
     EXPECT_EQ(FolderEntries(folder_.path()), std::vector<std::string>{"b.csv"});
 }
@@ -193,14 +246,14 @@ TEST_F(HttpGetFileTest, AFailedDownloadLeavesAnEarlierFileAsItWas) {
 TEST_F(HttpGetFileTest, ASuccessfulDownloadReplacesAnEarlierFile) {
     test::WriteFileText(Target(), "an older and longer copy");
     LoopbackServer server(Reply(Ok("new")));
-    EXPECT_EQ(Get(server.Url("/a/b.csv")), kNetOk);
+    EXPECT_EQ(Get(server.Url("/a/b.csv")), TaskResult::kOk);
     EXPECT_EQ(test::ReadFileText(Target()), "new");
 }
 
 TEST_F(HttpGetFileTest, ADownloadedFileGetsThePermissionsOfAnyNewFile) {
     const mode_t saved = ::umask(022);
     LoopbackServer server(Reply(Ok("x")));
-    EXPECT_EQ(Get(server.Url("/a")), kNetOk);
+    EXPECT_EQ(Get(server.Url("/a")), TaskResult::kOk);
     ::umask(saved);
     using std::filesystem::perms;
     EXPECT_EQ(std::filesystem::status(Target()).permissions(),
@@ -210,14 +263,14 @@ TEST_F(HttpGetFileTest, ADownloadedFileGetsThePermissionsOfAnyNewFile) {
 TEST_F(HttpGetFileTest, ATargetThatCannotBeWrittenFails) {
     LoopbackServer server(Reply(Ok("x")));
     EXPECT_EQ(HttpGetFile(task_, server.Url("/a"), folder_ / "missing" / "b.csv", true),
-              kNetFailed);
+              TaskResult::kFailed);
 }
 
 TEST_F(HttpGetFileTest, ALargeBodyArrivesWholeWithProgressRisingToTheEnd) {
     std::string body(3 * 1024 * 1024 + 17, '\0');
     for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>((i * 7919) >> 3);
     LoopbackServer server(Reply(Ok(body)));
-    ASSERT_EQ(Get(server.Url("/big.bin")), kNetOk);
+    ASSERT_EQ(Get(server.Url("/big.bin")), TaskResult::kOk);
     EXPECT_TRUE(test::ReadFileText(Target()) == body);
     const auto& progress = task_.progress;
     ASSERT_GT(progress.size(), 2u);
@@ -231,7 +284,7 @@ TEST_F(HttpGetFileTest, AStopDuringTheBodyCancelsAndLeavesNoFile) {
     const std::string body(1 << 20, 'b');
     LoopbackServer server(Reply(Ok(body)));
     task_.StopAtPoll(100);
-    EXPECT_EQ(Get(server.Url("/big.bin")), kNetCancelled);
+    EXPECT_EQ(Get(server.Url("/big.bin")), TaskResult::kCancelled);
     EXPECT_TRUE(FolderEntries(folder_.path()).empty());
 }
 
@@ -269,7 +322,7 @@ TEST_F(HttpGetFileTest, AStopDuringTheConnectWaitCancels) {
     ASSERT_TRUE(listener.Hangs());
     // The first poll comes before the socket is made; the third is two wait steps into it.
     task_.StopAtPoll(3);
-    EXPECT_EQ(Get("http://" + listener.Host() + "/a/b.csv"), kNetCancelled);
+    EXPECT_EQ(Get("http://" + listener.Host() + "/a/b.csv"), TaskResult::kCancelled);
     EXPECT_EQ(task_.Polls(), 3);
     EXPECT_FALSE(std::filesystem::exists(Target()));
 }
@@ -300,7 +353,7 @@ TEST_F(HttpGetFileTest, ARefusedDirectConnectionTunnelsThroughTheProxy) {
         SCOPED_TRACE(setting);
         setenv("http_proxy", setting.c_str(), 1);
         tunnelled.clear();
-        ASSERT_EQ(Get("http://" + host + "/a/b.csv"), kNetOk);
+        ASSERT_EQ(Get("http://" + host + "/a/b.csv"), TaskResult::kOk);
         EXPECT_EQ(proxy.Requests().back(), "CONNECT " + host + " HTTP/1.0\r\n\r\n");
         ASSERT_EQ(tunnelled.size(), 1u);
         EXPECT_EQ(tunnelled[0], "GET /a/b.csv HTTP/1.0\r\nHost: " + host + "\r\n\r\n");
@@ -314,7 +367,7 @@ TEST_F(HttpGetFileTest, TheProxyIsLeftAloneWhileTheDirectConnectionWorks) {
     LoopbackServer proxy(Proxy("HTTP/1.0 200 OK\r\n\r\n", Ok("via proxy"), tunnelled));
     setenv("http_proxy", proxy.Host().c_str(), 1);
     LoopbackServer server(Reply(Ok("direct")));
-    ASSERT_EQ(Get(server.Url("/a/b.csv")), kNetOk);
+    ASSERT_EQ(Get(server.Url("/a/b.csv")), TaskResult::kOk);
     EXPECT_EQ(test::ReadFileText(Target()), "direct");
     EXPECT_TRUE(proxy.Requests().empty());
 }
@@ -334,7 +387,7 @@ TEST_F(HttpGetFileTest, AProxyThatRefusesTheTunnelFails) {
         {
             LoopbackServer proxy(Proxy(answer, Ok("never"), tunnelled));
             setenv("HTTP_PROXY", proxy.Host().c_str(), 1);
-            EXPECT_EQ(Get("http://" + host + "/a/b.csv"), kNetFailed);
+            EXPECT_EQ(Get("http://" + host + "/a/b.csv"), TaskResult::kFailed);
         }
         EXPECT_TRUE(tunnelled.empty());
         EXPECT_FALSE(std::filesystem::exists(Target()));
@@ -345,7 +398,7 @@ TEST_F(HttpGetFileTest, AProxyThatRefusesTheTunnelFails) {
 TEST_F(HttpGetFileTest, ARefusedConnectionWithoutAProxyFails) {
     const int refusing = test::OpenLoopbackSocket(false);
     EXPECT_EQ(Get("http://127.0.0.1:" + std::to_string(test::LocalPort(refusing)) + "/a"),
-              kNetFailed);
+              TaskResult::kFailed);
     ::close(refusing);
 }
 

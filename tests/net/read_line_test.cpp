@@ -18,7 +18,7 @@ struct LineCase {
     const char* name;
     std::string sent;  // everything the peer sends before it closes
     LineLimit limit;
-    NetResult result;
+    TaskResult result;
     std::string line;
     std::string rest;  // what is left unread after the line
 };
@@ -27,20 +27,20 @@ TEST(ReadLineTest, ReadsOneLineAndNotAByteBeyondIt) {
     const std::string longLine(300, 'x');
     const std::string piecesLine(100, 'p');  // more than two pieces
     const LineCase cases[] = {
-        {"crlf", "HTTP/1.0 200 OK\r\nNext: 1\r\n", LineLimit::kKeepStart, kNetOk,
+        {"crlf", "HTTP/1.0 200 OK\r\nNext: 1\r\n", LineLimit::kKeepStart, TaskResult::kOk,
          "HTTP/1.0 200 OK", "Next: 1\r\n"},
-        {"bare newline", "a\nb", LineLimit::kKeepStart, kNetOk, "a", "b"},
-        {"empty line", "\r\nbody", LineLimit::kKeepStart, kNetOk, "", "body"},
-        {"line over several pieces", piecesLine + "\r\nafter", LineLimit::kKeepStart, kNetOk,
+        {"bare newline", "a\nb", LineLimit::kKeepStart, TaskResult::kOk, "a", "b"},
+        {"empty line", "\r\nbody", LineLimit::kKeepStart, TaskResult::kOk, "", "body"},
+        {"line over several pieces", piecesLine + "\r\nafter", LineLimit::kKeepStart, TaskResult::kOk,
          piecesLine, "after"},
         {"cr and lf in different pieces", std::string(47, 'c') + "\r\nz", LineLimit::kKeepStart,
-         kNetOk, std::string(47, 'c'), "z"},
-        {"long line keeps its start", longLine + "\r\nnext", LineLimit::kKeepStart, kNetOk,
+         TaskResult::kOk, std::string(47, 'c'), "z"},
+        {"long line keeps its start", longLine + "\r\nnext", LineLimit::kKeepStart, TaskResult::kOk,
          longLine.substr(0, kMaxLineChars), "next"},
-        {"long line kept whole", longLine + "\r\nnext", LineLimit::kWholeOrFail, kNetOk, longLine,
+        {"long line kept whole", longLine + "\r\nnext", LineLimit::kWholeOrFail, TaskResult::kOk, longLine,
          "next"},
-        {"close after part of a line", "partial", LineLimit::kKeepStart, kNetOk, "partial", ""},
-        {"close before any byte", "", LineLimit::kKeepStart, kNetFailed, "", ""},
+        {"close after part of a line", "partial", LineLimit::kKeepStart, TaskResult::kOk, "partial", ""},
+        {"close before any byte", "", LineLimit::kKeepStart, TaskResult::kFailed, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +65,7 @@ TEST(ReadLineTest, ALineThatNeverEndsFailsPastTheLongLimit) {
     });
     test::TestTask task;
     std::string line;
-    EXPECT_EQ(ReadLine(task, pair.near.Get(), 5000, line, LineLimit::kWholeOrFail), kNetFailed);
+    EXPECT_EQ(ReadLine(task, pair.near.Get(), 5000, line, LineLimit::kWholeOrFail), TaskResult::kFailed);
     EXPECT_LE(line.size(), kMaxLongLineChars);
     pair.near.Reset();
     writer.join();
@@ -76,7 +76,7 @@ TEST(ReadLineTest, AStopRequestEndsTheWaitForALine) {
     test::TestTask task;
     task.StopAtPoll(3);
     std::string line;
-    EXPECT_EQ(ReadLine(task, pair.near.Get(), 60000, line), kNetCancelled);
+    EXPECT_EQ(ReadLine(task, pair.near.Get(), 60000, line), TaskResult::kCancelled);
 }
 
 }  // namespace

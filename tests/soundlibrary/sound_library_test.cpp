@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "base/text_encoding.h"
+#include "base/task_control.h"
 #include "soundlibrary/fetch_file.h"
+#include "soundlibrary/library_messages.h"
 #include "soundlibrary/scrambled_file.h"
 #include "soundlibrary/sound_library.h"
 #include "support/file_text.h"
@@ -13,6 +16,7 @@
 #include "support/static_file_server.h"
 #include "support/temp_dir.h"
 #include "support/test_task.h"
+#include "support/wave_fixture.h"
 
 namespace tactivo {
 namespace {
@@ -77,14 +81,14 @@ protected:
     fs::path server_ = root_ / "server";
     fs::path cache_ = root_ / "cache" / "this-library";
     test::TestTask task_;
-    const std::string kickWav_ = "RIFF....WAVE the kick";
+    const std::string kickWav_ = test::UsableWaveBytes(1000);
     const std::string kickMp3_ = "ID3 the kick's preview";
 };
 
 TEST_F(SoundLibraryTest, ASoundLineGivesItsFiveTextsAndIsDownloadedOnceItsVqIsCached) {
     const SoundLibrary library = FileLibrary();
     Walk first;
-    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", first), kFetchOk);
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", first), TaskResult::kOk);
     ASSERT_EQ(first.sounds.size(), 1u);
     const LibrarySound& kick = first.sounds[0];
     EXPECT_EQ(kick.folder, u"drums");
@@ -97,7 +101,7 @@ TEST_F(SoundLibraryTest, ASoundLineGivesItsFiveTextsAndIsDownloadedOnceItsVqIsCa
 
     WriteFileText(cache_ / "drums" / "Kick 1.vq", "cached");
     Walk second;
-    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", second), kFetchOk);
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", second), TaskResult::kOk);
     ASSERT_EQ(second.sounds.size(), 1u);
     EXPECT_TRUE(second.sounds[0].downloaded);
 }
@@ -106,13 +110,13 @@ TEST_F(SoundLibraryTest, FolderLinesAddFoldersWhoseIndexIsFetchedOnceThenReadFro
     test::StaticFileServer server(server_);
     const SoundLibrary library = Library(Utf16FromUtf8(server.BaseUrl()));
     Walk root;
-    ASSERT_EQ(library.LoadLibraryFolder(task_, u"", root), kFetchOk);
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"", root), TaskResult::kOk);
     EXPECT_EQ(FolderNames(root), (std::vector<std::u16string>{u"drums", u"music"}));
     EXPECT_TRUE(root.sounds.empty());
 
     for (int load = 0; load < 2; ++load) {
         Walk music;
-        ASSERT_EQ(library.LoadLibraryFolder(task_, u"music", music), kFetchOk);
+        ASSERT_EQ(library.LoadLibraryFolder(task_, u"music", music), TaskResult::kOk);
         ASSERT_EQ(music.folders.size(), 1u);
         EXPECT_EQ(music.folders[0].name, u"classic");
         EXPECT_EQ(music.folders[0].path, u"music/classic");
@@ -125,7 +129,7 @@ TEST_F(SoundLibraryTest, FolderLinesAddFoldersWhoseIndexIsFetchedOnceThenReadFro
     // Cached indexes are never fetched again, even when the server's copy changes.
     Publish("music/index.csv", "Other,0:00.1,0.1,,\n");
     Walk again;
-    ASSERT_EQ(library.LoadLibraryFolder(task_, u"music", again), kFetchOk);
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"music", again), TaskResult::kOk);
     ASSERT_EQ(again.sounds.size(), 1u);
     EXPECT_EQ(again.sounds[0].fields.name, u"Tick");
 }
@@ -133,9 +137,9 @@ TEST_F(SoundLibraryTest, FolderLinesAddFoldersWhoseIndexIsFetchedOnceThenReadFro
 TEST_F(SoundLibraryTest, NamesGoToTheServerPercentEncoded) {
     test::StaticFileServer server(server_);
     const SoundLibrary library = Library(Utf16FromUtf8(server.BaseUrl()));
-    PublishScrambled("music/classic/Caf\xC3\xA9 Bell.vq", "bell");
-    EXPECT_EQ(library.DownloadSound(task_, u"drums", u"Kick 1").result, kFetchOk);
-    EXPECT_EQ(library.DownloadSound(task_, u"music/classic", u"Caf\u00E9 Bell").result, kFetchOk);
+    PublishScrambled("music/classic/Caf\xC3\xA9 Bell.vq", test::UsableWaveBytes());
+    EXPECT_EQ(library.DownloadSound(task_, u"drums", u"Kick 1").result, TaskResult::kOk);
+    EXPECT_EQ(library.DownloadSound(task_, u"music/classic", u"Caf\u00E9 Bell").result, TaskResult::kOk);
     EXPECT_EQ(server.RequestsFor("/drums/Kick%201.vq"), 1);
     EXPECT_EQ(server.RequestsFor("/music/classic/Caf%C3%A9%20Bell.vq"), 1);
 }
@@ -144,14 +148,14 @@ TEST_F(SoundLibraryTest, ACachedSoundIsReDownloadedWithoutAFetchAndStillGivesIts
     test::StaticFileServer server(server_);
     const SoundLibrary library = Library(Utf16FromUtf8(server.BaseUrl()));
     const SoundDownload first = library.DownloadSound(task_, u"drums", u"Kick 1");
-    ASSERT_EQ(first.result, kFetchOk);
+    ASSERT_EQ(first.result, TaskResult::kOk);
     EXPECT_FALSE(first.reDownloaded);
     EXPECT_EQ(ReadFileText(first.wav), kickWav_);
     EXPECT_TRUE(library.IsDownloaded(u"drums", u"Kick 1"));
 
     fs::remove(first.wav);  // the caller copies the WAV away and deletes it
     const SoundDownload second = library.DownloadSound(task_, u"drums", u"Kick 1");
-    ASSERT_EQ(second.result, kFetchOk);
+    ASSERT_EQ(second.result, TaskResult::kOk);
     EXPECT_TRUE(second.reDownloaded);
     EXPECT_EQ(ReadFileText(second.wav), kickWav_);
     EXPECT_EQ(server.RequestsFor("/drums/Kick%201.vq"), 1);
@@ -160,14 +164,14 @@ TEST_F(SoundLibraryTest, ACachedSoundIsReDownloadedWithoutAFetchAndStillGivesIts
 TEST_F(SoundLibraryTest, APreviewIsUnscrambledToAnMp3ThatLaterPreviewsReuse) {
     const SoundLibrary library = FileLibrary();
     const PreviewFile preview = library.FetchPreview(task_, u"drums", u"Kick 1");
-    ASSERT_EQ(preview.result, kFetchOk);
+    ASSERT_EQ(preview.result, TaskResult::kOk);
     EXPECT_EQ(preview.mp3, cache_ / "drums" / "preview_Kick 1.mp3");
     EXPECT_EQ(ReadFileText(preview.mp3), kickMp3_);
     EXPECT_FALSE(fs::exists(cache_ / "drums" / "preview_Kick 1.vq"));
 
     fs::remove(server_ / "drums" / "preview_Kick 1.vq");
-    EXPECT_EQ(library.FetchPreview(task_, u"drums", u"Kick 1").result, kFetchOk);
-    EXPECT_EQ(library.FetchPreview(task_, u"drums", u"Snare").result, kFetchFailed);
+    EXPECT_EQ(library.FetchPreview(task_, u"drums", u"Kick 1").result, TaskResult::kOk);
+    EXPECT_EQ(library.FetchPreview(task_, u"drums", u"Snare").result, TaskResult::kFailed);
 }
 
 TEST_F(SoundLibraryTest, HostileNamesWriteNothingOutsideTheCacheAndTheRestIsListed) {
@@ -183,19 +187,19 @@ TEST_F(SoundLibraryTest, HostileNamesWriteNothingOutsideTheCacheAndTheRestIsList
     const SoundLibrary library = FileLibrary();
 
     Walk root;
-    ASSERT_EQ(library.LoadLibraryFolder(task_, u"", root), kFetchOk);
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"", root), TaskResult::kOk);
     EXPECT_EQ(FolderNames(root), std::vector<std::u16string>{u"good"});
     EXPECT_TRUE(root.sounds.empty());
     EXPECT_EQ(root.skipped.size(), 7u);
 
     Walk good;
-    ASSERT_EQ(library.LoadLibraryFolder(task_, u"good", good), kFetchOk);
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"good", good), TaskResult::kOk);
     ASSERT_EQ(good.sounds.size(), 1u);
     EXPECT_EQ(good.sounds[0].fields.name, u"Fine");
     EXPECT_EQ(FolderNames(good), std::vector<std::u16string>{u"sub"});
 
     Walk deeper;
-    ASSERT_EQ(library.LoadLibraryFolder(task_, u"good/sub/deeper", deeper), kFetchOk);
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"good/sub/deeper", deeper), TaskResult::kOk);
     EXPECT_TRUE(deeper.folders.empty());  // a fourth level is refused
     ASSERT_EQ(deeper.sounds.size(), 1u);
 
@@ -203,10 +207,10 @@ TEST_F(SoundLibraryTest, HostileNamesWriteNothingOutsideTheCacheAndTheRestIsList
     const std::u16string unsafe[] = {u"../../x", u"/etc", u"a/b/c/d", u"nul\0byte"s, u".."};
     for (const std::u16string& where : unsafe) {
         Walk walk;
-        EXPECT_EQ(library.LoadLibraryFolder(task_, where, walk), kFetchFailed);
-        EXPECT_EQ(library.DownloadSound(task_, u"good", where).result, kFetchFailed);
-        EXPECT_EQ(library.DownloadSound(task_, where, u"Fine").result, kFetchFailed);
-        EXPECT_EQ(library.FetchPreview(task_, where, u"Fine").result, kFetchFailed);
+        EXPECT_EQ(library.LoadLibraryFolder(task_, where, walk), TaskResult::kFailed);
+        EXPECT_EQ(library.DownloadSound(task_, u"good", where).result, TaskResult::kFailed);
+        EXPECT_EQ(library.DownloadSound(task_, where, u"Fine").result, TaskResult::kFailed);
+        EXPECT_EQ(library.FetchPreview(task_, where, u"Fine").result, TaskResult::kFailed);
     }
     EXPECT_EQ(TreeOf(root_.path()),
               (std::vector<std::string>{
@@ -221,23 +225,196 @@ TEST_F(SoundLibraryTest, HostileNamesWriteNothingOutsideTheCacheAndTheRestIsList
                   "server/music/classic", "server/music/classic/index.csv", "server/music/index.csv"}));
 }
 
+TEST_F(SoundLibraryTest, AnIndexThatIsNoIndexOrTooLargeIsADownloadErrorAndNothingIsCached) {
+    struct Case {
+        const char* name;
+        std::string index;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a login page", "<html>\n<head><title>Sign in</title></head>\n<body>Welcome</body>\n</html>\n",
+         false},
+        {"over the size limit", "drums/index.csv\n" + std::string(5000, 'x') + ",1\n", false},
+        {"a byte-order mark before the first folder", "\xEF\xBB\xBF" "drums/index.csv\nmusic/index.csv\n",
+         true},
+        {"only empty lines", "\r\n\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(cache_.parent_path());
+        Publish("index.csv", c.index);
+        test::StaticFileServer server(server_);
+        for (const bool http : {false, true}) {
+            SCOPED_TRACE(http ? "http" : "file");
+            SoundLibrary library = http ? Library(Utf16FromUtf8(server.BaseUrl())) : FileLibrary();
+            LibraryLimits limits;
+            limits.index.maxBytes = 4096;
+            library.SetLimits(limits);
+            Walk walk;
+            EXPECT_EQ(library.LoadLibraryFolder(task_, u"", walk),
+                      c.kept ? TaskResult::kOk : TaskResult::kFailed);
+            EXPECT_FALSE(walk.connectionFailed);
+            EXPECT_EQ(walk.failure, c.kept ? u"" : std::u16string(kDownloadErrorText));
+            EXPECT_EQ(fs::exists(cache_ / "index.csv"), c.kept);
+            if (c.kept) {
+                EXPECT_EQ(FolderNames(walk).size(), c.index.find("drums") != std::string::npos ? 2u : 0u);
+                fs::remove_all(cache_);
+            } else {
+                // Not even an empty folder for the address stays behind.
+                EXPECT_FALSE(fs::exists(cache_));
+            }
+        }
+    }
+}
+
+TEST_F(SoundLibraryTest, ASoundIsKeptOnlyWhenItsWaveIsAUsableSoundWithinTheLimit) {
+    struct Case {
+        const char* name;
+        std::string payload;
+    };
+    const Case cases[] = {
+        {"not a WAVE at all", "<html>captive portal</html>"},
+        {"a WAVE cut short", kickWav_.substr(0, 30)},
+        {"a WAVE too long for a metronome sound", test::UsableWaveBytes(44100)},
+        {"over the size limit", test::UsableWaveBytes(100) + std::string(200000, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PublishScrambled("drums/Kick 1.vq", c.payload);
+        for (const bool http : {false, true}) {
+            SCOPED_TRACE(http ? "http" : "file");
+            test::StaticFileServer server(server_);
+            SoundLibrary library = http ? Library(Utf16FromUtf8(server.BaseUrl())) : FileLibrary();
+            LibraryLimits limits;
+            limits.sound.maxBytes = 150000;
+            library.SetLimits(limits);
+            Walk walk;
+            ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", walk), TaskResult::kOk);
+            const std::vector<std::string> before = TreeOf(cache_);
+            const SoundDownload download = library.DownloadSound(task_, u"drums", u"Kick 1");
+            EXPECT_EQ(download.result, TaskResult::kFailed);
+            EXPECT_TRUE(download.wav.empty());
+            EXPECT_EQ(TreeOf(cache_), before);
+        }
+    }
+
+    // One cached already but spoilt is dropped, so the next download fetches it again.
+    PublishScrambled("drums/Kick 1.vq", kickWav_);
+    const SoundLibrary library = FileLibrary();
+    ASSERT_TRUE(ScrambleFile(server_ / "index.csv", cache_ / "drums" / "Kick 1.vq", kScramble));
+    EXPECT_EQ(library.DownloadSound(task_, u"drums", u"Kick 1").result, TaskResult::kFailed);
+    EXPECT_FALSE(library.IsDownloaded(u"drums", u"Kick 1"));
+    const SoundDownload fetched = library.DownloadSound(task_, u"drums", u"Kick 1");
+    ASSERT_EQ(fetched.result, TaskResult::kOk);
+    EXPECT_EQ(ReadFileText(fetched.wav), kickWav_);
+}
+
+TEST_F(SoundLibraryTest, DownloadsAtOnceEachGetAWaveOfTheirOwn) {
+    test::StaticFileServer server(server_);
+    const SoundLibrary library = Library(Utf16FromUtf8(server.BaseUrl()));
+    Walk walk;
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", walk), TaskResult::kOk);
+    constexpr int kDownloads = 8;
+    std::vector<SoundDownload> downloads(kDownloads);
+    {
+        std::vector<std::jthread> threads;
+        for (SoundDownload& download : downloads) {
+            threads.emplace_back([&library, &download] {
+                TaskControl task;
+                download = library.DownloadSound(task, u"drums", u"Kick 1");
+            });
+        }
+    }
+    std::vector<fs::path> wavs;
+    for (const SoundDownload& download : downloads) {
+        ASSERT_EQ(download.result, TaskResult::kOk);
+        wavs.push_back(download.wav);
+    }
+    // A caller deletes its copy once done: that must never take another one's away.
+    for (const fs::path& wav : wavs) {
+        EXPECT_EQ(ReadFileText(wav), kickWav_);
+        fs::remove(wav);
+    }
+    EXPECT_EQ(TreeOf(cache_ / "drums"), (std::vector<std::string>{"Kick 1.vq", "index.csv"}));
+}
+
+TEST_F(SoundLibraryTest, NamesWhoseAddressIsTooLongToFetchAreLeftOutOfTheList) {
+    // The longest URL is the preview's: base, "/drums/preview_", the name and ".vq".
+    test::StaticFileServer server(server_);
+    const std::u16string base = Utf16FromUtf8(server.BaseUrl());
+    const std::size_t room = 259 - (base.size() + std::u16string(u"/drums/preview_.vq").size());
+    const std::string fits(room, 'n');
+    const std::string tooLong(room + 1, 'l');
+    Publish("drums/index.csv", fits + ",0:00.1\n" + tooLong + ",0:00.1\n");
+    Walk walk;
+    ASSERT_EQ(Library(base).LoadLibraryFolder(task_, u"drums", walk), TaskResult::kOk);
+    ASSERT_EQ(walk.sounds.size(), 1u);
+    EXPECT_EQ(walk.sounds[0].fields.name, Utf16FromUtf8(fits));
+    ASSERT_EQ(walk.skipped.size(), 1u);
+
+    // A folder on disk has no such limit.
+    Walk onDisk;
+    ASSERT_EQ(FileLibrary().LoadLibraryFolder(task_, u"drums", onDisk), TaskResult::kOk);
+    EXPECT_EQ(onDisk.sounds.size(), 2u);
+}
+
+TEST_F(SoundLibraryTest, FetchingAgainListsWhatTheServerAddedAndKeepsDownloadedSounds) {
+    test::StaticFileServer server(server_);
+    const SoundLibrary library = Library(Utf16FromUtf8(server.BaseUrl()));
+    Walk first;
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", first), TaskResult::kOk);
+    ASSERT_EQ(library.DownloadSound(task_, u"drums", u"Kick 1").result, TaskResult::kOk);
+    Publish("drums/index.csv", "Kick 1,0:00.4,0.1,Someone,Some Label\nSnare,0:00.2,0.1,,\n");
+
+    Walk cached;
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", cached), TaskResult::kOk);
+    EXPECT_EQ(cached.sounds.size(), 1u);
+
+    Walk fresh;
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", fresh, LoadMode::kFetchAgain), TaskResult::kOk);
+    ASSERT_EQ(fresh.sounds.size(), 2u);
+    EXPECT_TRUE(fresh.sounds[0].downloaded);
+    EXPECT_EQ(fresh.sounds[1].fields.name, u"Snare");
+    EXPECT_EQ(server.RequestsFor("/drums/index.csv"), 2);
+    EXPECT_EQ(server.RequestsFor("/index.csv"), 1);  // only the folder's own index
+}
+
+TEST_F(SoundLibraryTest, ALibraryFolderThatDoesNotExistIsNamedAndLeavesNoCacheFolder) {
+    const fs::path nowhere = root_ / "nowhere";
+    const SoundLibrary library = Library(u"file://" + Utf16FromPath(nowhere));
+    Walk walk;
+    EXPECT_EQ(library.LoadLibraryFolder(task_, u"", walk), TaskResult::kFailed);
+    EXPECT_FALSE(walk.connectionFailed);
+    EXPECT_EQ(walk.failure, u"No such folder: " + Utf16FromPath(nowhere));
+    EXPECT_FALSE(fs::exists(cache_.parent_path()));
+
+    const int refusing = test::OpenLoopbackSocket(false);
+    Walk refused;
+    EXPECT_EQ(Library(u"http://127.0.0.1:" + Utf16FromUtf8(std::to_string(test::LocalPort(refusing))))
+                  .LoadLibraryFolder(task_, u"", refused),
+              TaskResult::kFailed);
+    ::close(refusing);
+    EXPECT_TRUE(refused.connectionFailed);
+    EXPECT_FALSE(fs::exists(cache_.parent_path()));
+}
+
 TEST_F(SoundLibraryTest, ADroppedDownloadLeavesNoFileAndTheNextTryFetchesAgain) {
     test::StaticFileServer server(server_);
     const SoundLibrary library = Library(Utf16FromUtf8(server.BaseUrl()));
     Walk walk;
-    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", walk), kFetchOk);
+    ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", walk), TaskResult::kOk);
     const std::vector<std::string> before = TreeOf(cache_);
 
     server.DropAfterBytes(10);
     const SoundDownload dropped = library.DownloadSound(task_, u"drums", u"Kick 1");
-    EXPECT_EQ(dropped.result, kFetchFailed);
+    EXPECT_EQ(dropped.result, TaskResult::kFailed);
     EXPECT_TRUE(dropped.wav.empty());
     EXPECT_EQ(TreeOf(cache_), before);
     EXPECT_FALSE(library.IsDownloaded(u"drums", u"Kick 1"));
 
     server.DropAfterBytes(-1);
     const SoundDownload retried = library.DownloadSound(task_, u"drums", u"Kick 1");
-    ASSERT_EQ(retried.result, kFetchOk);
+    ASSERT_EQ(retried.result, TaskResult::kOk);
     EXPECT_FALSE(retried.reDownloaded);
     EXPECT_EQ(ReadFileText(retried.wav), kickWav_);
     EXPECT_EQ(server.RequestsFor("/drums/Kick%201.vq"), 2);
@@ -251,7 +428,7 @@ TEST_F(SoundLibraryTest, WithoutARootIndexTheConnectionFails) {
         const SoundLibrary library =
             http ? Library(Utf16FromUtf8(server.BaseUrl())) : FileLibrary();
         Walk walk;
-        EXPECT_EQ(library.LoadLibraryFolder(task_, u"", walk), kFetchFailed);
+        EXPECT_EQ(library.LoadLibraryFolder(task_, u"", walk), TaskResult::kFailed);
         EXPECT_TRUE(walk.connectionFailed);
         EXPECT_FALSE(fs::exists(cache_ / "index.csv"));
     }
@@ -260,7 +437,7 @@ TEST_F(SoundLibraryTest, WithoutARootIndexTheConnectionFails) {
 TEST_F(SoundLibraryTest, AFolderWhoseIndexIsMissingFailsWithoutAConnectionFailure) {
     Publish("index.csv", "gone/index.csv\n");
     Walk walk;
-    EXPECT_EQ(FileLibrary().LoadLibraryFolder(task_, u"gone", walk), kFetchFailed);
+    EXPECT_EQ(FileLibrary().LoadLibraryFolder(task_, u"gone", walk), TaskResult::kFailed);
     EXPECT_FALSE(walk.connectionFailed);
     EXPECT_TRUE(walk.sounds.empty());
 }
@@ -269,22 +446,22 @@ TEST_F(SoundLibraryTest, ACancelledStepStopsWithOneAndNoMessage) {
     // The first poll cancels the fetch of the root index.
     task_.StopAtPoll(1);
     Walk walk;
-    EXPECT_EQ(FileLibrary().LoadLibraryFolder(task_, u"", walk), kFetchCancelled);
+    EXPECT_EQ(FileLibrary().LoadLibraryFolder(task_, u"", walk), TaskResult::kCancelled);
     EXPECT_FALSE(walk.connectionFailed);
     EXPECT_FALSE(fs::exists(cache_ / "index.csv"));
 
     // With the index cached, a stop request before a line ends the walk.
     test::TestTask fresh;
-    ASSERT_EQ(FileLibrary().LoadLibraryFolder(fresh, u"drums", walk), kFetchOk);
+    ASSERT_EQ(FileLibrary().LoadLibraryFolder(fresh, u"drums", walk), TaskResult::kOk);
     test::TestTask cancelling;
     cancelling.StopAtPoll(1);
     Walk cancelled;
-    EXPECT_EQ(FileLibrary().LoadLibraryFolder(cancelling, u"drums", cancelled), kFetchCancelled);
+    EXPECT_EQ(FileLibrary().LoadLibraryFolder(cancelling, u"drums", cancelled), TaskResult::kCancelled);
     EXPECT_TRUE(cancelled.sounds.empty());
 
     test::TestTask downloadCancel;
     downloadCancel.StopAtPoll(1);
-    EXPECT_EQ(FileLibrary().DownloadSound(downloadCancel, u"drums", u"Kick 1").result, kFetchCancelled);
+    EXPECT_EQ(FileLibrary().DownloadSound(downloadCancel, u"drums", u"Kick 1").result, TaskResult::kCancelled);
     EXPECT_FALSE(FileLibrary().IsDownloaded(u"drums", u"Kick 1"));
 }
 
@@ -300,8 +477,8 @@ TEST(FetchFile, TakesOnlyHttpAndAbsoluteFileUrls) {
 
     test::TempDir dir("tactivo-fetch");
     test::TestTask task;
-    EXPECT_EQ(FetchFile(task, u"https://127.0.0.1/x", dir / "x"), kFetchFailed);
-    EXPECT_EQ(FetchFile(task, u"file://" + Utf16FromPath(dir.path()), dir / "x"), kFetchFailed);
+    EXPECT_EQ(FetchFile(task, u"https://127.0.0.1/x", dir / "x"), TaskResult::kFailed);
+    EXPECT_EQ(FetchFile(task, u"file://" + Utf16FromPath(dir.path()), dir / "x"), TaskResult::kFailed);
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 

@@ -268,6 +268,26 @@ private:
     std::vector<std::string>& problems_;
 };
 
+// A folder as the user typed it, made absolute and without a trailing separator, so that its
+// name is its last component ("my-library/" is "my-library").
+fs::path FolderPath(const fs::path& typed) {
+    std::error_code error;
+    fs::path path = fs::absolute(typed, error).lexically_normal();
+    while (!path.has_filename() && path.has_relative_path()) path = path.parent_path();
+    return path;
+}
+
+// The outermost folder of path that does not exist yet; empty when path exists.
+fs::path FirstMissingFolder(const fs::path& path) {
+    std::error_code error;
+    fs::path missing;
+    for (fs::path at = path; !at.empty() && !fs::exists(at, error); at = at.parent_path()) {
+        missing = at;
+        if (at == at.parent_path()) break;
+    }
+    return missing;
+}
+
 // Puts the finished build in OUTPUT's place, moving an older library out of the way first.
 bool ReplaceOutput(const fs::path& built, const fs::path& output, std::vector<std::string>& problems) {
     std::error_code error;
@@ -329,7 +349,7 @@ std::string FormatSizeMb(std::uint64_t bytes) {
 BuildReport BuildLibrary(const BuildOptions& options) {
     BuildReport report;
     std::error_code error;
-    const fs::path output = fs::absolute(options.output, error);
+    const fs::path output = FolderPath(options.output);
     if (fs::exists(output, error) &&
         (!fs::is_directory(output, error) ||
          (!fs::is_empty(output, error) && !IsLibraryFolder(output)))) {
@@ -337,12 +357,14 @@ BuildReport BuildLibrary(const BuildOptions& options) {
                                   ": exists and is not a library; it is left as it is");
         return report;
     }
-    Planner planner(options.source);
+    Planner planner(FolderPath(options.source));
     const std::vector<PlannedFolder> folders = planner.Plan();
     report.problems = std::move(planner.Problems());
     if (!report.problems.empty()) return report;
 
     const fs::path building = SiblingName(output, "building");
+    // Folders made on the way to OUTPUT go again with a failed build.
+    const fs::path firstMade = FirstMissingFolder(output.parent_path());
     fs::remove_all(building, error);
     fs::create_directories(building, error);
     Writer writer(building, options.scrambleByte, report.problems);
@@ -355,8 +377,7 @@ BuildReport BuildLibrary(const BuildOptions& options) {
         report.folders += folder.path.empty() ? 0 : 1;
     }
     if (!written || !ReplaceOutput(building, output, report.problems)) {
-        fs::remove_all(building, error);
-        return report;
+        fs::remove_all(firstMade.empty() ? building : firstMade, error);
     }
     return report;
 }

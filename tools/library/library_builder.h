@@ -18,7 +18,8 @@ namespace tactivo::library_tool {
 //
 // Every sound must serve as a metronome sound (open, and last more than 0 and less than
 // 250 ms). The library is built beside OUTPUT and takes its place only when complete, so a
-// refused or failed build leaves OUTPUT as it was; an OUTPUT that exists and is not a
+// refused or failed build leaves OUTPUT as it was and removes the folders it made on the way
+// to OUTPUT; an OUTPUT that exists and is not a
 // library (an index.csv and nothing but index files and .vq files in folders) is never
 // replaced.
 struct BuildOptions {

@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
     if (args[0] != "build") {
-        return Fail(kExitBadInput, "unknown command '" + args[0] + "' (try 'tactivo-library --help')");
+        const char* what = args[0].starts_with('-') ? "unknown option '" : "unknown command '";
+        return Fail(kExitBadInput, what + args[0] + "' (try 'tactivo-library --help')");
     }
     library_tool::BuildOptions options;
     options.scrambleByte = kDefaultScrambleByte;
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
         for (const std::string& problem : report.problems) Fail(kExitFailed, problem);
         return Fail(kExitFailed, "nothing was published");
     }
-    std::printf("published %d sounds in %d folders to %s\n", report.sounds, report.folders,
-                options.output.c_str());
+    std::printf("published %d sound%s in %d folder%s to %s\n", report.sounds, report.sounds == 1 ? "" : "s",
+                report.folders, report.folders == 1 ? "" : "s", options.output.c_str());
     return kExitOk;
 }

@@ -134,20 +134,26 @@ void RunSteps(Photographer& camera, MainWindow& main, std::function<void()> done
         camera.Step(command(frontpanel::kSoundLibrary), QStringLiteral("the sound library"),
                     simple(QStringLiteral("soundlibrary")), closeLast(done));
     };
-    // The options sheet: the General page, then the Sound page with its scheme buttons.
+    // The options sheet: the General page, the Studio page, then the Sound page with its scheme
+    // buttons.
     auto options = [=, &camera] {
         camera.Step(
             command(frontpanel::kOptions), QStringLiteral("the options"),
             [&camera](QWidget* sheet) {
                 camera.Save(sheet, QStringLiteral("general"));
-                if (auto* tabs = sheet->findChild<QTabWidget*>(); tabs && tabs->count() > 1) {
-                    tabs->setCurrentIndex(1);
+                if (auto* tabs = sheet->findChild<QTabWidget*>(); tabs && tabs->count() > 2) {
+                    tabs->setCurrentIndex(2);
                 }
             },
             [=, &camera] {
                 QPointer<QWidget> sheet = camera.open_.back();
                 if (!sheet) return closeLast(library)();
                 QTimer::singleShot(kSettleMs, [=, &camera] {
+                    if (!sheet) return;
+                    camera.Save(sheet, QStringLiteral("studio"));
+                    if (auto* tabs = sheet->findChild<QTabWidget*>()) tabs->setCurrentIndex(1);
+                });
+                QTimer::singleShot(2 * kSettleMs, [=, &camera] {
                     if (sheet) camera.Save(sheet, QStringLiteral("sound"));
                     auto click = [sheet](const char* text) {
                         return [sheet, text] {

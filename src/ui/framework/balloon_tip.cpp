@@ -1,6 +1,7 @@
 #include "ui/framework/balloon_tip.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,13 +16,17 @@ constexpr int kPointerOffset = 22;  // from the bubble's left edge to the pointe
 constexpr int kPadding = 9;
 constexpr int kRadius = 6;
 constexpr int kMaxTextWidth = 320;
+
+// Only Wayland always composites. An X11 display without a compositing manager shows a
+// see-through window's clear pixels as black, so the balloon is cut out with a mask there.
+bool DisplayComposites() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 }  // namespace
 
 LBalloonTip::LBalloonTip(QWidget* control, const QString& text)
     : QWidget(control ? control->window() : nullptr,
               Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
-      text_(text) {
-    setAttribute(Qt::WA_TranslucentBackground);
+      text_(text), seeThrough_(DisplayComposites()) {
+    if (seeThrough_) setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
     if (control) anchor_ = AnchorFor(*control);
@@ -64,11 +69,18 @@ void LBalloonTip::Place() {
         left = std::clamp(left, area.left(), std::max(area.left(), area.right() - size.width()));
     }
     move(left, anchor_.y());
+    if (seeThrough_) return;
+    QBitmap shape(size);
+    shape.fill(Qt::color0);
+    QPainter painter(&shape);
+    painter.setPen(QPen(Qt::color1, 1));
+    painter.setBrush(Qt::color1);
+    painter.drawPath(Outline());
+    painter.end();
+    setMask(shape);
 }
 
-void LBalloonTip::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+QPainterPath LBalloonTip::Outline() const {
     const QRectF bubble = QRectF(BubbleRect()).adjusted(0.5, 0.5, 0, 0);
     // The pointer sits over the anchor even when the bubble had to shift sideways.
     const qreal tipX = std::clamp<qreal>(mapFromGlobal(anchor_).x() + 0.5,
@@ -81,12 +93,18 @@ void LBalloonTip::paintEvent(QPaintEvent*) {
     pointer.lineTo(tipX, 0.5);
     pointer.lineTo(tipX + kPointerHalfWidth, bubble.top() + 1);
     pointer.closeSubpath();
-    path = path.united(pointer);
+    return path.united(pointer);
+}
 
+void LBalloonTip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
     const QPalette& pal = palette();
+    // Under the mask, the edge pixels the outline only partly covers.
+    if (!seeThrough_) painter.fillRect(rect(), pal.color(QPalette::ToolTipBase));
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(pal.color(QPalette::ToolTipText).lighter(160), 1));
     painter.setBrush(pal.color(QPalette::ToolTipBase));
-    painter.drawPath(path);
+    painter.drawPath(Outline());
     painter.setPen(pal.color(QPalette::ToolTipText));
     painter.drawText(BubbleRect().adjusted(kPadding, kPadding, -kPadding, -kPadding),
                      Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, text_);

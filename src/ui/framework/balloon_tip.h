@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainterPath>
 #include <QPoint>
 #include <QString>
 #include <QTimer>
@@ -22,6 +23,9 @@ public:
     // The tip of the pointer: the centre of the control, 2 pixels lower, in global pixels.
     static QPoint AnchorFor(const QWidget& control);
     QString Text() const { return text_; }
+    // Whether the balloon is drawn on a see-through window (a display that always composites);
+    // elsewhere a shape mask cuts the window to the balloon.
+    bool SeeThrough() const { return seeThrough_; }
     QPoint Anchor() const { return anchor_; }
     void Dismiss();
 
@@ -32,10 +36,13 @@ protected:
 private:
     void Place();
     QRect BubbleRect() const;
+    // The bubble with its pointer, in the window's pixels.
+    QPainterPath Outline() const;
 
     QString text_;
     QPoint anchor_;
     QTimer lifetime_;
+    bool seeThrough_ = false;
     bool dismissed_ = false;
 };
 

@@ -41,6 +41,7 @@ inline constexpr KeyCode kAdd = 0x6B;       // keypad +
 inline constexpr KeyCode kSubtract = 0x6D;  // keypad -
 inline constexpr KeyCode kF1 = 0x70;
 inline constexpr KeyCode kF4 = 0x73;
+inline constexpr KeyCode kF5 = 0x74;
 inline constexpr KeyCode kF9 = 0x78;
 constexpr KeyCode Letter(char c) { return static_cast<KeyCode>(c - 'a' + 'A'); }
 }  // namespace vk

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,14 +17,16 @@
 namespace tactivo {
 
 // The ball that swings along a half circle once per beat. It keeps no animation state: every
-// tick asks for the moment (tempo, playing, start time and now) and derives the picture afresh,
-// so a late tick only lowers the frame rate.
+// wake-up asks for the moment (the heard beat, playing, start time and now) and derives the
+// picture afresh, so a late wake-up only lowers the frame rate.
 //
-// A tick repaints only what changed: nothing while the ball rests (stopped, or red at the end
-// of its swing), at most one frame per screen refresh while it moves, and only the band that
-// the old and the new picture cover. The picture changing its beat or its colour repaints at
-// once, whatever the frame rate, so the eye sees the beat when the ear hears it; a turn that
-// falls between two ticks gets a timer of its own, so it is not a tick late either.
+// It draws on a schedule of its own, not on the engine's tick, and wakes only for what the
+// eye can see: while the ball swings, once per frame of the screen's refresh; at each turn
+// (the red ball appearing, a new beat) exactly when it falls; while the ball rests, the
+// playback is stopped or the window cannot be seen (hidden, minimised, covered), not at all
+// but for the next turn, and not even for that while unseen. One single-shot timer serves
+// both, so each wake-up is one event. A wake-up repaints only the band that the old and the
+// new picture cover, at once, on its own event.
 class BeatPanel : public LPaintedControl, public EngineListener {
 public:
     static constexpr int kControlId = 1009;
@@ -31,8 +35,20 @@ public:
     explicit BeatPanel(MomentSource moment, QWidget* parent = nullptr);
     ~BeatPanel() override;
 
-    // The display tick: repaint what moved.
-    void OnTick() override;
+    // EngineListener: a change of the playback or of the beat wakes the schedule.
+    void OnSubDivChanged(std::int32_t index, std::u16string_view name) override;
+    void OnTempoChanged(std::int32_t bpm, std::u16string_view marking) override;
+    void OnPlaybackStarted() override;
+    void OnPlaybackStopped() override;
+    bool DrawsOnTick() const override { return false; }
+
+    void SetMotion(BallMotion motion);
+    BallMotion Motion() const { return motion_; }
+
+    // One wake-up of the schedule: repaints what changed and sets the next wake-up.
+    void Wake();
+    // When the next wake-up is due, on the moment's clock; nothing while none is set.
+    std::optional<std::uint32_t> NextWakeUpMs() const;
 
     // The picture the panel shows (or, before its first paint, would show).
     BeatPicture ShownPicture() const;
@@ -41,21 +57,30 @@ protected:
     void Draw(QPainter& painter) override;
     void OnSize() override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     const BallSprites& Balls();
     TailPainter& Tails();
-    void ScheduleTurn(const BeatMoment& moment);
-    int FrameIntervalMs();
+    // Whether anything the panel paints can reach the screen now.
+    bool CanBeSeen() const;
+    void Schedule(const BeatMoment& moment, const BeatPicture& picture);
+    // Soon, once the event in hand is done (the engine sets the start after telling).
+    void WakeSoon();
+    void WatchWindow();
+    double FrameIntervalMs();
 
     MomentSource moment_;
+    BallMotion motion_ = BallMotion::kSwing;
     std::optional<BeatPicture> shown_;  // none: the next paint derives it afresh
     QRect shownBounds_;                 // of shown_
-    std::uint32_t frameMs_ = 0;         // the moment's tick count when shown_ was derived
     std::unique_ptr<BallSprites> balls_;  // for the screen's current scale
     std::unique_ptr<TailPainter> tails_;  // likewise
-    int frameIntervalMs_ = 0;             // of the panel's screen; 0 until asked
-    QTimer turnTimer_;
+    double frameIntervalMs_ = 0.0;        // of the panel's screen; 0 until asked
+    QTimer wakeTimer_;
+    std::optional<std::uint32_t> nextWakeUpMs_;
+    bool wakeSoon_ = false;  // a wake-up is due as soon as the event in hand is done
+    QPointer<QWindow> watchedWindow_;  // the top-level's, for its exposure
     bool logRepaints_;
 };
 

@@ -53,19 +53,33 @@ QRect DiscBounds(QPointF centre) {
 
 }  // namespace
 
-BeatPicture ComputeBeatPicture(const BeatMoment& moment, QSize panel) {
+namespace {
+
+// Where the ball is in its beats: the beat it swings in and the time spent in it. Stopped, it
+// stands at the end of the first beat (x = 1), however long ago that playback started.
+HeardBeatPosition PositionOf(const BeatMoment& moment, uint32_t elapsedMs) {
+    if (moment.playing) return HeardBeatAt(moment.beat, elapsedMs);
+    return {1, static_cast<double>(elapsedMs) - moment.beat.PeriodMs()};
+}
+
+bool NeverPlayed(const BeatMoment& moment) { return !moment.playing && moment.startMs == 0; }
+
+}  // namespace
+
+BeatPicture ComputeBeatPicture(const BeatMoment& moment, QSize panel, BallMotion motion) {
     BeatPicture picture;
-    const int tempo = moment.tempo > 0 ? moment.tempo : 1;
-    const double periodMs = 60000.0 / tempo;
+    const double periodMs = moment.beat.PeriodMs();
     // A tick count that wrapped since the start still counts forwards; a start that is still to
     // be heard holds the ball at the accent.
     const uint32_t elapsedMs = TicksSince(moment.startMs, moment.nowMs);
-
-    const double x = moment.playing ? elapsedMs / periodMs : 1.0;
-    const double n = std::floor(x);
-    const double f = x - n;
-    picture.evenBeat = std::fmod(n, 2.0) == 0.0;
+    const HeardBeatPosition position = PositionOf(moment, elapsedMs);
+    const double f = periodMs > 0.0 && moment.playing ? position.msIntoBeat / periodMs : 0.0;
+    picture.evenBeat = position.beat % 2 == 0;
     picture.angleRad = picture.evenBeat ? kPi * f : kPi - kPi * f;
+    if (motion == BallMotion::kStill) {
+        picture.angleRad = picture.evenBeat ? kPi : 0.0;
+        picture.tail = false;
+    }
 
     const int halfWidth = panel.width() / 2;
     const int pivotY = panel.height() - kBottomMargin;
@@ -76,40 +90,44 @@ BeatPicture ComputeBeatPicture(const BeatMoment& moment, QSize panel) {
                               pivotY);
 
     // A display that never played has nothing recent to show: treat it as long stopped.
-    const bool neverPlayed = !moment.playing && moment.startMs == 0;
-    const double inBeatMs = static_cast<double>(elapsedMs) - n * periodMs;
-    picture.arrival = neverPlayed || inBeatMs > periodMs - kArrivalMs;
+    picture.arrival = NeverPlayed(moment) || position.msIntoBeat > periodMs - kArrivalMs;
     return picture;
 }
 
 std::optional<uint32_t> MsUntilNextTurn(const BeatMoment& moment) {
-    if (!moment.playing) return std::nullopt;
-    if (TicksSince(moment.startMs, moment.nowMs) == 0 && moment.nowMs != moment.startMs) {
+    if (NeverPlayed(moment) || !moment.beat.IsKnown()) return std::nullopt;
+    const uint32_t elapsedMs = TicksSince(moment.startMs, moment.nowMs);
+    if (moment.playing && elapsedMs == 0 && moment.nowMs != moment.startMs) {
         return moment.startMs - moment.nowMs;  // the first beat is still to be heard
     }
-    const int tempo = moment.tempo > 0 ? moment.tempo : 1;
-    const double periodMs = 60000.0 / tempo;
-    const double elapsedMs = TicksSince(moment.startMs, moment.nowMs);
-    const double n = std::floor(elapsedMs / periodMs);
-    const double inBeatMs = elapsedMs - n * periodMs;
-    const double arrivalAfterMs = periodMs - kArrivalMs;
-    // The red ball shows from the first tick past arrivalAfterMs, the next beat from the first
-    // tick at or past its start.
-    const double untilMs = inBeatMs <= arrivalAfterMs ? std::floor(arrivalAfterMs - inBeatMs) + 1
-                                                      : std::ceil(periodMs - inBeatMs);
-    return static_cast<uint32_t>(std::max(1.0, untilMs));
+    const HeardBeatPosition position = PositionOf(moment, elapsedMs);
+    const double arrivalAfterMs = moment.beat.PeriodMs() - kArrivalMs;
+    // The red ball shows from the first millisecond past arrivalAfterMs, the next beat from
+    // its first millisecond.
+    if (position.msIntoBeat <= arrivalAfterMs) {
+        return static_cast<uint32_t>(std::floor(arrivalAfterMs - position.msIntoBeat)) + 1;
+    }
+    if (!moment.playing) return std::nullopt;  // at rest for good
+    const uint64_t nextMs = FirstMsOfBeat(moment.beat, position.beat + 1);
+    return static_cast<uint32_t>(std::max<uint64_t>(1, nextMs - elapsedMs));
+}
+
+bool BallIsMoving(const BeatMoment& moment, const BeatPicture& picture) {
+    const bool started = TicksSince(moment.startMs, moment.nowMs) > 0 || moment.nowMs == moment.startMs;
+    return moment.playing && started && picture.tail && !picture.arrival;
 }
 
 bool SameBeatPicture(const BeatPicture& a, const BeatPicture& b) {
     if (a.arrival != b.arrival || a.endPoint != b.endPoint) return false;
     // At rest nothing moves; on the way, a ball within a tenth of a pixel has not moved.
-    return a.arrival || (a.evenBeat == b.evenBeat &&
+    return a.arrival || (a.evenBeat == b.evenBeat && a.tail == b.tail &&
                          std::abs(a.ballCentre.x() - b.ballCentre.x()) < 0.1 &&
                          std::abs(a.ballCentre.y() - b.ballCentre.y()) < 0.1);
 }
 
 QRect BeatPictureBounds(const BeatPicture& picture, QSize panel) {
     if (picture.arrival) return DiscBounds(picture.endPoint);
+    if (!picture.tail) return DiscBounds(picture.ballCentre);
     const QRect band = TailShapeBounds(TailOf(picture, Pivot(panel))).toAlignedRect();
     return DiscBounds(picture.ballCentre) | band.adjusted(-kEdgePx, -kEdgePx, kEdgePx, kEdgePx);
 }
@@ -120,18 +138,18 @@ void PaintBeatPicture(QPainter& painter, const BeatPicture& picture, QSize panel
         balls.Draw(painter, picture.endPoint, BallSprites::Ball::kArrival);
         return;
     }
-    tails.Draw(painter, TailOf(picture, Pivot(panel)));
+    if (picture.tail) tails.Draw(painter, TailOf(picture, Pivot(panel)));
     balls.Draw(painter, picture.ballCentre, BallSprites::Ball::kSwinging);
 }
 
-QImage RenderBeatFrame(const BeatMoment& moment, QSize panel, qreal scale) {
+QImage RenderBeatFrame(const BeatMoment& moment, QSize panel, qreal scale, BallMotion motion) {
     QImage frame(panel * scale, QImage::Format_RGB32);
     frame.setDevicePixelRatio(scale);
     frame.fill(Qt::black);
     QPainter painter(&frame);
     painter.setRenderHint(QPainter::Antialiasing);
     TailPainter tails(scale);
-    PaintBeatPicture(painter, ComputeBeatPicture(moment, panel), panel, BallSprites(scale), tails);
+    PaintBeatPicture(painter, ComputeBeatPicture(moment, panel, motion), panel, BallSprites(scale), tails);
     return frame;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -10,8 +11,12 @@
 #include <QStyle>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
+#include "audio/silent_wave_out.h"
+#include "audio/sound_out_setting.h"
+#include "base/text_encoding.h"
 #include "engine/metronome_engine.h"
 #include "engine/rhythm_tables.h"
 #include "presets/preset_record.h"
@@ -21,6 +26,7 @@
 #include "ui/framework/product_info.h"
 #include "ui/framework/web_links.h"
 #include "ui/framework/info_bar.h"
+#include "ui/frontpanel/ball_motion_setting.h"
 #include "ui/frontpanel/beat_panel.h"
 #include "ui/frontpanel/companion_offers.h"
 #include "ui/frontpanel/front_panel_layout.h"
@@ -52,6 +58,22 @@ const QString kEssentialFileMissing =
     QStringLiteral("Essential file missing - please re-install Tactivo Metronome Software");
 const QString kErrorCaption = QStringLiteral("Error");
 constexpr int kCatalogueCommand = 9012;
+
+// Calls back when the watched widget loses the keyboard focus.
+class FocusLossWatcher : public QObject {
+public:
+    FocusLossWatcher(QWidget* watched, std::function<void()> onLoss)
+        : QObject(watched), onLoss_(std::move(onLoss)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) onLoss_();
+        return false;
+    }
+
+private:
+    std::function<void()> onLoss_;
+};
 
 void ShowErrorBox(QWidget* parent, const QString& text) {
     // Over a window that was never shown, Qt would centre the box on where it would have
@@ -179,7 +201,7 @@ void MainWindow::OnInitDialog() {
 
 void MainWindow::BuildMenus() {
     BuildMenuBar({
-        Submenu(QStringLiteral("File")),
+        Submenu(QStringLiteral("&File")),
         MenuItem(kSave, QStringLiteral("Save")),
         MenuItem(kLoad, QStringLiteral("Load")),
         MenuItem(kOpenTempoMap, QStringLiteral("Open Tempo Map...")),
@@ -199,6 +221,7 @@ void MainWindow::BuildMenus() {
         MenuItem(kStop, QStringLiteral("Stop")),
         MenuItem(kTapTempo, QStringLiteral("Tap Tempo")),
         MenuItem(kSetlists, QStringLiteral("Setlists...")),
+        MenuItem(kAnimateBeatBall, QStringLiteral("Animate Beat Ball")),
         MenuItem(kSounds, QStringLiteral("Select sounds...")),
         MenuItem(kSoundLibrary, QStringLiteral("Download Samples from Orvalle Sound Library...")),
         SubmenuEnd(),
@@ -211,11 +234,13 @@ void MainWindow::BuildControls() {
     SetControlId(*tempoPanel_, TempoPanel::kControlId);
     beatPanel_ = new BeatPanel(
         [this] {
-            return BeatMoment{engine_.GetTempo(), engine_.IsPlaying(),
+            return BeatMoment{HeardBeatOf(engine_.Rhythm()), engine_.IsPlaying(),
                               engine_.GetPlaybackStartTime(), clock_.NowMs()};
         },
         client);
     SetControlId(*beatPanel_, BeatPanel::kControlId);
+    beatPanel_->SetMotion(StoredBallMotion());
+    CheckCommand(kAnimateBeatBall, beatPanel_->Motion() == BallMotion::kSwing);
 
     markingList_ = new TempoMarkingList(client);
     BindNotify(*this, markingList_, kMarkingList);
@@ -231,6 +256,9 @@ void MainWindow::BuildControls() {
     tempoBox_->setMaxLength(5);
     BindCommand(*this, tempoBox_, kTempoBox);
     tempoSpin_ = new UpDownControl(client, clock_);
+    // While typing, a tempo clamped to 10 leaves the digits alone (see OnTempoChanged); once
+    // the user leaves the box it shows the tempo that is asked for, clamped.
+    new FocusLossWatcher(tempoBox_, [this] { tempoSpin_->SetPosition(tempoSpin_->Position()); });
     SetControlId(*tempoSpin_, kTempoSpin);
 
     playStop_ = new QPushButton(client);
@@ -295,12 +323,16 @@ bool MainWindow::MainKeys::OnKeyDown(KeyCode key) {
 }
 
 void MainWindow::StopPlaying() {
+    const bool song = song_->Active();
+    const QString songLine = StatusText();
     engine_.Stop();
+    if (!song) return;
     // Stop ends a song: Play then plays the front panel's rhythm again.
-    if (song_->Active() && tempoPanel_) tempoPanel_->OnTempoChanged(engine_.GetTempo(), engine_.GetTempoMarking());
+    if (tempoPanel_) tempoPanel_->OnTempoChanged(engine_.GetTempo(), engine_.GetTempoMarking());
     song_->Leave();
     KillTimer(kSongStatusTimerId);
-    ShowNextStatusText();
+    // The song's line goes, unless the stop had something of its own to say.
+    if (StatusText() == songLine) ShowNextStatusText();
 }
 
 void MainWindow::OpenTempoMap() {
@@ -351,9 +383,35 @@ void MainWindow::OnDestroy() {
 void MainWindow::StartPlaying() {
     engine_.Start();
     if (engine_.IsPlaying()) return;
-    outputProblem_ = QStringLiteral("Cannot open the sound output device \"%1\"; choose another under Options")
-                         .arg(Text(engine_.OutputDeviceName()));
+    const QString device = Text(engine_.OutputDeviceName());
+    outputProblem_ = QStringLiteral("Sound output \"%1\" cannot be opened").arg(device);
     SetStatusText(outputProblem_);
+    switch (AskAboutOutput(device)) {
+        case OutputAnswer::kUseSilentOutput:
+            WriteSetting(kSoundOutDeviceSetting, SoundOutSettingText(Utf16FromUtf8(kSilentOutputName)));
+            engine_.Start();
+            break;
+        case OutputAnswer::kOptions: ShowOptionsSheet(Window(), OptionsSheet::kGeneralPage, engine_); break;
+        case OutputAnswer::kCancel: break;
+    }
+}
+
+// The whole story in a box: a machine without sound hardware fails on its first Space.
+MainWindow::OutputAnswer MainWindow::AskAboutOutput(const QString& device) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Sound Output"),
+                    QStringLiteral("Cannot open the sound output device \"%1\".\n\n"
+                                   "Choose another device under Options, or use Silent Output: it "
+                                   "plays no sound, but the beat display runs.")
+                        .arg(device),
+                    QMessageBox::NoButton, Window());
+    QPushButton* silent = box.addButton(QStringLiteral("Use Silent Output"), QMessageBox::AcceptRole);
+    QPushButton* options = box.addButton(QStringLiteral("Options..."), QMessageBox::ActionRole);
+    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(options);
+    box.exec();
+    if (box.clickedButton() == silent) return OutputAnswer::kUseSilentOutput;
+    if (box.clickedButton() == options) return OutputAnswer::kOptions;
+    return OutputAnswer::kCancel;
 }
 
 void MainWindow::UpdateControls() {
@@ -385,6 +443,14 @@ void MainWindow::OnCommand(int id, int code) {
         case kSetlists: ShowSetlists(); break;
         case kNextEntry: song_->Step(+1); ShowSongStatus(); break;
         case kPreviousEntry: song_->Step(-1); ShowSongStatus(); break;
+        case kAnimateBeatBall: {
+            const BallMotion motion =
+                beatPanel_->Motion() == BallMotion::kSwing ? BallMotion::kStill : BallMotion::kSwing;
+            beatPanel_->SetMotion(motion);
+            StoreBallMotion(motion);
+            CheckCommand(kAnimateBeatBall, motion == BallMotion::kSwing);
+            break;
+        }
         case kTempoBox:
             if (code == kCodeEditChange) engine_.RequestTempo(tempoSpin_->Position());
             break;
@@ -516,7 +582,19 @@ void MainWindow::OnPlaybackStarted() {
     }
     UpdateControls();
 }
-void MainWindow::OnPlaybackStopped() { UpdateControls(); }
+void MainWindow::OnPlaybackStopped() {
+    UpdateControls();
+    // A device that went for good says so until a start works; underruns are told once.
+    const std::string failure = engine_.OutputFailure();
+    if (!failure.empty()) {
+        outputProblem_ = QStringLiteral("Playback stopped: %1; press Play once it is back")
+                             .arg(QString::fromStdString(failure));
+        SetStatusText(outputProblem_);
+    } else if (const std::uint64_t underruns = engine_.OutputUnderruns()) {
+        SetStatusText(QStringLiteral("%1 underruns: the sound output played silence in the last playback")
+                          .arg(underruns));
+    }
+}
 
 void MainWindow::OnStartupDelayElapsed() {
     if (const auto offer = SoundEditorOfferAtStartup()) ShowOffer(*offer);

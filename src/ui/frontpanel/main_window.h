@@ -61,6 +61,7 @@ inline constexpr int kOpenTempoMap = 2030;
 inline constexpr int kSetlists = 2031;
 inline constexpr int kNextEntry = 2032;
 inline constexpr int kPreviousEntry = 2033;
+inline constexpr int kAnimateBeatBall = 2017;
 }  // namespace frontpanel
 
 // The metronome's front panel and the program's only top-level window. It owns no metronome
@@ -121,6 +122,7 @@ public:
     void OnPlaybackStopped() override;
     void OnStartupDelayElapsed() override;
     void OnLongPlay() override;
+    bool DrawsOnTick() const override { return false; }
 
     // EngineWindow
     TimerHost* Timers() override { return &timers_; }
@@ -146,8 +148,11 @@ private:
     void BuildControls();
     void StartStatusRotation();
     void ShowNextStatusText();
-    // Starts playback; a device that cannot be opened is named on the status line.
+    // Starts playback. A device that cannot be opened is named on the status line and in a
+    // box that offers Silent Output (and plays on it) or the options.
     void StartPlaying();
+    enum class OutputAnswer { kUseSilentOutput, kOptions, kCancel };
+    OutputAnswer AskAboutOutput(const QString& device);
     void OnMarkingSelected();
     // "Load": the preset list over the window, then the preset picked there.
     void LoadPreset();

@@ -16,6 +16,7 @@ public:
     explicit TempoPanel(QWidget* parent = nullptr);
 
     void OnTempoChanged(std::int32_t bpm, std::u16string_view marking) override;
+    bool DrawsOnTick() const override { return false; }
 
     std::int32_t Tempo() const { return tempo_; }
 

@@ -22,6 +22,7 @@ OptionsSheet::OptionsSheet(MetronomeEngine& engine, PageIndex startPage)
 
 OptionsSheet::~OptionsSheet() {
     // The pages' windows sit inside the sheet's: they go first, while their objects are alive.
+    studio_.DestroyWindow();
     sound_.DestroyWindow();
     general_.DestroyWindow();
     DestroyWindow();
@@ -31,6 +32,7 @@ QTabWidget* OptionsSheet::Tabs() const { return tabs_; }
 
 OptionsPage& OptionsSheet::Page(int index) {
     if (index == kSoundPage) return sound_;
+    if (index == kStudioPage) return studio_;
     return general_;
 }
 
@@ -51,8 +53,9 @@ void OptionsSheet::OnInitDialog() {
                                units.Y(kMarginDlu));
     layout->setSpacing(units.Y(kMarginDlu));
     tabs_ = new QTabWidget(window);
-    const std::array<QString, 2> titles = {QStringLiteral("General"), QStringLiteral("Sound")};
-    for (int i = 0; i < 2; ++i) {
+    const std::array<QString, kPageCount> titles = {QStringLiteral("General"), QStringLiteral("Sound"),
+                                                    QStringLiteral("Studio")};
+    for (int i = 0; i < kPageCount; ++i) {
         auto* container = new QWidget(tabs_);
         const QSize size = Page(i).SizeDlu();
         container->setFixedSize(units.X(size.width()), units.Y(size.height()));
@@ -83,7 +86,7 @@ void OptionsSheet::ShowPage(int index) {
 }
 
 void OptionsSheet::PageChanged(int index) {
-    if (index < 0 || index > 1 || index == current_) return;
+    if (index < 0 || index >= kPageCount || index == current_) return;
     if (current_ >= 0) Page(current_).OnPageLeft();
     current_ = index;
     OptionsPage& page = Page(index);
@@ -93,7 +96,7 @@ void OptionsSheet::PageChanged(int index) {
 }
 
 bool OptionsSheet::OnOK() {
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kPageCount; ++i) {
         OptionsPage& page = Page(i);
         if (!page.WasShown()) continue;
         if (!page.OnOK()) {
@@ -105,7 +108,7 @@ bool OptionsSheet::OnOK() {
 }
 
 bool OptionsSheet::CanClose() {
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kPageCount; ++i) {
         OptionsPage& page = Page(i);
         if (page.WasShown() && !page.CanClose()) return false;
     }

@@ -6,6 +6,7 @@
 #include "ui/framework/l_dialog.h"
 #include "ui/options/general_page.h"
 #include "ui/options/sound_page.h"
+#include "ui/options/studio_page.h"
 
 class QTabWidget;
 
@@ -13,15 +14,16 @@ namespace tactivo {
 
 class MetronomeEngine;
 
-// "Tactivo Options": the pages "General" (output device) and "Sound" (the three sounds, their
-// levels, schemes) as tabs, with OK, Cancel and Help. A page's window is made when the page
+// "Tactivo Options": the pages "General" (output device), "Sound" (the three sounds, their
+// levels, schemes) and "Studio" (JACK and resampling) as tabs, with OK, Cancel and Help. A page's window is made when the page
 // is first shown; OK applies the pages that were shown, so a page never opened stores nothing.
 // Whichever way the sheet closes, the engine then reloads its sounds and levels.
 //
 // Lifecycle: one modal run (Run); the pages live as long as the sheet object. UI thread only.
 class OptionsSheet : public LDialog {
 public:
-    enum PageIndex { kGeneralPage = 0, kSoundPage = 1 };
+    enum PageIndex { kGeneralPage = 0, kSoundPage = 1, kStudioPage = 2 };
+    static constexpr int kPageCount = 3;
 
     OptionsSheet(MetronomeEngine& engine, PageIndex startPage);
     ~OptionsSheet() override;
@@ -32,6 +34,7 @@ public:
 
     GeneralPage& General() { return general_; }
     SoundPage& Sound() { return sound_; }
+    StudioPage& Studio() { return studio_; }
     QTabWidget* Tabs() const;
     // The page in front; -1 before the window exists.
     int CurrentPage() const { return current_; }
@@ -51,8 +54,9 @@ private:
     PageIndex startPage_;
     GeneralPage general_;
     SoundPage sound_;
+    StudioPage studio_;
     QPointer<QTabWidget> tabs_;
-    std::array<QPointer<QWidget>, 2> containers_;
+    std::array<QPointer<QWidget>, kPageCount> containers_;
     int current_ = -1;
 };
 

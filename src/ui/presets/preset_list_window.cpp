@@ -33,7 +33,7 @@ QString TableEntryText(std::u16string_view name, std::int32_t index, std::int32_
 
 PresetListWindow::PresetListWindow(QLocale locale)
     : RecordListWindow(kUserPresetFolder, QString::fromUtf16(kPlacementSubkey), PresetColumns(),
-                       std::move(locale)) {}
+                       PresetWords(), std::move(locale)) {}
 
 PresetListWindow::~PresetListWindow() { DestroyWindow(); }
 

@@ -23,9 +23,6 @@ using namespace recordlist;
 // Column widths count in average characters of 4 horizontal dialog units.
 constexpr int kCharDialogUnits = 4;
 
-const QString kDeleteTitle = QStringLiteral("Delete Presets");
-const QString kDeleteText = QStringLiteral("Are you sure you want to delete the selected preset(s)?");
-
 // A row changing its selected state: the commands' states follow.
 bool OnListNotify(LDialog& window, const NotifyInfo& info) {
     if (info.controlId != kList || info.code != kNotifyItemChanged) return false;
@@ -42,16 +39,25 @@ int HiddenColumnOf(const std::vector<ColumnSpec>& columns) {
 
 }  // namespace
 
+RecordWords PresetWords() {
+    return {QStringLiteral("&Preset"), QStringLiteral("preset"), QStringLiteral("Presets")};
+}
+
+RecordWords SchemeWords() {
+    return {QStringLiteral("&Scheme"), QStringLiteral("scheme"), QStringLiteral("Sound Schemes")};
+}
+
 RecordListWindow::RecordListWindow(std::u16string_view folderName, QString placementSubkey,
-                                   std::vector<ColumnSpec> columns, QLocale locale)
+                                   std::vector<ColumnSpec> columns, RecordWords words, QLocale locale)
     : folderName_(folderName), placementSubkey_(std::move(placementSubkey)),
-      columns_(std::move(columns)), recordNameColumn_(HiddenColumnOf(columns_)),
+      columns_(std::move(columns)), words_(std::move(words)), recordNameColumn_(HiddenColumnOf(columns_)),
       locale_(std::move(locale)),
       accelerators_{{kKeyAlt | vk::kReturn, kEdit},
                     {vk::kDelete, kDelete},
                     {vk::kReturn, kSelect},
                     {vk::kApps, kContextMenu}},
-      keyHandler_(*this), deleteQuestion_(AskToDelete) {
+      keyHandler_(*this),
+      deleteQuestion_([words = words_](QWidget* parent) { return AskToDelete(parent, words); }) {
     sortState_.decimalSeparator = locale_.decimalPoint();
     SetKeyHandler(&keyHandler_);
 }
@@ -79,18 +85,20 @@ void RecordListWindow::OnInitDialog() {
 
     SetAccelerators(&accelerators_);
     BuildMenuBar({
-        Submenu(QStringLiteral("&Preset")),
-        MenuItem(kSelect, QStringLiteral("&Select Preset")),
+        Submenu(words_.menu),
+        // "&Select Preset"
+        MenuItem(kSelect, QStringLiteral("&Select %1").arg(QString(words_.menu).remove(u'&'))),
         MenuItem(kDelete, QStringLiteral("&Delete")),
         MenuItem(kEdit, QStringLiteral("&Edit...")),
         MenuSeparator(),
         SubmenuEnd(),
     });
     BuildToolbar({
-        {kSelect, SelectRecordIcon(), QStringLiteral("Select"), QStringLiteral("Select this preset")},
+        {kSelect, SelectRecordIcon(), QStringLiteral("Select"),
+         QStringLiteral("Select this %1").arg(words_.one)},
         {kDelete, DeleteRecordIcon(), QStringLiteral("Delete"),
-         QStringLiteral("Delete selected preset(s)")},
-        {kEdit, EditRecordIcon(), QStringLiteral("Edit"), QStringLiteral("Edit selected preset")},
+         QStringLiteral("Delete selected %1(s)").arg(words_.one)},
+        {kEdit, EditRecordIcon(), QStringLiteral("Edit"), QStringLiteral("Edit selected %1").arg(words_.one)},
     });
 
     list_ = new RecordListView(columns_, sortState_, Client());
@@ -205,9 +213,10 @@ void RecordListWindow::Select() {
     if (!chosenRecordName_.empty()) PostCommand(kIdCancel);
 }
 
-bool RecordListWindow::AskToDelete(QWidget* parent) {
-    QMessageBox box(QMessageBox::Information, kDeleteTitle, kDeleteText, QMessageBox::NoButton,
-                    parent);
+bool RecordListWindow::AskToDelete(QWidget* parent, const RecordWords& words) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Delete %1").arg(words.many),
+                    QStringLiteral("Are you sure you want to delete the selected %1(s)?").arg(words.one),
+                    QMessageBox::NoButton, parent);
     QPushButton* remove = box.addButton(QStringLiteral("Delete"), QMessageBox::AcceptRole);
     box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(remove);

@@ -34,6 +34,16 @@ inline constexpr int kContextMenu = 1021;
 inline constexpr int kSelectionChanged = 1022;
 }  // namespace recordlist
 
+// What a list window calls its records, in its menu, tooltips and delete question.
+struct RecordWords {
+    QString menu;    // "&Preset"
+    QString one;     // "preset"
+    QString many;    // "Presets", the question's title
+};
+
+RecordWords PresetWords();
+RecordWords SchemeWords();
+
 // A modal frame window that lists the records of one record folder and lets the user pick
 // one, delete several or edit one. The caller constructs it, runs it (Run) and then reads
 // ChosenRecordName: empty unless the user picked a record.
@@ -51,7 +61,7 @@ public:
     using DeleteQuestion = std::function<bool(QWidget* parent)>;
 
     RecordListWindow(std::u16string_view folderName, QString placementSubkey,
-                     std::vector<ColumnSpec> columns, QLocale locale);
+                     std::vector<ColumnSpec> columns, RecordWords words, QLocale locale);
     ~RecordListWindow() override;
 
     const std::u16string& ChosenRecordName() const { return chosenRecordName_; }
@@ -83,7 +93,7 @@ public:
     virtual void Select();
 
     // The question box the windows ask before deleting.
-    static bool AskToDelete(QWidget* parent);
+    static bool AskToDelete(QWidget* parent, const RecordWords& words);
 
 protected:
     // The texts of a record's row, one a column, the record name in the hidden column.
@@ -115,6 +125,7 @@ private:
     std::u16string folderName_;
     QString placementSubkey_;
     std::vector<ColumnSpec> columns_;
+    RecordWords words_;
     int recordNameColumn_ = -1;
     QLocale locale_;
     ListSortState sortState_;

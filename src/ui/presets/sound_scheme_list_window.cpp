@@ -21,7 +21,7 @@ std::vector<ColumnSpec> SchemeColumns() {
 
 SoundSchemeListWindow::SoundSchemeListWindow(QLocale locale)
     : RecordListWindow(kSoundSchemeFolder, QString::fromUtf16(kPlacementSubkey), SchemeColumns(),
-                       std::move(locale)) {}
+                       SchemeWords(), std::move(locale)) {}
 
 SoundSchemeListWindow::~SoundSchemeListWindow() { DestroyWindow(); }
 

@@ -19,7 +19,7 @@ namespace {
 constexpr int kProgressSteps = 1000;
 }  // namespace
 
-LibraryTask::LibraryTask(QtEventHost& uiQueue, Body body, std::function<void(int result)> done)
+LibraryTask::LibraryTask(QtEventHost& uiQueue, Body body, std::function<void(TaskResult result)> done)
     : LThread("library task"), uiQueue_(uiQueue), body_(std::move(body)), done_(std::move(done)) {}
 
 LibraryTask::~LibraryTask() { Stop(); }
@@ -42,7 +42,7 @@ void LibraryTask::SetProgress(double fraction) {
 }
 
 void LibraryTask::Run() {
-    const int result = body_(*this);
+    const TaskResult result = body_(*this);
     // Last of everything this step posts, so the window has seen it all when it closes.
     Post([this, result] { done_(result); });
 }
@@ -54,8 +54,8 @@ LibraryTaskDialog::LibraryTaskDialog(QString caption, QString firstLine, QString
 
 LibraryTaskDialog::~LibraryTaskDialog() { DestroyWindow(); }
 
-int LibraryTaskDialog::Run(QWidget* owner) {
-    result_ = 2;
+TaskResult LibraryTaskDialog::Run(QWidget* owner) {
+    result_ = TaskResult::kFailed;
     DoModal(owner);
     return result_;
 }
@@ -91,7 +91,7 @@ void LibraryTaskDialog::OnInitDialog() {
     column->addLayout(row);
 
     uiQueue_ = std::make_unique<QtEventHost>();
-    task_ = std::make_unique<LibraryTask>(*uiQueue_, body_, [this](int result) { Finished(result); });
+    task_ = std::make_unique<LibraryTask>(*uiQueue_, body_, [this](TaskResult result) { Finished(result); });
     task_->SetSinks(
         [this](const std::u16string& text, std::int32_t line) {
             if (line >= 0 && line < 2 && lines_[line]) lines_[line]->setText(QString::fromStdU16String(text));
@@ -125,14 +125,14 @@ bool LibraryTaskDialog::CanClose() {
     return true;
 }
 
-void LibraryTaskDialog::Finished(int result) {
+void LibraryTaskDialog::Finished(TaskResult result) {
     running_ = false;
     result_ = result;
     task_->Stop();  // Run has returned: this only joins
-    EndDialog(result == 0 ? kIdOk : kIdCancel);
+    EndDialog(result == TaskResult::kOk ? kIdOk : kIdCancel);
 }
 
-int RunLibraryTask(QWidget* owner, const QString& caption, const QString& firstLine,
+TaskResult RunLibraryTask(QWidget* owner, const QString& caption, const QString& firstLine,
                    const QString& secondLine, LibraryTask::Body body) {
     LibraryTaskDialog dialog(caption, firstLine, secondLine, std::move(body));
     return dialog.Run(owner);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/thread.h"
+#include "net/task_result.h"
 #include "ui/framework/l_dialog.h"
 
 class QLabel;
@@ -24,11 +25,11 @@ class QtEventHost;
 // makes IsStopRequested true without waiting for the step.
 class LibraryTask : public LThread {
 public:
-    using Body = std::function<int(LibraryTask& task)>;
+    using Body = std::function<TaskResult(LibraryTask& task)>;
     using StatusSink = std::function<void(const std::u16string& text, std::int32_t line)>;
     using ProgressSink = std::function<void(double fraction)>;
 
-    LibraryTask(QtEventHost& uiQueue, Body body, std::function<void(int result)> done);
+    LibraryTask(QtEventHost& uiQueue, Body body, std::function<void(TaskResult result)> done);
     ~LibraryTask() override;
 
     void Cancel() { cancelled_ = true; }
@@ -48,7 +49,7 @@ private:
 
     QtEventHost& uiQueue_;
     Body body_;
-    std::function<void(int result)> done_;
+    std::function<void(TaskResult result)> done_;
     StatusSink status_;
     ProgressSink progress_;
     std::atomic<bool> cancelled_{false};
@@ -65,8 +66,8 @@ public:
                       LibraryTask::Body body);
     ~LibraryTaskDialog() override;
 
-    // Runs the step modally over owner; its result (0, 1 cancelled, 2 failed).
-    int Run(QWidget* owner);
+    // Runs the step modally over owner; its result.
+    TaskResult Run(QWidget* owner);
 
     // For tests: the Cancel button.
     QPushButton* CancelButton() const { return cancel_; }
@@ -77,7 +78,7 @@ public:
     bool CanClose() override;
 
 private:
-    void Finished(int result);
+    void Finished(TaskResult result);
 
     QString caption_;
     QString firstLine_;
@@ -89,11 +90,11 @@ private:
     QPointer<QProgressBar> bar_;
     QPointer<QPushButton> cancel_;
     bool running_ = false;
-    int result_ = 2;
+    TaskResult result_ = TaskResult::kFailed;
 };
 
 // One step in its progress window.
-int RunLibraryTask(QWidget* owner, const QString& caption, const QString& firstLine,
+TaskResult RunLibraryTask(QWidget* owner, const QString& caption, const QString& firstLine,
                    const QString& secondLine, LibraryTask::Body body);
 
 }  // namespace tactivo

@@ -39,24 +39,14 @@ constexpr int kMinimumHeightDlu = 180;
 // Where a tree item keeps its folder path below the library's root.
 constexpr int kFolderPathRole = Qt::UserRole;
 
-// For the steps that fetch nothing (a cached sound): they run at once on the UI thread.
-class ImmediateTask : public LThread {
-public:
-    ImmediateTask() : LThread("library step") {}
-    ~ImmediateTask() override { Stop(); }
-
-protected:
-    void Run() override {}
-};
-
-// A fetch whose file is cached runs at once; any other runs in a progress window whose Cancel
-// stops it. Fetched carries the task's status as `result`.
+// A fetch whose file is cached runs at once, with nothing to cancel; any other runs in a
+// progress window whose Cancel stops it. Fetched carries the task's result as `result`.
 template <typename Fetched, typename Fetch>
 Fetched FetchCachedOrInProgressWindow(bool cached, QWidget* owner, const QString& caption,
                                       const QString& file, const Fetch& fetch) {
     if (cached) {
-        ImmediateTask task;
-        return fetch(task);
+        TaskControl immediate;
+        return fetch(immediate);
     }
     Fetched fetched;
     RunLibraryTask(owner, caption, QtText(kDownloadingStatus), file, [&fetched, &fetch](LibraryTask& task) {
@@ -85,6 +75,10 @@ QString FormatPlayTime(std::int32_t milliseconds) {
 }
 
 bool SoundLibraryDialog::PreviewKeys::OnKeyDown(KeyCode key) {
+    if (key == vk::kF5) {
+        dialog_.SendCommand(kRefresh);
+        return true;
+    }
     if (key != vk::kSpace) return false;
     dialog_.SendCommand(kPlay);
     return true;
@@ -257,10 +251,10 @@ void SoundLibraryDialog::Open() {
     auto* root = new QTreeWidgetItem(tree_.data(), QStringList(QStringLiteral("Sounds")));
     root->setData(0, kFolderPathRole, QString());
     tree_->setCurrentItem(root);
-    const int result = LoadLibraryFolder(u"", root);
+    const TaskResult result = LoadLibraryFolder(u"", root);
     root->setExpanded(true);
     opening_ = false;
-    if (result != 0) {
+    if (result != TaskResult::kOk) {
         opened_ = true;
         SendCommand(kIdCancel);
         return;
@@ -284,14 +278,15 @@ void SoundLibraryDialog::Open() {
     UpdateControls();
 }
 
-int SoundLibraryDialog::LoadLibraryFolder(const std::u16string& folder, QTreeWidgetItem* parent) {
+TaskResult SoundLibraryDialog::LoadLibraryFolder(const std::u16string& folder, QTreeWidgetItem* parent,
+                                                 LoadMode mode) {
     // The worker keeps its findings; they are shown once it has ended, also after a Cancel
     // (as far as the walk got).
     LibraryFolderContents contents;
     const SoundLibrary& library = library_;
-    const int result = RunLibraryTask(Window(), QtText(kLoadingSoundsCaption), QtText(kConnectingStatus),
-                                      QString(), [&library, &folder, &contents](LibraryTask& task) {
-                                          return library.LoadLibraryFolder(task, folder, contents);
+    const TaskResult result = RunLibraryTask(Window(), QtText(kLoadingSoundsCaption), QtText(kConnectingStatus),
+                                      QString(), [&library, &folder, &contents, mode](LibraryTask& task) {
+                                          return library.LoadLibraryFolder(task, folder, contents, mode);
                                       });
     if (!tree_) return result;
     for (const LibraryFolderContents::Folder& found : contents.folders) {
@@ -299,9 +294,21 @@ int SoundLibraryDialog::LoadLibraryFolder(const std::u16string& folder, QTreeWid
     }
     for (const LibrarySound& sound : contents.sounds) AddSoundRow(parent, sound);
     if (contents.connectionFailed) Report(kConnectionFailureTitle, kConnectionFailureText);
+    if (!contents.failure.empty()) Report(kDownloadErrorTitle, contents.failure);
     list_->viewport()->update();
     UpdateControls();
     return result;
+}
+
+void SoundLibraryDialog::Refresh() {
+    QTreeWidgetItem* item = tree_ ? tree_->currentItem() : nullptr;
+    if (!item || !browsing_) return;
+    const std::u16string folder = CoreText(item->data(0, kFolderPathRole).toString());
+    // What the fresh index lists replaces what the old one did; the cache keeps the sounds.
+    ClearList();
+    qDeleteAll(item->takeChildren());
+    LoadLibraryFolder(folder, item, LoadMode::kFetchAgain);
+    item->setExpanded(true);
 }
 
 void SoundLibraryDialog::AddFolderItem(QTreeWidgetItem* parent, const std::u16string& name,
@@ -375,8 +382,8 @@ void SoundLibraryDialog::Preview() {
     const SoundLibrary& library = library_;
     const PreviewFile preview = FetchCachedOrInProgressWindow<PreviewFile>(
         cached, Window(), QtText(kDownloadingFileCaption), file,
-        [&library, &folder, &name](LThread& task) { return library.FetchPreview(task, folder, name); });
-    if (preview.result != 0) return;
+        [&library, &folder, &name](TaskControl& task) { return library.FetchPreview(task, folder, name); });
+    if (preview.result != TaskResult::kOk) return;
     status_->setText(QtText(name));
     if (PlayPreview(player_, preview.mp3)) play_->setChecked(true);
 }
@@ -394,9 +401,9 @@ void SoundLibraryDialog::Download() {
     const SoundLibrary& library = library_;
     const SoundDownload download = FetchCachedOrInProgressWindow<SoundDownload>(
         library_.IsDownloaded(folder, name), Window(), QtText(kDownloadingCaption), QtText(name),
-        [&library, &folder, &name](LThread& task) { return library.DownloadSound(task, folder, name); });
-    if (download.result == 1) return;
-    if (download.result != 0) {
+        [&library, &folder, &name](TaskControl& task) { return library.DownloadSound(task, folder, name); });
+    if (download.result == TaskResult::kCancelled) return;
+    if (download.result != TaskResult::kOk) {
         Report(kDownloadErrorTitle, kDownloadErrorText);
         return;
     }
@@ -409,7 +416,10 @@ void SoundLibraryDialog::ShowListMenu(const QPoint& position) {
     QMenu menu(list_);
     QAction* download = menu.addAction(QStringLiteral("Download"));
     download->setEnabled(!list_->selectedItems().isEmpty());
-    if (menu.exec(list_->viewport()->mapToGlobal(position)) == download) SendCommand(kDownload);
+    QAction* refresh = menu.addAction(QStringLiteral("Refresh\tF5"));
+    QAction* chosen = menu.exec(list_->viewport()->mapToGlobal(position));
+    if (chosen == download) SendCommand(kDownload);
+    if (chosen == refresh) SendCommand(kRefresh);
 }
 
 void SoundLibraryDialog::Report(std::u16string_view title, std::u16string_view text) {
@@ -434,6 +444,7 @@ void SoundLibraryDialog::OnCommand(int id, int) {
             break;
         case kStop: StopPreview(); break;
         case kDownload: Download(); break;
+        case kRefresh: Refresh(); break;
         default: break;
     }
 }

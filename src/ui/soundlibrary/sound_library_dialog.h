@@ -40,6 +40,7 @@ inline constexpr int kStatusText = 117;
 inline constexpr int kLevelMeter = 118;
 // Posted once the window exists: the first load.
 inline constexpr int kOpen = 1100;
+inline constexpr int kRefresh = 1101;  // fetches the current folder's index again
 }  // namespace soundlibrary
 
 // The window's state and placement between runs.
@@ -85,7 +86,10 @@ public:
     void SetMessageReport(MessageReport report) { messageReport_ = std::move(report); }
 
     // The folder walk into the tree below parent and into the list, in its progress window.
-    int LoadLibraryFolder(const std::u16string& folder, QTreeWidgetItem* parent);
+    TaskResult LoadLibraryFolder(const std::u16string& folder, QTreeWidgetItem* parent,
+                                 LoadMode mode = LoadMode::kUseCache);
+    // The current folder's index fetched again, its folders and sounds listed anew.
+    void Refresh();
     // The list shows the folder's sounds (fetched unless its index is cached).
     void SelectFolderItem(QTreeWidgetItem* item);
     void Preview();
@@ -125,7 +129,7 @@ private:
         std::u16string folder;
     };
 
-    // Space plays the selected sound.
+    // Space plays the selected sound; F5 refreshes the folder.
     class PreviewKeys : public LKeyHandler {
     public:
         explicit PreviewKeys(SoundLibraryDialog& dialog) : dialog_(dialog) {}

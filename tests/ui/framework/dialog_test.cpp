@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "ui/framework/balloon_tip.h"
 #include "ui/framework/command_bridge.h"
 #include "ui/framework/l_dialog.h"
 #include "ui/framework/window_message.h"
@@ -178,6 +179,37 @@ TEST(Dialog, BalloonTipClosesAtTheNextKey) {
     QCoreApplication::processEvents();  // the tip watches from the next event on
     QTest::keyClick(field, Qt::Key_A);
     EXPECT_FALSE(dialog.IsBalloonTipShown());
+}
+
+// Without a compositor the window's clear corners would show black: the window is cut to the
+// bubble and its pointer.
+TEST(BalloonTip, IsCutToTheBubbleAndItsPointer) {
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    field->setGeometry(40, 40, 160, 22);
+    window.resize(320, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* tip = new LBalloonTip(field, QStringLiteral("Please enter a name"));
+    tip->show();
+    ASSERT_FALSE(tip->SeeThrough());  // the test platform does not composite
+    const QRegion shape = tip->mask();
+    const int w = tip->width();
+    const int h = tip->height();
+    const int pointerX = tip->mapFromGlobal(tip->Anchor()).x();
+    const std::pair<QPoint, bool> cases[] = {
+        {{w / 2, h / 2 + 5}, true},   // the text
+        {{2, h / 2 + 5}, true},       // inside the left edge
+        {{pointerX, 4}, true},        // the pointer
+        {{0, 0}, false},              // beside the pointer
+        {{w - 3, 3}, false},
+        {{0, h - 1}, false},          // the rounded corners
+        {{w - 1, h - 1}, false},
+    };
+    for (const auto& [point, inside] : cases) {
+        EXPECT_EQ(shape.contains(point), inside) << point.x() << "," << point.y() << " of " << w << "x" << h;
+    }
+    tip->Dismiss();
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,6 +9,8 @@
 #include "settings/settings_store.h"
 #include "ui/framework/help_topic.h"
 #include "ui/framework/recording_frame.h"
+#include "ui/framework/url_opener.h"
+#include "ui/presets/modal_driver.h"
 
 namespace tactivo {
 namespace {
@@ -68,6 +73,34 @@ TEST_F(HelpTopic, TheLocalPageIsOpenedAndCountedToo) {
     EXPECT_TRUE(pages.urls[0].isLocalFile());
     EXPECT_EQ(pages.urls[0].fileName().toStdString(), "soundscheme.html");
     EXPECT_EQ(ReadSettingInt(u"Software", u"HelpOpens", 0), opensBefore + 1);
+}
+
+struct UnopenedCase {
+    const char* name;
+    std::function<bool()> open;
+    std::string shown;  // in the box and on the clipboard
+};
+
+TEST_F(HelpTopic, WithoutABrowserThePagesPathOrAddressIsShownAndCopied) {
+    const UnopenedCase cases[] = {
+        {"help", [] { return OpenHelpTopic(u"sound"); }, (kBuildManual / "sound.html").string()},
+        {"web link", [] { return OpenUrl(QUrl(QStringLiteral("https://www.example.org/tactivo/"))); },
+         "https://www.example.org/tactivo/"},
+    };
+    for (const UnopenedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::UrlRecorder none(false);
+        QApplication::clipboard()->clear();
+        test::QuestionSeen seen;
+        test::AnswerQuestion(QStringLiteral("OK"), seen);
+        EXPECT_FALSE(c.open());
+        ASSERT_EQ(none.urls.size(), 1u);
+        ASSERT_TRUE(seen.shown);
+        EXPECT_EQ(seen.title, QStringLiteral("No Web Browser"));
+        EXPECT_TRUE(seen.text.contains(QString::fromStdString(c.shown))) << seen.text.toStdString();
+        EXPECT_TRUE(seen.text.contains(QStringLiteral("copied to the clipboard"))) << seen.text.toStdString();
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.shown);
+    }
 }
 
 }  // namespace

@@ -40,13 +40,14 @@ public:
     }
 };
 
-// Collects the pages the program would open, for the life of the object.
+// Collects the pages the program would open, for the life of the object; with
+// browserStarts false it stands for a machine where no browser starts.
 class UrlRecorder {
 public:
-    UrlRecorder() {
-        previous_ = SetUrlOpener([this](const QUrl& url) {
+    explicit UrlRecorder(bool browserStarts = true) {
+        previous_ = SetUrlOpener([this, browserStarts](const QUrl& url) {
             urls.push_back(url);
-            return true;
+            return browserStarts;
         });
     }
     ~UrlRecorder() { SetUrlOpener(std::move(previous_)); }

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -19,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include "audio/fake_wave_out.h"
+#include "audio/silent_wave_out.h"
+#include "audio/sound_out_setting.h"
 #include "base/product_version.h"
 #include "engine/metronome_engine.h"
 #include "settings/data_folder.h"
@@ -32,6 +36,8 @@
 #include "ui/frontpanel/tempo_panel.h"
 #include "ui/frontpanel/up_down_control.h"
 #include "ui/frontpanel/volume_control.h"
+#include "ui/options/options_sheet.h"
+#include "ui/presets/modal_driver.h"
 
 namespace tactivo {
 namespace {
@@ -91,6 +97,33 @@ TEST_F(FrontPanel, TheWindowCommandsAreEnabled) {
     Open();
     for (int command : {kSave, kLoad, kSounds, kOptions, kSoundLibrary})
         EXPECT_TRUE(CommandEnabled(command)) << command;
+}
+
+TEST_F(FrontPanel, AnimateBeatBallIsOnAtFirstAndTheChoiceIsKept) {
+    const auto animateItem = [this]() -> QAction* {
+        for (QAction* action : window->Window()->findChildren<QAction*>()) {
+            if (ActionCommand(*action) == kAnimateBeatBall) return action;
+        }
+        return nullptr;
+    };
+    Open();
+    QAction* item = animateItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(window->Beat()->Motion(), BallMotion::kSwing);
+
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(window->Beat()->Motion(), BallMotion::kStill);
+
+    window.reset();
+    Open();
+    EXPECT_FALSE(animateItem()->isChecked()) << "kept for the next start";
+    EXPECT_EQ(window->Beat()->Motion(), BallMotion::kStill);
+    animateItem()->trigger();
+    EXPECT_TRUE(animateItem()->isChecked());
+    EXPECT_EQ(window->Beat()->Motion(), BallMotion::kSwing);
 }
 
 TEST_F(FrontPanel, SpaceInTheTempoBoxTogglesPlaybackWithoutTypingASpace) {
@@ -164,6 +197,57 @@ TEST_F(FrontPanel, TypingASmallNumberIsLeftAloneWhileTheEngineClamps) {
     loop.Advance(200);
     EXPECT_EQ(engine->GetTempo(), 50);
     EXPECT_EQ(window->TempoBox()->text(), "50");
+}
+
+struct LeftBoxCase {
+    const char* typed;
+    const char* shown;  // once the focus has left the box
+    int tempo;
+};
+
+class TempoBoxLeft : public FrontPanel, public testing::WithParamInterface<LeftBoxCase> {};
+
+TEST_P(TempoBoxLeft, ShowsTheTempoInForce) {
+    const LeftBoxCase& c = GetParam();
+    Open();
+    window->Window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->Window()));
+    window->TempoBox()->setFocus();
+    ASSERT_TRUE(window->TempoBox()->hasFocus());
+    window->TempoBox()->clear();
+    Type(QString::fromUtf8(c.typed));
+    window->MeasureList()->setFocus();
+    EXPECT_EQ(window->TempoBox()->text().toStdString(), c.shown);
+    loop.Advance(200);
+    EXPECT_EQ(engine->GetTempo(), c.tempo);
+    EXPECT_EQ(window->TempoBox()->text().toStdString(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, TempoBoxLeft,
+                         testing::Values(LeftBoxCase{"5", "10", 10}, LeftBoxCase{"0", "10", 10},
+                                         LeftBoxCase{"", "92", 92}, LeftBoxCase{"50", "50", 50},
+                                         LeftBoxCase{"2800", "280", 280}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(FrontPanel, AltAndTheUnderlinedLetterOpensEachMenu) {
+    Open();
+    window->Window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->Window()));
+    auto* bar = window->Window()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    const std::pair<Qt::Key, const char*> cases[] = {
+        {Qt::Key_F, "&File"}, {Qt::Key_T, "&Tools"}, {Qt::Key_H, "&Help"}};
+    for (const auto& [key, title] : cases) {
+        SCOPED_TRACE(title);
+        QTest::keyClick(window->TempoBox(), key, Qt::AltModifier);
+        QMenu* open = nullptr;
+        for (QAction* menu : bar->actions()) {
+            if (menu->menu() && menu->menu()->isVisible()) open = menu->menu();
+        }
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->menuAction()->text().toStdString(), title);
+        open->close();
+    }
 }
 
 TEST_F(FrontPanel, OutOfRangeTempoIsCorrectedInTheBox) {
@@ -272,21 +356,30 @@ TEST_F(FrontPanel, EssentialFileMessageOpensInTheMiddleOfTheScreen) {
     EXPECT_NEAR(shownAt.center().y(), screen.center().y(), 2);
 }
 
-TEST_F(FrontPanel, DeviceThatCannotOpenIsNamedOnTheStatusLineAndPlayStaysStopped) {
+TEST_F(FrontPanel, DeviceThatCannotOpenIsExplainedInABoxAndPlayStaysStopped) {
     FakeWaveOutLayer layer({"USB Headset"});
     ScopedWaveOutLayer scoped(layer);
     Open();
     WriteSettingText(u"Settings", u"SoundOutDevice", u"[MME] USB Headset");
     layer.SetAcceptedModes(false, false);
-    const QString problem =
-        QStringLiteral("Cannot open the sound output device \"USB Headset\"; choose another under Options");
 
-    window->SendCommand(kPlayStop);
-    EXPECT_FALSE(engine->IsPlaying());
-    EXPECT_FALSE(window->IsShowingPlaying());
-    EXPECT_EQ(window->StatusText(), problem);
-    window->SendCommand(kPlay);
-    EXPECT_EQ(window->StatusText(), problem);
+    for (const int command : {kPlayStop, kPlay}) {
+        test::QuestionSeen seen;
+        test::AnswerQuestion(QStringLiteral("Cancel"), seen);
+        window->SendCommand(command);
+        ASSERT_TRUE(seen.shown) << command;
+        EXPECT_EQ(seen.text, QStringLiteral("Cannot open the sound output device \"USB Headset\".\n\n"
+                                            "Choose another device under Options, or use Silent Output: it "
+                                            "plays no sound, but the beat display runs."));
+        seen.buttons.sort();  // in the order of the platform's button layout
+        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Options..."),
+                                             QStringLiteral("Use Silent Output")}));
+        EXPECT_EQ(seen.defaultButton, QStringLiteral("Options..."));
+        EXPECT_FALSE(engine->IsPlaying());
+        EXPECT_FALSE(window->IsShowingPlaying());
+        EXPECT_EQ(window->StatusText(), QStringLiteral("Sound output \"USB Headset\" cannot be opened"));
+    }
+    EXPECT_EQ(ReadSetting(kSoundOutDeviceSetting), u"[MME] USB Headset");
 
     // Once a start works the line goes back to its own texts.
     layer.SetAcceptedModes(true, true);
@@ -295,6 +388,78 @@ TEST_F(FrontPanel, DeviceThatCannotOpenIsNamedOnTheStatusLineAndPlayStaysStopped
     EXPECT_TRUE(engine->IsPlaying());
     EXPECT_TRUE(window->StatusTexts().contains(window->StatusText())) << window->StatusText().toStdString();
     window->SendCommand(kPlayStop);
+}
+
+// A machine without sound hardware: the default device does not open.
+TEST_F(FrontPanel, UseSilentOutputInTheBoxStoresItAndPlays) {
+    SilentOutputLayer noDefault;
+    ScopedWaveOutLayer scoped(noDefault);
+    Open();
+    WriteSettingText(u"Settings", u"SoundOutDevice", u"");
+    test::QuestionSeen seen;
+    test::AnswerQuestion(QStringLiteral("Use Silent Output"), seen);
+    QTest::keyClick(window->TempoBox(), Qt::Key_Space);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.text.startsWith(QStringLiteral("Cannot open the sound output device \"Default Playback Device\".")))
+        << seen.text.toStdString();
+    LetThePlayerReport();
+    EXPECT_TRUE(engine->IsPlaying());
+    EXPECT_TRUE(window->IsShowingPlaying());
+    EXPECT_EQ(ReadSetting(kSoundOutDeviceSetting), u"[MME] Silent Output");
+    window->SendCommand(kPlayStop);
+}
+
+TEST_F(FrontPanel, OptionsInTheOutputBoxOpensTheGeneralPage) {
+    SilentOutputLayer noDefault;
+    ScopedWaveOutLayer scoped(noDefault);
+    Open();
+    WriteSettingText(u"Settings", u"SoundOutDevice", u"");
+    int page = -1;
+    test::WhenModal<QMessageBox>([&](QMessageBox& box) {
+        test::WhenModal<QDialog>([&](QDialog& modal) {
+            auto* sheet = dynamic_cast<OptionsSheet*>(LDialog::FromWidget(&modal));
+            if (!sheet) return modal.reject();
+            page = sheet->CurrentPage();
+            sheet->SendCommand(kIdCancel);
+        });
+        for (QAbstractButton* button : box.buttons()) {
+            if (button->text() == QStringLiteral("Options...")) button->click();
+        }
+    });
+    window->SendCommand(kPlayStop);
+    EXPECT_EQ(page, OptionsSheet::kGeneralPage);
+    EXPECT_FALSE(engine->IsPlaying());
+}
+
+TEST_F(FrontPanel, AnOutputThatGoesStopsPlayWithItsReasonOnTheStatusLine) {
+    FakeWaveOutLayer layer({"Studio"});
+    ScopedWaveOutLayer scoped(layer);
+    Open();
+    WriteSettingText(u"Settings", u"SoundOutDevice", u"[MME] Studio");
+    window->SendCommand(kPlayStop);
+    LetThePlayerReport();
+    ASSERT_TRUE(engine->IsPlaying());
+    layer.SetUnderruns(3);
+    layer.SetFailure("the JACK server stopped or dropped the client");
+    // The player looks again as buffers come back, and stops.
+    for (int step = 0; step < 100 && engine->IsPlaying(); ++step) {
+        layer.CompleteAll();
+        LetThePlayerReport();
+    }
+    ASSERT_FALSE(engine->IsPlaying());
+    EXPECT_FALSE(window->IsShowingPlaying());
+    const QString problem = QStringLiteral(
+        "Playback stopped: the JACK server stopped or dropped the client; press Play once it is back");
+    EXPECT_EQ(window->StatusText(), problem);
+
+    // A playback that only ran short of sound tells how often, once it ends.
+    layer.SetFailure("");
+    window->SendCommand(kPlayStop);
+    LetThePlayerReport();
+    ASSERT_TRUE(engine->IsPlaying());
+    window->SendCommand(kPlayStop);
+    EXPECT_EQ(window->StatusText().toStdString(),
+              "3 underruns: the sound output played silence in the last playback");
 }
 
 TEST_F(FrontPanel, SpinButtonStepsTheTempo) {

@@ -119,9 +119,6 @@ TEST_F(LevelEdit, AClickWithoutMovingSetsTheLevelOnRelease) {
 }
 
 TEST_F(LevelEdit, LeavingTheThumbWithoutAButtonReleasesIt) {
-    // Start off the thumb: a move to where the pointer already is (an earlier test may have
-    // left it there) delivers no event.
-    QTest::mouseMove(&edit, QPoint(edit.width() - 3, 10));
     QTest::mouseMove(&edit, edit.ThumbRect().center());
     EXPECT_TRUE(edit.HasCapture());
     EXPECT_EQ(edit.cursor().shape(), Qt::PointingHandCursor);

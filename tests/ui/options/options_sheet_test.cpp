@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDialog>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -39,18 +40,22 @@ TEST_F(OptionsSheetTest, OpensOnTheAskedPageAndMakesOnlyThatOne) {
     struct Case {
         OptionsSheet::PageIndex start;
         const char* tab;
-    } cases[] = {{OptionsSheet::kGeneralPage, "General"}, {OptionsSheet::kSoundPage, "Sound"}};
+    } cases[] = {{OptionsSheet::kGeneralPage, "General"},
+                 {OptionsSheet::kSoundPage, "Sound"},
+                 {OptionsSheet::kStudioPage, "Studio"}};
     for (const Case& c : cases) {
         OptionsSheet sheet(*engine, c.start);
         Run(sheet, [&](OptionsSheet& s) {
             EXPECT_EQ(s.Window()->windowTitle().toStdString(), "Tactivo Options");
-            ASSERT_EQ(s.Tabs()->count(), 2);
+            ASSERT_EQ(s.Tabs()->count(), 3);
             EXPECT_EQ(s.Tabs()->tabText(0).toStdString(), "General");
             EXPECT_EQ(s.Tabs()->tabText(1).toStdString(), "Sound");
+            EXPECT_EQ(s.Tabs()->tabText(2).toStdString(), "Studio");
             EXPECT_EQ(s.Tabs()->tabText(s.Tabs()->currentIndex()).toStdString(), c.tab);
             EXPECT_EQ(s.CurrentPage(), c.start);
             EXPECT_EQ(s.General().Window() != nullptr, c.start == OptionsSheet::kGeneralPage);
             EXPECT_EQ(s.Sound().Window() != nullptr, c.start == OptionsSheet::kSoundPage);
+            EXPECT_EQ(s.Studio().Window() != nullptr, c.start == OptionsSheet::kStudioPage);
             // OK, Cancel and Help, and no Apply.
             std::set<std::string> texts;
             for (QAbstractButton* button : s.Window()->findChild<QDialogButtonBox*>()->buttons())
@@ -68,11 +73,14 @@ TEST_F(OptionsSheetTest, HelpOpensThePageInFront) {
         Press(s, kIdHelp);
         s.ShowPage(OptionsSheet::kSoundPage);
         Press(s, kIdHelp);
+        s.ShowPage(OptionsSheet::kStudioPage);
+        Press(s, kIdHelp);
         Press(s, kIdCancel);
     });
-    ASSERT_EQ(urls.urls.size(), 2u);
+    ASSERT_EQ(urls.urls.size(), 3u);
     EXPECT_TRUE(urls.urls[0].toString().contains("general")) << urls.urls[0].toString().toStdString();
     EXPECT_TRUE(urls.urls[1].toString().contains("sound")) << urls.urls[1].toString().toStdString();
+    EXPECT_TRUE(urls.urls[2].toString().contains("studio")) << urls.urls[2].toString().toStdString();
 }
 
 TEST_F(OptionsSheetTest, EscapeInAPageCancelsTheSheetAndEnterPressesOk) {
@@ -123,6 +131,27 @@ TEST_F(OptionsSheetTest, OkStoresTheChosenDeviceInItsSettingForm) {
         });
         EXPECT_EQ(Stored(u"Settings", u"SoundOutDevice"), c.stored);
     }
+}
+
+TEST_F(OptionsSheetTest, AJackServerIsListedAndStoredUnderItsOwnTag) {
+    layer.SetDeviceNames({"Speakers", "[JACK] default", "USB Headset"});
+    layer.RefreshDevices();
+    WriteSettingText(u"Settings", u"SoundOutDevice", u"[JACK] default");
+    OptionsSheet sheet(*engine, OptionsSheet::kGeneralPage);
+    Run(sheet, [&](OptionsSheet& s) {
+        QComboBox* list = s.General().DeviceList();
+        ASSERT_EQ(list->count(), 4);
+        EXPECT_EQ(list->currentText().toStdString(), "[JACK] default");
+        list->setCurrentIndex(1);
+        Press(s, kIdOk);
+    });
+    EXPECT_EQ(Stored(u"Settings", u"SoundOutDevice"), "[MME] Speakers");
+    OptionsSheet again(*engine, OptionsSheet::kGeneralPage);
+    Run(again, [&](OptionsSheet& s) {
+        s.General().DeviceList()->setCurrentIndex(2);
+        Press(s, kIdOk);
+    });
+    EXPECT_EQ(Stored(u"Settings", u"SoundOutDevice"), "[JACK] default");
 }
 
 TEST_F(OptionsSheetTest, DeviceGoneBeforeOkIsStoredEmptyAndCancelStoresNoDevice) {
@@ -218,6 +247,34 @@ TEST_F(OptionsSheetTest, LevelsTypedAreStoredByOkOnlyAndEachInItsOwnValue) {
 }
 
 // Companion editor.
+
+// The Studio page.
+
+TEST_F(OptionsSheetTest, StudioPageShowsTheStoredChoicesAndOkStoresWhatIsShown) {
+    WriteSettingText(u"Settings", u"JackConnect", u"none");
+    WriteSettingText(u"Settings", u"ResampleSounds", u"1");
+    OptionsSheet sheet(*engine, OptionsSheet::kStudioPage);
+    Run(sheet, [&](OptionsSheet& s) {
+        StudioPage& studio = s.Studio();
+        EXPECT_EQ(studio.ClientName()->text().toStdString(), "tactivo");
+        EXPECT_EQ(studio.Connections()->text().toStdString(), "none");
+        EXPECT_TRUE(studio.Resample()->isChecked());
+        studio.ClientName()->setText(QStringLiteral(" click "));
+        studio.Connections()->setText(QStringLiteral("ardour:Click/audio_in 1"));
+        studio.Resample()->setChecked(false);
+        Press(s, kIdOk);
+    });
+    EXPECT_EQ(Stored(u"Settings", u"JackClientName"), "click");
+    EXPECT_EQ(Stored(u"Settings", u"JackConnect"), "ardour:Click/audio_in 1");
+    EXPECT_EQ(Stored(u"Settings", u"ResampleSounds"), "0");
+
+    OptionsSheet cancelled(*engine, OptionsSheet::kStudioPage);
+    Run(cancelled, [&](OptionsSheet& s) {
+        s.Studio().Resample()->setChecked(true);
+        Press(s, kIdCancel);
+    });
+    EXPECT_EQ(Stored(u"Settings", u"ResampleSounds"), "0");
+}
 
 TEST_F(OptionsSheetTest, SonaroLinkOpensItsPageFromTheLinksSettings) {
     WriteSettingText(u"Links", u"SonaroPage", u"https://sonaro.example/home");

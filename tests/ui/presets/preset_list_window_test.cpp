@@ -117,25 +117,41 @@ TEST_F(PresetList, CommandStatesFollowTheSelectionInMenuAndToolbar) {
     });
 }
 
-TEST_F(PresetList, MenuAndToolbarNameTheirKeys) {
-    PresetListWindow window;
-    Run(window, [&] {
-        QStringList items;
-        QAction* preset = window.GetMenu()->actions().first();
-        EXPECT_EQ(preset->text(), QStringLiteral("&Preset"));
-        for (QAction* item : preset->menu()->actions()) items << item->text();
-        EXPECT_EQ(items, (QStringList{QStringLiteral("&Select Preset\tEnter"),
-                                      QStringLiteral("&Delete\tDelete"),
-                                      QStringLiteral("&Edit...\tAlt+Enter"), QString(),
-                                      QStringLiteral("Close")}));
-        QStringList tips;
-        for (const int command : {kSelect, kDelete, kEdit}) {
-            tips << window.Toolbar()->ButtonFor(command)->toolTip();
-        }
-        EXPECT_EQ(tips, (QStringList{QStringLiteral("Select this preset (Enter)"),
-                                     QStringLiteral("Delete selected preset(s) (Delete)"),
-                                     QStringLiteral("Edit selected preset (Alt+Enter)")}));
-    });
+// Each list names its own kind of record.
+struct WordsCase {
+    const char* menu;
+    const char* select;
+    const char* one;
+};
+
+TEST_F(PresetList, MenuAndToolbarNameTheirRecordsAndKeys) {
+    PresetListWindow presets;
+    SoundSchemeListWindow schemes;
+    const std::pair<RecordListWindow*, WordsCase> cases[] = {
+        {&presets, {"&Preset", "&Select Preset", "preset"}},
+        {&schemes, {"&Scheme", "&Select Scheme", "scheme"}},
+    };
+    for (const auto& [window, words] : cases) {
+        Run(*window, [&] {
+            SCOPED_TRACE(words.one);
+            QStringList items;
+            QAction* records = window->GetMenu()->actions().first();
+            EXPECT_EQ(records->text(), QString::fromUtf8(words.menu));
+            for (QAction* item : records->menu()->actions()) items << item->text();
+            EXPECT_EQ(items, (QStringList{QString::fromUtf8(words.select) + QStringLiteral("\tEnter"),
+                                          QStringLiteral("&Delete\tDelete"),
+                                          QStringLiteral("&Edit...\tAlt+Enter"), QString(),
+                                          QStringLiteral("Close")}));
+            QStringList tips;
+            for (const int command : {kSelect, kDelete, kEdit}) {
+                tips << window->Toolbar()->ButtonFor(command)->toolTip();
+            }
+            const QString one = QString::fromUtf8(words.one);
+            EXPECT_EQ(tips, (QStringList{QStringLiteral("Select this %1 (Enter)").arg(one),
+                                         QStringLiteral("Delete selected %1(s) (Delete)").arg(one),
+                                         QStringLiteral("Edit selected %1 (Alt+Enter)").arg(one)}));
+        });
+    }
 }
 
 TEST_F(PresetList, TheContextMenuOpensOnlyWithASelection) {
@@ -428,12 +444,20 @@ TEST(DeleteQuestion, AsksWithDeleteAsTheDefaultAndOnlyDeleteSaysYes) {
     for (const QuestionCase& c : cases) {
         test::QuestionSeen seen;
         test::AnswerQuestion(QString::fromLatin1(c.answer), seen);
-        EXPECT_EQ(RecordListWindow::AskToDelete(nullptr), c.deletes) << c.answer;
+        EXPECT_EQ(RecordListWindow::AskToDelete(nullptr, PresetWords()), c.deletes) << c.answer;
         EXPECT_EQ(seen.title, QStringLiteral("Delete Presets"));
         EXPECT_EQ(seen.text, QStringLiteral("Are you sure you want to delete the selected preset(s)?"));
         EXPECT_EQ(seen.defaultButton, QStringLiteral("Delete"));
         EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("Delete"), QStringLiteral("Cancel")}));
     }
+}
+
+TEST(DeleteQuestion, TheSchemeListAsksAboutSchemes) {
+    test::QuestionSeen seen;
+    test::AnswerQuestion(QStringLiteral("Cancel"), seen);
+    EXPECT_FALSE(RecordListWindow::AskToDelete(nullptr, SchemeWords()));
+    EXPECT_EQ(seen.title, QStringLiteral("Delete Sound Schemes"));
+    EXPECT_EQ(seen.text, QStringLiteral("Are you sure you want to delete the selected scheme(s)?"));
 }
 
 using SchemeList = ListWindowFixture;
@@ -476,8 +500,6 @@ TEST_F(SchemeList, ShowsTheSchemeNamesAndKeepsItsSortStateUnderNamesWithAColon) 
             EXPECT_EQ(Column(window, 1), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
             window.List()->header()->sectionClicked(0);
             EXPECT_EQ(Column(window, 0), (QStringList{QStringLiteral("Wood"), QStringLiteral("brass")}));
-            // The preset list's texts.
-            EXPECT_EQ(window.GetMenu()->actions().first()->text(), QStringLiteral("&Preset"));
         });
     }
     EXPECT_EQ(ReadSettingInt(u"Settings", u"SoundSchemeListWindow:", -1), 0);

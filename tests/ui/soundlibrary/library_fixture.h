@@ -23,13 +23,14 @@
 #include "support/file_text.h"
 #include "support/proxy_environment.h"
 #include "support/temp_dir.h"
+#include "support/wave_fixture.h"
 #include "ui/qt_event_host.h"
 #include "ui/soundlibrary/sound_library_dialog.h"
 
 namespace tactivo::test {
 
 inline constexpr std::uint8_t kTestScramble = 0x5A;
-inline const std::string kBellWav = "RIFF....WAVEfmt the bell";
+inline const std::string kBellWav = UsableWaveBytes();
 
 // A small library published on disk, a cache for it, a player on "Silent Output" and fresh
 // settings. Message boxes are collected instead of shown.

@@ -17,7 +17,7 @@ LibraryTaskDialog* ShownTaskDialog() {
 }
 
 TEST(LibraryTaskWindow, ShowsTheStepsReportsWhileItRunsAndReturnsItsResult) {
-    for (const int stepResult : {0, 2}) {
+    for (const TaskResult stepResult : {TaskResult::kOk, TaskResult::kFailed}) {
         LEvent seen;
         QObject owner;
         QStringList lines;
@@ -34,7 +34,7 @@ TEST(LibraryTaskWindow, ShowsTheStepsReportsWhileItRunsAndReturnsItsResult) {
                 bar = window.findChild<QProgressBar*>()->value();
                 seen.Set();
             });
-        const int result = RunLibraryTask(nullptr, QStringLiteral("Downloading.."), QStringLiteral("first"),
+        const TaskResult result = RunLibraryTask(nullptr, QStringLiteral("Downloading.."), QStringLiteral("first"),
                                           QString(), [&](LibraryTask& task) {
                                               task.SetProgress(0.25);
                                               task.SetStatusText(u"Downloading..", 0);
@@ -60,12 +60,12 @@ TEST(LibraryTaskWindow, CancelAsksTheStepToStopAndWaitsForIt) {
             // The window stays until the step has noticed.
             stillOpenAfterCancel = window.isVisible() && !cancel->isEnabled();
         });
-    const int result = RunLibraryTask(nullptr, QStringLiteral("Loading Sounds"), QString(), QString(),
+    const TaskResult result = RunLibraryTask(nullptr, QStringLiteral("Loading Sounds"), QString(), QString(),
                                       [](LibraryTask& task) {
                                           while (!task.IsStopRequested()) task.WaitForStop(10);
-                                          return 1;
+                                          return TaskResult::kCancelled;
                                       });
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result, TaskResult::kCancelled);
     EXPECT_TRUE(stillOpenAfterCancel);
 }
 

@@ -16,6 +16,7 @@
 #include "support/loopback_server.h"
 #include "support/static_file_server.h"
 #include "ui/framework/help_topic.h"
+#include "ui/framework/key_router.h"
 #include "ui/framework/url_opener.h"
 #include "ui/framework/virtual_keys.h"
 #include "ui/soundlibrary/level_meter.h"
@@ -194,9 +195,10 @@ TEST_F(LibraryWindow, TheListsMenuDownloadsOnlyWithARowSelected) {
             [&](QWidget& popup) {
                 auto* menu = qobject_cast<QMenu*>(&popup);
                 ASSERT_NE(menu, nullptr);
-                ASSERT_EQ(menu->actions().size(), 1);
+                ASSERT_EQ(menu->actions().size(), 2);
                 QAction* download = menu->actions().first();
                 EXPECT_EQ(download->text(), QStringLiteral("Download"));
+                EXPECT_TRUE(menu->actions().last()->isEnabled());
                 enabled = download->isEnabled();
                 if (!enabled) {
                     menu->close();
@@ -211,6 +213,25 @@ TEST_F(LibraryWindow, TheListsMenuDownloadsOnlyWithARowSelected) {
         EXPECT_EQ(dialog->ResultPath().empty(), !withRow);
         dialog->DestroyWindow();
     }
+}
+
+TEST_F(LibraryWindow, F5FetchesTheFoldersIndexAgainAndKeepsWhatWasDownloaded) {
+    Open();
+    SelectRow(0);
+    dialog->DownloadButton()->click();
+    ASSERT_EQ(Row(0).value(kDownloadedColumn), QStringLiteral("Downloaded"));
+    dialog->DestroyWindow();
+
+    Publish("music/classic/index.csv", "Bell,0:00.2,0.1,A,B\nGong,0:00.1,0.1,E,F\n");
+    Open();
+    // The cached index still lists what it did.
+    EXPECT_EQ(ListColumn(0), (QStringList{"Bell", "Chime"}));
+    KeyRouter::Install();
+    QTest::keyClick(dialog->SoundList(), Qt::Key_F5);
+    EXPECT_EQ(ListColumn(0), (QStringList{"Bell", "Gong"}));
+    EXPECT_EQ(Row(0).value(kDownloadedColumn), QStringLiteral("Downloaded"));
+    EXPECT_EQ(dialog->FolderTree()->currentItem(), TreeItem(QStringLiteral("music/classic")));
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(LibraryWindow, PreviewFetchesTheMp3OnceAndPlaysItUntilStopped) {
@@ -277,7 +298,7 @@ TEST_F(LibraryWindow, DownloadClosesTheModalWindowWithTheWavPath) {
         SelectRow(0);
         dialog->SendCommand(soundlibrary::kDownload);
     });
-    EXPECT_EQ(wav, cache / "music" / "classic" / "Bell.wav");
+    EXPECT_EQ(wav.parent_path(), cache / "music" / "classic");
     EXPECT_EQ(ReadFileText(wav), test::kBellWav);
     EXPECT_EQ(dialog->Window(), nullptr);
 }
@@ -298,11 +319,11 @@ TEST_F(LibraryWindow, ASoundMissingOnTheServerIsADownloadErrorLeavingNoFile) {
     EXPECT_NE(dialog->Window(), nullptr);
 }
 
-TEST_F(LibraryWindow, NoServerIsAConnectionFailureThatClosesTheWindow) {
+TEST_F(LibraryWindow, AMissingLibraryFolderIsNamedAndClosesTheWindowLeavingNoCacheFolder) {
     const fs::path wav = RunModal(u"file://" + Utf16FromPath(root / "nowhere"), [] {});
     EXPECT_TRUE(wav.empty());
-    EXPECT_EQ(messages, QStringList{"Connection Failure: Could not connect to server. Please check "
-                                    "your internet connection and try again."});
+    EXPECT_EQ(messages, QStringList{"Download Error: No such folder: " + QString::fromStdString((root / "nowhere").string())});
+    EXPECT_FALSE(fs::exists(cache));
     EXPECT_EQ(dialog->Window(), nullptr);
     // What was selected last time is still there for when the library can be reached.
     EXPECT_FALSE(SettingValueExists(kStockDialogSubkey, u"CurIndex"));

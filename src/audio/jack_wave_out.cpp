@@ -1,0 +1,446 @@
+#include "audio/jack_wave_out.h"
+
+#include <jack/jack.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "base/ascii_case.h"
+#include "base/text_encoding.h"
+
+namespace tactivo {
+
+namespace {
+
+constexpr std::size_t kMaxJackChannels = JackPortFeed::kMaxChannels;
+// The completion thread's round: about a period of a small JACK buffer.
+constexpr std::chrono::milliseconds kCompletionRound{4};
+// How long Reset waits for the callback to hand back its buffers before it takes them itself.
+constexpr std::chrono::milliseconds kResetWait{2000};
+constexpr std::size_t kMaxKeptMessages = 4096;
+constexpr char kProbeClientName[] = "tactivo-probe";
+
+// JACK's error and info channels, kept instead of printed.
+std::mutex g_messagesMutex;
+std::string g_messages;
+
+void KeepJackMessage(const char* text) {
+    std::lock_guard lock(g_messagesMutex);
+    if (g_messages.size() > kMaxKeptMessages) return;
+    if (!g_messages.empty()) g_messages += "; ";
+    g_messages += text;
+}
+
+void IgnoreJackInfo(const char*) {}
+
+void CatchJackMessages() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        jack_set_error_function(KeepJackMessage);
+        jack_set_info_function(IgnoreJackInfo);
+    });
+}
+
+std::mutex g_overrideMutex;
+std::optional<std::string> g_clientNameOverride;
+std::optional<std::string> g_connectionsOverride;
+
+std::string ClientName() {
+    {
+        std::lock_guard lock(g_overrideMutex);
+        if (g_clientNameOverride) return *g_clientNameOverride;
+    }
+    const std::string stored = Utf8FromUtf16(ReadSetting(kJackClientNameSetting));
+    return stored.empty() ? "tactivo" : stored;
+}
+
+std::optional<std::vector<std::string>> Connections() {
+    std::string text;
+    {
+        std::lock_guard lock(g_overrideMutex);
+        if (g_connectionsOverride) text = *g_connectionsOverride;
+    }
+    if (text.empty()) text = Utf8FromUtf16(ReadSetting(kJackConnectSetting));
+    return ParseJackConnections(text);
+}
+
+class JackWaveOutStream : public WaveOutStream {
+public:
+    JackWaveOutStream(jack_client_t* client, const WaveFormat& format, LEvent& doneEvent,
+                      std::shared_ptr<const WaveVolume> volume)
+        : client_(client),
+          channels_(format.channels),
+          rate_(static_cast<std::int32_t>(format.sampleRate)),
+          doneEvent_(doneEvent),
+          volume_(std::move(volume)),
+          feed_(channels_) {}
+
+    ~JackWaveOutStream() override {
+        Reset();
+        {
+            std::lock_guard lock(threadMutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (completer_.joinable()) completer_.join();
+        if (!gone_.load()) jack_deactivate(client_);
+        jack_client_close(client_);
+    }
+
+    // Registers the ports, starts the callback and connects; false (with JACK's words in
+    // messages) when the server refuses.
+    bool Start(std::string& messages) {
+        for (unsigned c = 0; c < channels_; ++c) {
+            const std::string name = "out_" + std::to_string(c + 1);
+            ports_[c] = jack_port_register(client_, name.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+            if (ports_[c] == nullptr) {
+                messages = "cannot register the port " + name;
+                return false;
+            }
+        }
+        jack_set_process_callback(client_, &JackWaveOutStream::Process, this);
+        jack_set_latency_callback(client_, &JackWaveOutStream::OnLatency, this);
+        jack_on_info_shutdown(client_, &JackWaveOutStream::OnShutdown, this);
+        completer_ = std::thread([this] { CompleteLoop(); });
+        openedUs_ = jack_get_time();
+        if (jack_activate(client_) != 0) {
+            messages = "the server does not start the client";
+            return false;
+        }
+        Connect();
+        ReadLatency();
+        return true;
+    }
+
+    WaveOutResult Write(WaveHeader& header) override {
+        if ((header.flags.load() & kHeaderPrepared) == 0) return kWaveUnprepared;
+        if (gone_.load(std::memory_order_acquire)) return kWaveError;
+        return feed_.Queue(header) ? kWaveOk : kWaveError;
+    }
+
+    WaveOutResult Reset() override {
+        const std::uint32_t request = feed_.RequestReset();
+        const auto until = std::chrono::steady_clock::now() + kResetWait;
+        while (!gone_.load(std::memory_order_acquire) && !feed_.ResetHandled(request) &&
+               std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // No callback runs any more (the server went): the buffers are ours to return.
+        if (!feed_.ResetHandled(request)) feed_.TakeBackAll();
+        feed_.ReturnPlayed();
+        doneEvent_.Set();
+        return kWaveOk;
+    }
+
+    std::int32_t OutputLatencyMs() const override {
+        const std::uint64_t heard = firstHeardUs_.load(std::memory_order_acquire);
+        if (heard == 0 || heard < openedUs_) return 0;
+        return static_cast<std::int32_t>((heard - openedUs_ + 500) / 1000);
+    }
+
+    std::uint64_t UnderrunCount() const override { return feed_.Underruns(); }
+
+    std::string FailureMessage() const override {
+        if (!gone_.load(std::memory_order_acquire)) return {};
+        std::string text = "the JACK server stopped or dropped the client";
+        if (reason_[0] != '\0') text += " (" + std::string(reason_.data()) + ")";
+        return text;
+    }
+
+private:
+    static int Process(jack_nframes_t frames, void* arg) {
+        static_cast<JackWaveOutStream*>(arg)->Fill(frames);
+        return 0;
+    }
+
+    void Fill(jack_nframes_t frames) {
+        std::array<float*, kMaxJackChannels> out{};
+        for (unsigned c = 0; c < channels_; ++c) {
+            out[c] = static_cast<float*>(jack_port_get_buffer(ports_[c], frames));
+        }
+        const std::int32_t first = feed_.Fill(out.data(), frames, volume_->load(std::memory_order_relaxed));
+        if (first >= 0 && firstHeardUs_.load(std::memory_order_relaxed) == 0) {
+            NoteFirstFrame(static_cast<jack_nframes_t>(first));
+        }
+    }
+
+    // When the frame at `offset` of this period is heard: the period's start plus the offset
+    // and the latency of the ports it goes through.
+    void NoteFirstFrame(jack_nframes_t offset) {
+        jack_nframes_t currentFrames = 0;
+        jack_time_t currentUs = 0;
+        jack_time_t nextUs = 0;
+        float periodUs = 0;
+        if (jack_get_cycle_times(client_, &currentFrames, &currentUs, &nextUs, &periodUs) != 0) return;
+        const std::uint64_t frames = offset + latencyFrames_.load(std::memory_order_relaxed);
+        firstHeardUs_.store(currentUs + frames * 1000000u / static_cast<std::uint64_t>(rate_),
+                            std::memory_order_release);
+    }
+
+    static void OnLatency(jack_latency_callback_mode_t mode, void* arg) {
+        if (mode == JackPlaybackLatency) static_cast<JackWaveOutStream*>(arg)->ReadLatency();
+    }
+
+    void ReadLatency() {
+        jack_nframes_t most = 0;
+        for (unsigned c = 0; c < channels_; ++c) {
+            jack_latency_range_t range{};
+            jack_port_get_latency_range(ports_[c], JackPlaybackLatency, &range);
+            most = std::max(most, range.max);
+        }
+        latencyFrames_.store(most, std::memory_order_relaxed);
+    }
+
+    // Called as from a signal handler: copies the reason into memory kept for it, and flags.
+    static void OnShutdown(jack_status_t, const char* reason, void* arg) {
+        auto* self = static_cast<JackWaveOutStream*>(arg);
+        std::size_t i = 0;
+        for (; reason != nullptr && reason[i] != '\0' && i + 1 < self->reason_.size(); ++i) {
+            self->reason_[i] = reason[i];
+        }
+        self->reason_[i] = '\0';
+        self->gone_.store(true, std::memory_order_release);
+    }
+
+    void Connect() {
+        const std::optional<std::vector<std::string>> wanted = Connections();
+        std::vector<std::string> targets;
+        if (wanted) {
+            targets = *wanted;
+        } else if (const char** physical = jack_get_ports(client_, nullptr, JACK_DEFAULT_AUDIO_TYPE,
+                                                          JackPortIsPhysical | JackPortIsInput)) {
+            for (const char** p = physical; *p != nullptr; ++p) targets.emplace_back(*p);
+            jack_free(physical);
+            // One port a channel; a mono output reaches both sides of a stereo pair.
+            targets.resize(std::min<std::size_t>(targets.size(), std::max<std::size_t>(channels_, 2)));
+        }
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            // Port i to target i; a single port goes to every target.
+            const unsigned c = channels_ == 1 ? 0 : static_cast<unsigned>(i);
+            if (c >= channels_) break;
+            if (jack_connect(client_, jack_port_name(ports_[c]), targets[i].c_str()) != 0) {
+                KeepJackMessage(("cannot connect to " + targets[i]).c_str());
+            }
+        }
+    }
+
+    void CompleteLoop() {
+        std::unique_lock lock(threadMutex_);
+        while (!stop_) {
+            wake_.wait_for(lock, kCompletionRound);
+            if (stop_) break;
+            lock.unlock();
+            bool any = feed_.ReturnPlayed();
+            if (gone_.load(std::memory_order_acquire) && !takenBack_) {
+                // A round later the callback has long stopped: return what it still held.
+                std::this_thread::sleep_for(kCompletionRound);
+                feed_.TakeBackAll();
+                feed_.ReturnPlayed();
+                takenBack_ = true;
+                any = true;
+            }
+            if (any) doneEvent_.Set();
+            lock.lock();
+        }
+    }
+
+    jack_client_t* client_;
+    const unsigned channels_;
+    const std::int32_t rate_;
+    LEvent& doneEvent_;
+    std::shared_ptr<const WaveVolume> volume_;
+    std::array<jack_port_t*, kMaxJackChannels> ports_{};
+
+    JackPortFeed feed_;
+    bool takenBack_ = false;  // the completion thread's
+    std::atomic<bool> gone_{false};
+    std::array<char, 256> reason_{};
+    std::atomic<jack_nframes_t> latencyFrames_{0};
+    std::uint64_t openedUs_ = 0;
+    std::atomic<std::uint64_t> firstHeardUs_{0};
+
+    std::mutex threadMutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread completer_;
+};
+
+}  // namespace
+
+bool HeaderRing::Push(WaveHeader* header) {
+    const std::size_t tail = tail_.load(std::memory_order_relaxed);
+    if (tail - head_.load(std::memory_order_acquire) == kSize) return false;
+    items_[tail % kSize] = header;
+    tail_.store(tail + 1, std::memory_order_release);
+    return true;
+}
+
+WaveHeader* HeaderRing::Pop() {
+    const std::size_t head = head_.load(std::memory_order_relaxed);
+    if (head == tail_.load(std::memory_order_acquire)) return nullptr;
+    WaveHeader* header = items_[head % kSize];
+    head_.store(head + 1, std::memory_order_release);
+    return header;
+}
+
+bool JackPortFeed::Queue(WaveHeader& header) {
+    MarkHeaderQueued(header);
+    if (queue_.Push(&header)) return true;
+    header.flags.fetch_and(~kHeaderInQueue);
+    return false;
+}
+
+std::int32_t JackPortFeed::Fill(float* const* ports, std::uint32_t frames, std::uint32_t volume) {
+    if (silenced_.load(std::memory_order_acquire)) {
+        // The buffers were taken back: nothing here is Fill's any more.
+        for (unsigned c = 0; c < channels_; ++c) std::fill(ports[c], ports[c] + frames, 0.0f);
+        return -1;
+    }
+    const std::uint32_t request = resetRequest_.load(std::memory_order_acquire);
+    if (request != handledRequest_) {
+        if (current_ != nullptr) played_.Push(current_);
+        current_ = nullptr;
+        while (WaveHeader* header = queue_.Pop()) played_.Push(header);
+        primed_ = false;
+        handledRequest_ = request;
+        resetHandled_.store(request, std::memory_order_release);
+    }
+    // 16-bit samples to JACK's -1..1, through the stream's volume (16 bits a side).
+    constexpr float kScale = 1.0f / (65535.0f * 32768.0f);
+    const float left = static_cast<float>(volume & 0xFFFF) * kScale;
+    const float right = static_cast<float>(volume >> 16) * kScale;
+    const float others = (left + right) / 2;
+    std::int32_t first = -1;
+    std::uint32_t done = 0;
+    while (done < frames) {
+        if (current_ == nullptr) {
+            current_ = queue_.Pop();
+            offset_ = 0;
+            if (current_ == nullptr) break;
+            if (!primed_) first = static_cast<std::int32_t>(done);
+            primed_ = true;
+        }
+        const auto* samples = reinterpret_cast<const std::int16_t*>(current_->data);
+        const std::uint32_t length = current_->bufferLength / (2u * channels_);
+        const std::uint32_t n = std::min<std::uint32_t>(frames - done, length - offset_);
+        for (unsigned c = 0; c < channels_; ++c) {
+            const float gain = c == 0 ? left : c == 1 ? right : others;
+            const std::int16_t* from = samples + static_cast<std::size_t>(offset_) * channels_ + c;
+            float* to = ports[c] + done;
+            for (std::uint32_t i = 0; i < n; ++i) to[i] = static_cast<float>(from[i * channels_]) * gain;
+        }
+        offset_ += n;
+        done += n;
+        if (offset_ == length) {
+            played_.Push(current_);
+            current_ = nullptr;
+        }
+    }
+    if (done < frames) {
+        for (unsigned c = 0; c < channels_; ++c) std::fill(ports[c] + done, ports[c] + frames, 0.0f);
+        if (primed_) underruns_.fetch_add(1, std::memory_order_relaxed);
+    }
+    return first;
+}
+
+bool JackPortFeed::ReturnPlayed() {
+    std::lock_guard lock(returnMutex_);
+    bool any = false;
+    while (WaveHeader* header = played_.Pop()) {
+        MarkHeaderDone(*header);
+        any = true;
+    }
+    return any;
+}
+
+std::uint32_t JackPortFeed::RequestReset() {
+    return resetRequest_.fetch_add(1, std::memory_order_acq_rel) + 1;
+}
+
+bool JackPortFeed::ResetHandled(std::uint32_t request) const {
+    return resetHandled_.load(std::memory_order_acquire) == request;
+}
+
+void JackPortFeed::TakeBackAll() {
+    silenced_.store(true, std::memory_order_release);
+    std::lock_guard lock(returnMutex_);
+    while (WaveHeader* header = queue_.Pop()) MarkHeaderDone(*header);
+    if (current_ != nullptr) MarkHeaderDone(*current_);
+    current_ = nullptr;
+}
+
+std::optional<std::vector<std::string>> ParseJackConnections(const std::string& text) {
+    std::vector<std::string> ports;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        std::string port = text.substr(start, comma - start);
+        const auto first = port.find_first_not_of(" \t");
+        const auto last = port.find_last_not_of(" \t");
+        port = first == std::string::npos ? std::string() : port.substr(first, last - first + 1);
+        if (!port.empty()) ports.push_back(std::move(port));
+        start = comma + 1;
+    }
+    if (ports.empty()) return std::nullopt;
+    if (ports.size() == 1 && EqualsIgnoringAsciiCase(ports[0], std::string_view("none"))) {
+        return std::vector<std::string>{};
+    }
+    return ports;
+}
+
+void OverrideJackOptions(std::optional<std::string> clientName, std::optional<std::string> connections) {
+    std::lock_guard lock(g_overrideMutex);
+    g_clientNameOverride = std::move(clientName);
+    g_connectionsOverride = std::move(connections);
+}
+
+JackServerInfo ProbeJackServer() {
+    CatchJackMessages();
+    jack_status_t status{};
+    jack_client_t* client = jack_client_open(kProbeClientName, JackNoStartServer, &status);
+    TakeJackMessages();  // a server that is not running is no news
+    if (client == nullptr) return {};
+    JackServerInfo info;
+    info.running = true;
+    info.sampleRate = static_cast<std::int32_t>(jack_get_sample_rate(client));
+    info.periodFrames = jack_get_buffer_size(client);
+    jack_client_close(client);
+    return info;
+}
+
+WaveOutResult OpenJackWaveOut(const WaveFormat& format, LEvent& doneEvent,
+                              std::shared_ptr<const WaveVolume> volume,
+                              std::unique_ptr<WaveOutStream>& stream) {
+    if (!IsPlayable16BitFormat(format) || format.channels > kMaxJackChannels) return kWaveBadFormat;
+    CatchJackMessages();
+    jack_status_t status{};
+    jack_client_t* client = jack_client_open(ClientName().c_str(), JackNoStartServer, &status);
+    if (client == nullptr) return kWaveBadDevice;
+    if (jack_get_sample_rate(client) != format.sampleRate) {
+        jack_client_close(client);
+        return kWaveBadFormat;
+    }
+    auto opened = std::make_unique<JackWaveOutStream>(client, format, doneEvent, std::move(volume));
+    std::string messages;
+    if (!opened->Start(messages)) {
+        KeepJackMessage(messages.c_str());
+        return kWaveError;
+    }
+    stream = std::move(opened);
+    return kWaveOk;
+}
+
+std::string TakeJackMessages() {
+    std::lock_guard lock(g_messagesMutex);
+    std::string taken;
+    taken.swap(g_messages);
+    return taken;
+}
+
+}  // namespace tactivo

@@ -1,0 +1,200 @@
+#include "audio/jack_wave_out.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "audio/output_format.h"
+#include "support/jack_server.h"
+
+namespace tactivo {
+namespace {
+
+// Queued buffers of 16-bit stereo frames, each frame (n, -n) for its running number n.
+struct Buffers {
+    Buffers(std::size_t count, std::uint32_t frames) : data(count) {
+        std::int16_t n = 1;
+        for (std::size_t b = 0; b < count; ++b) {
+            for (std::uint32_t f = 0; f < frames; ++f, ++n) {
+                data[b].push_back(n);
+                data[b].push_back(static_cast<std::int16_t>(-n));
+            }
+        }
+        headers = std::vector<WaveHeader>(count);
+        for (std::size_t b = 0; b < count; ++b) {
+            headers[b].data = reinterpret_cast<std::uint8_t*>(data[b].data());
+            headers[b].bufferLength = static_cast<std::uint32_t>(data[b].size() * 2);
+            headers[b].flags.store(kHeaderPrepared);
+        }
+    }
+    bool Done(std::size_t b) const { return (headers[b].flags.load() & kHeaderDone) != 0; }
+
+    std::vector<std::vector<std::int16_t>> data;
+    std::vector<WaveHeader> headers;
+};
+
+// Two ports, one period at a time.
+struct Ports {
+    explicit Ports(std::uint32_t frames) : left(frames, 9.0f), right(frames, 9.0f) {}
+    float* const* get() {
+        pointers = {left.data(), right.data()};
+        return pointers.data();
+    }
+    std::vector<float> left, right;
+    std::array<float*, 2> pointers{};
+};
+
+constexpr float kStep = 1.0f / 32768.0f;
+
+TEST(JackPortFeedTest, CopiesBuffersInOrderAcrossPeriodsAndHandsThemBackOncePlayed) {
+    JackPortFeed feed(2);
+    Buffers buffers(3, 100);  // 300 frames in buffers of 100
+    for (WaveHeader& h : buffers.headers) ASSERT_TRUE(feed.Queue(h));
+    EXPECT_NE(buffers.headers[0].flags.load() & kHeaderInQueue, 0u);
+
+    struct Period {
+        std::uint32_t frames;
+        std::int32_t firstAt;     // where the first buffer began, or -1
+        std::size_t doneAfter;    // buffers marked done once it has played
+    } periods[] = {{64, 0, 0}, {64, -1, 1}, {128, -1, 2}, {64, -1, 3}};
+    std::int16_t next = 1;
+    for (const Period& p : periods) {
+        Ports ports(p.frames);
+        EXPECT_EQ(feed.Fill(ports.get(), p.frames, kFullWaveVolume), p.firstAt);
+        feed.ReturnPlayed();
+        for (std::uint32_t i = 0; i < p.frames; ++i, ++next) {
+            const float want = next <= 300 ? next * kStep : 0.0f;
+            ASSERT_FLOAT_EQ(ports.left[i], want) << "frame " << next;
+            ASSERT_FLOAT_EQ(ports.right[i], -want) << "frame " << next;
+        }
+        for (std::size_t b = 0; b < 3; ++b) EXPECT_EQ(buffers.Done(b), b < p.doneAfter) << b;
+    }
+    // The last period ran dry after 44 frames: one underrun.
+    EXPECT_EQ(feed.Underruns(), 1u);
+}
+
+TEST(JackPortFeedTest, CountsUnderrunsOnlyOnceSoundHasPlayedAndNotAfterAReset) {
+    JackPortFeed feed(2);
+    Ports ports(64);
+    // Before the first buffer: silence, but no underrun.
+    EXPECT_EQ(feed.Fill(ports.get(), 64, kFullWaveVolume), -1);
+    EXPECT_EQ(ports.left, std::vector<float>(64, 0.0f));
+    EXPECT_EQ(feed.Underruns(), 0u);
+
+    Buffers buffers(2, 64);
+    feed.Queue(buffers.headers[0]);
+    EXPECT_EQ(feed.Fill(ports.get(), 64, kFullWaveVolume), 0);
+    feed.Fill(ports.get(), 64, kFullWaveVolume);  // dry
+    feed.Fill(ports.get(), 64, kFullWaveVolume);  // dry
+    EXPECT_EQ(feed.Underruns(), 2u);
+
+    // A reset hands back what is queued; the next buffer starts a run again.
+    feed.Queue(buffers.headers[1]);
+    const std::uint32_t request = feed.RequestReset();
+    EXPECT_FALSE(feed.ResetHandled(request));
+    feed.Fill(ports.get(), 64, kFullWaveVolume);
+    EXPECT_TRUE(feed.ResetHandled(request));
+    EXPECT_EQ(ports.left, std::vector<float>(64, 0.0f)) << "a reset buffer is not played";
+    feed.ReturnPlayed();
+    EXPECT_TRUE(buffers.Done(1));
+    EXPECT_EQ(feed.Underruns(), 2u);
+}
+
+TEST(JackPortFeedTest, ABufferTakenMidwayByAResetIsHandedBack) {
+    JackPortFeed feed(2);
+    Buffers buffers(1, 200);
+    feed.Queue(buffers.headers[0]);
+    Ports ports(64);
+    feed.Fill(ports.get(), 64, kFullWaveVolume);
+    feed.RequestReset();
+    feed.Fill(ports.get(), 64, kFullWaveVolume);
+    feed.ReturnPlayed();
+    EXPECT_TRUE(buffers.Done(0));
+    EXPECT_EQ(ports.left, std::vector<float>(64, 0.0f));
+}
+
+TEST(JackPortFeedTest, TakingBackAllForACallbackThatRunsNoMoreSilencesIt) {
+    JackPortFeed feed(2);
+    Buffers buffers(2, 100);
+    feed.Queue(buffers.headers[0]);
+    feed.Queue(buffers.headers[1]);
+    Ports ports(64);
+    feed.Fill(ports.get(), 64, kFullWaveVolume);  // the first is under way
+    feed.TakeBackAll();
+    EXPECT_TRUE(buffers.Done(0));
+    EXPECT_TRUE(buffers.Done(1));
+    Ports after(64);
+    EXPECT_EQ(feed.Fill(after.get(), 64, kFullWaveVolume), -1);
+    EXPECT_EQ(after.left, std::vector<float>(64, 0.0f));
+}
+
+TEST(JackPortFeedTest, AppliesEachSidesVolume) {
+    struct Case {
+        std::uint32_t volume;
+        float left, right;  // gains
+    } cases[] = {{kFullWaveVolume, 1.0f, 1.0f}, {0x0000FFFFu, 1.0f, 0.0f}, {0x80008000u, 32768.0f / 65535, 32768.0f / 65535}};
+    for (const Case& c : cases) {
+        JackPortFeed feed(2);
+        Buffers buffers(1, 8);
+        feed.Queue(buffers.headers[0]);
+        Ports ports(8);
+        feed.Fill(ports.get(), 8, c.volume);
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_NEAR(ports.left[i], (i + 1) * kStep * c.left, 1e-7) << std::hex << c.volume;
+            EXPECT_NEAR(ports.right[i], -(i + 1) * kStep * c.right, 1e-7) << std::hex << c.volume;
+        }
+    }
+}
+
+TEST(JackConnectionsTest, ReadsPortListsNoneAndNothing) {
+    using List = std::vector<std::string>;
+    struct Case {
+        const char* text;
+        std::optional<List> want;
+    } cases[] = {
+        {"", std::nullopt},
+        {" , ", std::nullopt},
+        {"none", List{}},
+        {"NONE", List{}},
+        {"system:playback_1", List{"system:playback_1"}},
+        {"a:in_1, b:in_2 ,", List{"a:in_1", "b:in_2"}},
+        {"none,a:in", List{"none", "a:in"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseJackConnections(c.text), c.want) << "'" << c.text << "'";
+}
+
+TEST(JackWaveOutTest, OpensAtTheServersRateOnlyAndReportsWhenTheFirstFrameIsHeard) {
+    const test::JackTestServer server(48000);
+    ASSERT_TRUE(server.ready());
+    ::setenv("JACK_DEFAULT_SERVER", server.name().c_str(), 1);
+    OverrideJackOptions(std::string("latency-test"), std::string("system:playback_1,system:playback_2"));
+    const auto volume = std::make_shared<WaveVolume>(kFullWaveVolume);
+    LEvent done;
+    std::unique_ptr<WaveOutStream> stream;
+    EXPECT_EQ(OpenJackWaveOut(OutputWaveFormat(44100, 2), done, volume, stream), kWaveBadFormat);
+    EXPECT_EQ(ProbeJackServer().sampleRate, 48000);
+    ASSERT_EQ(OpenJackWaveOut(OutputWaveFormat(48000, 2), done, volume, stream), kWaveOk);
+
+    Buffers buffers(4, 4800);  // 100 ms each
+    for (WaveHeader& h : buffers.headers) {
+        ASSERT_EQ(stream->Prepare(h), kWaveOk);
+        ASSERT_EQ(stream->Write(h), kWaveOk);
+    }
+    for (int step = 0; step < 300 && !buffers.Done(0); ++step) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(buffers.Done(0));
+    // The dummy driver's playback ports lie two periods (512 frames, 10.7 ms) downstream: the
+    // first frame is heard no sooner, and well within the first buffer.
+    EXPECT_GE(stream->OutputLatencyMs(), 10);
+    EXPECT_LT(stream->OutputLatencyMs(), 100);
+    EXPECT_EQ(stream->Reset(), kWaveOk);
+    for (std::size_t b = 0; b < 4; ++b) EXPECT_TRUE(buffers.Done(b)) << b;
+    EXPECT_EQ(stream->FailureMessage(), "");
+    stream.reset();
+    OverrideJackOptions(std::nullopt, std::nullopt);
+    ::unsetenv("JACK_DEFAULT_SERVER");
+}
+
+}  // namespace
+}  // namespace tactivo

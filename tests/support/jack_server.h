@@ -1,0 +1,182 @@
+#pragma once
+
+#include <jack/jack.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace tactivo::test {
+
+// A JACK server for one test: jackd with the dummy driver under a name of its own (the test's),
+// so tests never meet a user's server or each other's. CI may start one at 48 kHz for the whole run
+// and name it in TACTIVO_TEST_JACK_SERVER; a test that needs no server of its own uses it.
+class JackTestServer {
+public:
+    enum class Use { kShared, kOwn };
+
+    explicit JackTestServer(std::int32_t rate, Use use = Use::kShared) : rate_(rate) {
+        // A server that is not up yet is what the start-up loop asks about: no news.
+        jack_set_error_function([](const char*) {});
+        jack_set_info_function([](const char*) {});
+        const char* shared = std::getenv("TACTIVO_TEST_JACK_SERVER");
+        if (use == Use::kShared && shared != nullptr && *shared != '\0' && RateOf(shared) == rate) {
+            name_ = shared;
+            ready_ = true;
+            return;
+        }
+        name_ = OwnName(rate);
+        const std::string rateText = std::to_string(rate);
+        std::vector<std::string> args{"jackd", "--no-realtime", "-S", "-n", name_, "-d", "dummy",
+                                      "-r", rateText, "-p", "256"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, "jackd", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        // Answers within a second or two, later on a busy machine; the bound only keeps a broken
+        // set-up from hanging.
+        for (int step = 0; pid_ > 0 && step < 800 && !ready_; ++step) {
+            ready_ = RateOf(name_) == rate;
+            if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+    }
+
+    ~JackTestServer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+    JackTestServer(const JackTestServer&) = delete;
+    JackTestServer& operator=(const JackTestServer&) = delete;
+
+    bool ready() const { return ready_; }
+    const std::string& name() const { return name_; }
+    std::int32_t rate() const { return rate_; }
+    // As a crash would end it: no goodbye to its clients.
+    void Kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    // One name for each test and rate, the same in every run: JACK keeps a few servers in a
+    // registry that frees a killed server's entry only when a server of the same name starts.
+    static std::string OwnName(std::int32_t rate) {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        const std::string full = test ? std::string(test->test_suite_name()) + "." + test->name() : "none";
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(full));
+        return "tactivo-test-" + std::to_string(rate) + "-" + hash;
+    }
+
+    // The rate of the named server, 0 when it does not answer.
+    static std::int32_t RateOf(const std::string& server) {
+        jack_status_t status{};
+        jack_client_t* client = jack_client_open(
+            "tactivo-test-ask", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
+            server.c_str());
+        if (client == nullptr) return 0;
+        const auto rate = static_cast<std::int32_t>(jack_get_sample_rate(client));
+        jack_client_close(client);
+        return rate;
+    }
+
+private:
+    std::int32_t rate_;
+    std::string name_;
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+// A client with one input port that records what reaches it, from its activation on, into
+// memory reserved beforehand.
+class JackCapture {
+public:
+    JackCapture(const std::string& server, const std::string& clientName, std::size_t frames)
+        : samples_(frames, 0.0f) {
+        jack_status_t status{};
+        client_ = jack_client_open(clientName.c_str(),
+                                   static_cast<jack_options_t>(JackNoStartServer | JackServerName |
+                                                               JackUseExactName),
+                                   &status, server.c_str());
+        if (client_ == nullptr) return;
+        port_ = jack_port_register(client_, "in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+        jack_set_process_callback(client_, &JackCapture::Process, this);
+        if (port_ == nullptr || jack_activate(client_) != 0) {
+            jack_client_close(client_);
+            client_ = nullptr;
+        }
+    }
+
+    ~JackCapture() { Stop(); }
+
+    bool ok() const { return client_ != nullptr; }
+    std::string PortName() const { return client_ ? jack_port_name(port_) : ""; }
+    // The ports connected to the input now.
+    std::vector<std::string> Connections() const {
+        std::vector<std::string> names;
+        if (client_ == nullptr) return names;
+        if (const char** ports = jack_port_get_connections(port_)) {
+            for (const char** p = ports; *p != nullptr; ++p) names.emplace_back(*p);
+            jack_free(ports);
+        }
+        return names;
+    }
+    void Stop() {
+        if (client_ == nullptr) return;
+        jack_deactivate(client_);
+        jack_client_close(client_);
+        client_ = nullptr;
+    }
+    // What was recorded (call after Stop).
+    std::vector<float> Samples() const {
+        return std::vector<float>(samples_.begin(), samples_.begin() + static_cast<std::ptrdiff_t>(written_.load()));
+    }
+
+private:
+    // Each period goes where its frame time puts it, so a period this client missed leaves a
+    // gap instead of moving everything after it.
+    static int Process(jack_nframes_t frames, void* arg) {
+        auto* self = static_cast<JackCapture*>(arg);
+        const auto* in = static_cast<const float*>(jack_port_get_buffer(self->port_, frames));
+        const jack_nframes_t now = jack_last_frame_time(self->client_);
+        if (!self->started_) {
+            self->firstFrame_ = now;
+            self->started_ = true;
+        }
+        std::size_t at = static_cast<jack_nframes_t>(now - self->firstFrame_);
+        for (jack_nframes_t i = 0; i < frames && at < self->samples_.size(); ++i) self->samples_[at++] = in[i];
+        if (at > self->written_.load(std::memory_order_relaxed)) self->written_.store(at, std::memory_order_release);
+        return 0;
+    }
+
+    std::vector<float> samples_;
+    std::atomic<std::size_t> written_{0};
+    bool started_ = false;
+    jack_nframes_t firstFrame_ = 0;
+    jack_client_t* client_ = nullptr;
+    jack_port_t* port_ = nullptr;
+};
+
+}  // namespace tactivo::test
