@@ -209,12 +209,11 @@ private:
 };
 
 // A song that ends by itself ends play once its last frame has been heard.
-void WatchSongEnd(EngineSession& session, const BeatDisplay& display, const SetlistSteps& steps) {
+void WatchSongEnd(EngineSession& session, const SongControl& song) {
     constexpr std::int32_t kCheckMs = 100;
-    session.loop().StartTimer(kSongEndTimer, kCheckMs, [&session, &display, &steps] {
-        const std::optional<std::int64_t> end = steps.EndFrame();
-        if (end && display.HeardFrame() >= *end) return session.loop().Quit();
-        WatchSongEnd(session, display, steps);
+    session.loop().StartTimer(kSongEndTimer, kCheckMs, [&session, &song] {
+        if (song.Ended()) return session.loop().Quit();
+        WatchSongEnd(session, song);
     });
 }
 
@@ -281,7 +280,7 @@ int RunPlay(const CommandLine& line) {
     if (song) {
         songControl.emplace(engine, session.loop(), song, [&display] { return display.HeardFrame(); });
         display.SetSongLine([&songControl](std::int64_t) { return Utf8FromUtf16(songControl->Status()); });
-        WatchSongEnd(session, display, *song->steps);
+        WatchSongEnd(session, *songControl);
     }
     display.FitTo(TerminalColumns());
     engine.AddListener(&display);

@@ -125,6 +125,11 @@ std::optional<SetlistSteps::PlayedBar> SongControl::HeardBar() const {
     return engine_.IsPlaying() ? song_->steps->BarAt(heardFrame_()) : std::nullopt;
 }
 
+bool SongControl::Ended() const {
+    const std::optional<std::int64_t> end = song_->steps->EndFrame();
+    return end && !pending_ && heardFrame_() >= *end;
+}
+
 bool SongControl::Step(int by) {
     const std::optional<SetlistSteps::PlayedBar> bar = HeardBar();
     const std::size_t from = pending_ ? *pending_ : bar ? bar->part : song_->first;

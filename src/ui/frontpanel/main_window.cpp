@@ -357,6 +357,7 @@ void MainWindow::ShowSetlists() {
 
 void MainWindow::ShowSongStatus() {
     if (!song_->Active()) return;
+    if (song_->Ended()) return StopPlaying();
     const QString status = song_->Status();
     if (!status.isEmpty()) SetStatusText(status);
     // The tempo picture follows the song; the controls keep the front panel's own rhythm.

@@ -30,6 +30,8 @@ public:
     void Leave();
 
     bool Active() const { return static_cast<bool>(control_); }
+    // The song has ended by itself and its last frame has been heard.
+    bool Ended() const { return control_ && control_->Ended(); }
     // +1 the next entry, -1 the previous, at the end of the bar heard; false with no song or
     // no entry that way.
     bool Step(int by);

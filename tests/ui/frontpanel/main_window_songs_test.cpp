@@ -85,9 +85,10 @@ TEST_F(MainWindowSongs, AMapOpenedFromTheFileMenuPlaysAndTheStatusBarNamesItsPar
     // Two bars of 3/4 at 120 last three seconds; the verse follows.
     EXPECT_EQ(UntilTheLineChanges(1600).after, "intro · 120 bpm · bar 2");
     EXPECT_EQ(UntilTheLineChanges(1600).after, "verse · 120 bpm · bar 3");
-    // Stop ends the map: Play plays the front panel's rhythm again.
-    window->SendCommand(kStop);
+    // At its end the map stops, and Play plays the front panel's rhythm again.
+    loop.Advance(3000);
     LetThePlayerRun();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !engine->IsPlaying(); }, 3000));
     EXPECT_FALSE(engine->IsPlaying());
     EXPECT_FALSE(engine->PlaysSong());
     EXPECT_EQ(window->Tempo()->Tempo(), 92);
