@@ -140,7 +140,9 @@ TEST_F(SetlistTest, EntriesAreTypedAsANameOrAMapWithAnOptionalRule) {
         EXPECT_EQ(parsed.entry, c.entry) << Utf8FromUtf16(c.text);
         EXPECT_EQ(parsed.error, c.error) << Utf8FromUtf16(c.text);
         // What is shown reads back as the same entry.
-        if (parsed.entry) EXPECT_EQ(ParseSetlistEntryText(SetlistEntryText(*parsed.entry)).entry, parsed.entry);
+        if (parsed.entry) {
+            EXPECT_EQ(ParseSetlistEntryText(SetlistEntryText(*parsed.entry)).entry, parsed.entry);
+        }
     }
 }
 
