@@ -23,6 +23,7 @@
 #include "settings/data_folder.h"
 #include "settings/settings_store.h"
 #include "ui/framework/command_bridge.h"
+#include "ui/framework/help_topic.h"
 #include "ui/framework/product_info.h"
 #include "ui/framework/web_links.h"
 #include "ui/framework/info_bar.h"
@@ -320,6 +321,16 @@ bool MainWindow::MainKeys::OnKeyDown(KeyCode key) {
         }
     }
     return accelerators_.OnKeyDown(key);
+}
+
+void MainWindow::OnHelp() {
+    if (song_->PlaysSetlist()) {
+        OpenHelpTopic(u"setlists");
+    } else if (song_->Active()) {
+        OpenHelpTopic(u"tempomaps");
+    } else {
+        LFrameWindow::OnHelp();
+    }
 }
 
 void MainWindow::StopPlaying() {

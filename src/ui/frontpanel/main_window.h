@@ -109,6 +109,8 @@ public:
     void OnDestroy() override;
     void UpdateControls() override;
     void OnCommand(int id, int code) override;
+    // While a tempo map or setlist plays, its page of the manual.
+    void OnHelp() override;
     void SavePlacement(const QString& subkey) override;
     void OnTimer(int id) override;
     void OnLayout() override;

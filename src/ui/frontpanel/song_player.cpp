@@ -26,7 +26,7 @@ std::int64_t SongPlayer::HeardFrame() const {
 std::optional<QString> SongPlayer::PlayMap(const std::filesystem::path& path) {
     TempoMapParse parsed = ReadTempoMap(path);
     if (!parsed.map) return QString::fromStdString(parsed.error);
-    return Play(SongOfMap(std::move(*parsed.map), 0, Utf16FromPath(path.filename())));
+    return Play(SongOfMap(std::move(*parsed.map), 0, Utf16FromPath(path.filename())), false);
 }
 
 std::optional<QString> SongPlayer::PlaySetlist(const SetlistStart& start) {
@@ -36,10 +36,11 @@ std::optional<QString> SongPlayer::PlaySetlist(const SetlistStart& start) {
     bool anyPlays = false;
     for (const SongEntry& entry : song.entries) anyPlays = anyPlays || entry.Plays();
     if (!anyPlays) return QStringLiteral("Nothing in the setlist \"%1\" can play.").arg(QtText(setlist->name));
-    return Play(std::move(song));
+    return Play(std::move(song), true);
 }
 
-std::optional<QString> SongPlayer::Play(Song song) {
+std::optional<QString> SongPlayer::Play(Song song, bool setlist) {
+    setlist_ = setlist;
     song.exactTempo = ReadSetting(kExactTempoSetting);
     // A map clicks once a beat here, as its file says nothing of subdivisions.
     song.mapSubdivisions = 1;

@@ -35,19 +35,22 @@ public:
     // +1 the next entry, -1 the previous, at the end of the bar heard; false with no song or
     // no entry that way.
     bool Step(int by);
+    // Whether the song is a setlist rather than a single tempo map.
+    bool PlaysSetlist() const { return control_ && setlist_; }
     // What the status bar shows while the song plays: the entry, its tempo and bar.
     QString Status() const;
     // The tempo of the bar heard, rounded, for the front panel to show; nothing while none plays.
     std::optional<std::int32_t> HeardTempo() const;
 
 private:
-    std::optional<QString> Play(Song song);
+    std::optional<QString> Play(Song song, bool setlist);
     std::int64_t HeardFrame() const;
 
     MetronomeEngine& engine_;
     TimerHost& timers_;
     const Clock& clock_;
     std::unique_ptr<SongControl> control_;
+    bool setlist_ = false;
 };
 
 }  // namespace tactivo

@@ -8,6 +8,7 @@
 #include "presets/setlist_rules.h"
 #include "support/file_text.h"
 #include "ui/framework/key_router.h"
+#include "ui/framework/url_opener.h"
 #include "ui/frontpanel/front_panel_fixture.h"
 #include "ui/frontpanel/song_player.h"
 #include "ui/frontpanel/tempo_panel.h"
@@ -82,6 +83,15 @@ TEST_F(MainWindowSongs, AMapOpenedFromTheFileMenuPlaysAndTheStatusBarNamesItsPar
     // The tempo picture follows the map; the front panel's own tempo stays.
     EXPECT_EQ(window->Tempo()->Tempo(), 120);
     EXPECT_EQ(engine->GetTempo(), 92);
+    // F1 opens the manual's page on tempo maps while one plays.
+    QUrl opened;
+    const UrlOpener previous = SetUrlOpener([&](const QUrl& url) {
+        opened = url;
+        return true;
+    });
+    QTest::keyClick(window->Window(), Qt::Key_F1);
+    SetUrlOpener(previous);
+    EXPECT_TRUE(opened.toString().endsWith(QStringLiteral("tempomaps.html"))) << opened.toString().toStdString();
     // Two bars of 3/4 at 120 last three seconds; the verse follows.
     EXPECT_EQ(UntilTheLineChanges(1600).after, "intro · 120 bpm · bar 2");
     EXPECT_EQ(UntilTheLineChanges(1600).after, "verse · 120 bpm · bar 3");
