@@ -30,6 +30,7 @@ enum Takes : unsigned {
     kSchemeEditTakes = kSchemeSaveTakes | kSchemeChangeTakes,
     kRenameTakes = kPresetChangeTakes | kSchemeChangeTakes,
     kLibraryTakes = 1u << 6,
+    kPresetApplyTakes = 1u << 7,
 };
 
 enum class Option {
@@ -48,15 +49,17 @@ struct OptionInfo {
 
 // The rhythm options, for a run and for the preset records alike.
 constexpr unsigned kRhythmTakes = kRunTakes | kPresetEditTakes;
+// A preset keeps a practice; the exact tempo is a setting of its own.
+constexpr unsigned kPracticeTakes = kRunTakes | kPresetEditTakes | kPresetApplyTakes;
 
 constexpr OptionInfo kOptions[] = {
     {"--preset", Option::kPreset, kRunTakes},
     {"--tempo", Option::kTempo, kRhythmTakes},
     {"--measure", Option::kMeasure, kRhythmTakes},
     {"--subdiv", Option::kSubdiv, kRhythmTakes},
-    {"--pattern", Option::kPattern, kRunTakes},
-    {"--poly-sound", Option::kPolySound, kRunTakes},
-    {"--poly-level", Option::kPolyLevel, kRunTakes},
+    {"--pattern", Option::kPattern, kPracticeTakes},
+    {"--poly-sound", Option::kPolySound, kPracticeTakes},
+    {"--poly-level", Option::kPolyLevel, kPracticeTakes},
     {"--exact-tempo", Option::kExactTempo, kRunTakes, true},
     {"--map", Option::kMap, kRunTakes},
     {"--label", Option::kLabel, kRunTakes},
@@ -107,7 +110,7 @@ constexpr ActionInfo kActions[] = {
     {"list", RecordAction::kList, 0, 0},
     {"save", RecordAction::kSave, kPresetSaveTakes, kSchemeSaveTakes},
     {"change", RecordAction::kChange, kPresetChangeTakes, kSchemeChangeTakes},
-    {"apply", RecordAction::kApply, 0, 0},
+    {"apply", RecordAction::kApply, kPresetApplyTakes, 0},
     {"delete", RecordAction::kDelete, 0, 0},
 };
 
@@ -362,8 +365,8 @@ private:
             }
         }
         OptionInfo practiceInfo{};
-        if ((kRunTakes & takes_) && (practiceNumber_ = FindPracticeNumberOption(name))) {
-            practiceInfo = {practiceNumber_->name, Option::kPracticeNumber, kRunTakes};
+        if ((kPracticeTakes & takes_) && (practiceNumber_ = FindPracticeNumberOption(name))) {
+            practiceInfo = {practiceNumber_->name, Option::kPracticeNumber, kPracticeTakes};
             info = &practiceInfo;
         }
         if (!info) {
@@ -583,7 +586,7 @@ private:
 
     void CheckComplete() {
         const CommandLine& line = result_.line;
-        if (line.command == Command::kRender || line.command == Command::kPlay) {
+        if (line.command == Command::kRender || line.command == Command::kPlay || line.command == Command::kPreset) {
             if (const std::string error = PracticeCombinationError(line.run.practice); !error.empty()) {
                 Fail(error);
                 return;

@@ -53,7 +53,8 @@ inline constexpr SoundOptionNames kSoundOptions[] = {
 
 // Rhythm and sound options, each applied on top of the attached engine for this run only.
 struct RunOptions {
-    // --preset NAME: the preset's rhythm first; rhythm options given before it are replaced.
+    // --preset NAME: the preset's rhythm and practice first; rhythm options given before it
+    // are replaced, practice options go on top of its practice.
     std::optional<std::string> presetName;
     std::optional<std::int32_t> tempoBpm;
     std::optional<std::string> measureName;
@@ -89,6 +90,7 @@ struct RecordCommand {
     std::optional<std::string> accentFile;       // scheme --accent; empty: the default sound
     std::optional<std::string> beatFile;         // scheme --beat
     std::optional<std::string> clickFile;        // scheme --click
+    PracticeRequest practice;                    // preset save, change and apply: as for play
 };
 
 // tactivo-cli setlist list | show NAME | save NAME ENTRY... | delete NAME.

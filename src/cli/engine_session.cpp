@@ -49,7 +49,9 @@ int EngineSession::Begin(const RunOptions& options, std::string_view doing) {
     if (options.presetName) {
         const std::optional<std::u16string> preset = PresetRecordNamed(*options.presetName);
         if (!preset) return kExitBadInput;
-        ApplyPresetRhythm(engine_, ReadPresetToApply(*preset));
+        const PresetToApply apply = ReadPresetToApply(*preset);
+        ApplyPresetRhythm(engine_, apply);
+        presetPractice_ = apply.practice;
     }
     if (options.measureName) {
         const std::optional<std::int32_t> index = MeasureNamed(*options.measureName);
@@ -83,16 +85,20 @@ int EngineSession::Begin(const RunOptions& options, std::string_view doing) {
 }
 
 int EngineSession::ApplyPractice(const RunOptions& options) {
-    const PracticeRequest& practice = options.practice;
-    if (!practice.Any()) return kExitOk;
     // Only known now: a preset may have given the subdivision.
     const std::int32_t subdivisions = engine_.GetSubdivision() + 1;
-    if (practice.options.swingPercent != kStraightSwing && subdivisions % 2 != 0) {
+    const PracticeRequest& typed = options.practice;
+    if (typed.options.swingPercent != kStraightSwing && !SwingApplies(subdivisions)) {
         std::u16string name;
         engine_.GetSubdivision(&name);
-        return Report(kExitBadInput, "'--swing " + std::to_string(practice.options.swingPercent) +
+        return Report(kExitBadInput, "'--swing " + std::to_string(typed.options.swingPercent) +
                                          "' needs an even subdivision (2, 4, 6 or 8), not " + Utf8FromUtf16(name));
     }
+    // A preset's practice, with what was typed on top.
+    const PracticeRequest practice =
+        presetPractice_ ? RequestOfSetup(PracticeSetupWith(typed, *presetPractice_), subdivisions, typed.options.exactTempo)
+                        : typed;
+    if (!practice.Any()) return kExitOk;
     if (practice.options.polyClicks == 0) {
         engine_.SetPractice(practice.options);
         return kExitOk;

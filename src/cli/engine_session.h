@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "engine/practice_setup.h"
+
 #include <string>
 #include <string_view>
 
@@ -39,6 +43,7 @@ private:
     DisplayWindow window_{loop_, kDisplayTimerMs};
     MetronomeEngine engine_{loop_, StoredSettings::kLeaveUnchanged};
     bool attached_ = false;
+    std::optional<PracticeSetup> presetPractice_;  // of --preset, when it keeps one
 };
 
 }  // namespace tactivo::cli

@@ -1,5 +1,8 @@
 #include "cli/practice_options.h"
 
+#include "base/text_encoding.h"
+#include "engine/practice_setup.h"
+
 namespace tactivo::cli {
 
 bool PracticeRequest::Given(std::string_view name) const {
@@ -23,19 +26,43 @@ std::string PracticeRangeError(const PracticeNumberOption& option, std::int32_t 
 }
 
 std::string ParsePattern(std::string_view text, PracticeOptions& options) {
-    const std::string wanted = "'--pattern' needs 1 to " + std::to_string(kMaxPatternBeats) +
-                               " beats, each X (accent), x (beat) or . (silent), not '" + std::string(text) + "'";
-    if (text.empty() || text.size() > static_cast<std::size_t>(kMaxPatternBeats)) return wanted;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        switch (text[i]) {
-            case 'X': options.pattern[i] = BeatMark::kAccent; break;
-            case 'x': options.pattern[i] = BeatMark::kBeat; break;
-            case '.': options.pattern[i] = BeatMark::kSilent; break;
-            default: return wanted;
-        }
+    if (PatternFromText(std::u16string(text.begin(), text.end()), options)) return {};
+    return "'--pattern' needs 1 to " + std::to_string(kMaxPatternBeats) +
+           " beats, each X (accent), x (beat) or . (silent), not '" + std::string(text) + "'";
+}
+
+PracticeSetup PracticeSetupWith(const PracticeRequest& typed, PracticeSetup base) {
+    const PracticeOptions& o = typed.options;
+    if (typed.Given("--count-in")) base.countInBars = o.countInBars;
+    if (typed.Given("--ramp-to")) {
+        base.rampOn = true;
+        base.rampTo = o.rampTo;
     }
-    options.patternBeats = static_cast<std::int32_t>(text.size());
-    return {};
+    if (typed.Given("--ramp-step")) base.rampStep = o.rampStep;
+    if (typed.Given("--ramp-bars")) base.rampBars = o.rampBars;
+    if (typed.Given("--play-bars")) base.playBars = o.playBars;
+    if (typed.Given("--mute-bars")) {
+        base.gapOn = o.muteBars > 0;
+        if (o.muteBars > 0) base.muteBars = o.muteBars;
+    }
+    if (typed.Given("--swing")) base.swingPercent = o.swingPercent;
+    if (typed.Given("--poly")) base.polyClicks = o.polyClicks;
+    if (o.patternBeats > 0) base.pattern = PatternText(o);
+    if (typed.polySoundFile) base.polySound = Utf16FromBytes(*typed.polySoundFile);
+    if (typed.polyLevelDb) base.polyLevelDb = *typed.polyLevelDb;
+    base.Clamp();
+    return base;
+}
+
+PracticeRequest RequestOfSetup(const PracticeSetup& setup, std::int32_t subdivisions, bool exactTempo) {
+    PracticeRequest request;
+    request.options = setup.Options(subdivisions);
+    request.options.exactTempo = exactTempo;
+    if (setup.polyClicks > 0) {
+        if (!setup.polySound.empty()) request.polySoundFile = Utf8FromUtf16(setup.polySound);
+        request.polyLevelDb = setup.polyLevelDb;
+    }
+    return request;
 }
 
 std::string PracticeCombinationError(const PracticeRequest& request) {

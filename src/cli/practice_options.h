@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/practice_schedule.h"
+#include "engine/practice_setup.h"
 #include "engine/rhythm_tables.h"
 
 namespace tactivo::cli {
@@ -61,6 +62,14 @@ std::string PracticeRangeError(const PracticeNumberOption& option, std::int32_t 
 
 // The marks of a --pattern value (X accent, x beat, . silent); an error message when it is not one.
 std::string ParsePattern(std::string_view text, PracticeOptions& options);
+
+// The practice of a preset or of the desktop's settings with the typed options on top: each
+// number given sets its value (a trainer given a value is on; --mute-bars 0 turns the gap
+// trainer off), a pattern replaces the pattern, a second voice's sound and level theirs.
+PracticeSetup PracticeSetupWith(const PracticeRequest& typed, PracticeSetup base);
+// A stored practice as if typed: its options for that subdivision, its second voice's sound
+// (when it has one of its own) and level; --exact-tempo as typed.
+PracticeRequest RequestOfSetup(const PracticeSetup& setup, std::int32_t subdivisions, bool exactTempo);
 
 // An option that another must come with ("'--mute-bars' needs --play-bars"); empty when none.
 std::string PracticeCombinationError(const PracticeRequest& request);

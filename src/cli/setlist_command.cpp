@@ -76,12 +76,7 @@ int Save(const SetlistRequest& request) {
     // Saving under a stored name replaces that setlist.
     const std::optional<SetlistSummary> old = FindSetlist(Utf16FromUtf8(request.name));
     const SaveResult saved = SaveSetlist(old ? old->name : u"", Utf16FromUtf8(request.name), entries);
-    if (saved.refusal) return Report(kExitBadInput, Utf8FromUtf16(saved.refusal->message));
-    if (saved.recordName.empty()) {
-        return Report(kExitFailed, "could not write the setlist in '" + SetlistFolder().string() + "'");
-    }
-    std::printf("%s\n", Utf8FromUtf16(saved.recordName).c_str());
-    return kExitOk;
+    return ReportSaved(saved, "setlist", SetlistFolder());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "cli/stored_records.h"
 
+#include <cstring>
+
 #include <cstdio>
 
 #include "cli/cli_status.h"
@@ -63,7 +65,8 @@ std::optional<std::u16string> SchemeRecordNamed(const std::string& name) {
 int ReportSaved(const SaveResult& saved, const char* what, const std::filesystem::path& folder) {
     if (saved.refusal) return Report(kExitBadInput, Utf8FromUtf16(saved.refusal->message));
     if (saved.recordName.empty()) {
-        return Report(kExitFailed, std::string("could not write the ") + what + " in '" + folder.string() + "'");
+        const std::string reason = saved.error != 0 ? std::string(": ") + std::strerror(saved.error) : "";
+        return Report(kExitFailed, std::string("could not write the ") + what + " in '" + folder.string() + "'" + reason);
     }
     std::printf("%s\n", Utf8FromUtf16(saved.recordName).c_str());
     return kExitOk;

@@ -39,8 +39,9 @@ std::string OptionLine(std::string_view option, std::string_view help) {
 
 std::string RunOptionsUsage() {
     std::string text = "Rhythm and sound options (each for this run only; nothing is stored):\n";
-    text += OptionLine("--preset NAME", "the tempo, measure and subdivision of a stored preset;");
-    text += OptionLine("", "the rhythm options given after it win over it");
+    text += OptionLine("--preset NAME", "the tempo, measure, subdivision and practice of a stored");
+    text += OptionLine("", "preset; the rhythm options given after it win over it, practice");
+    text += OptionLine("", "options go on top of its practice");
     text += OptionLine("--tempo BPM", "beats per minute, kept within " + std::to_string(kMinTempo) +
                                           ".." + std::to_string(kMaxTempo) + " (a warning says so)");
     text += OptionLine("--measure NAME", NameList(kMeasureCount, MeasureName, " or "));
@@ -163,22 +164,25 @@ std::string RefusalUsage() {
 std::string PresetUsage() {
     std::string text =
         "Usage: tactivo-cli preset list\n"
-        "       tactivo-cli preset save NAME [--tempo BPM] [--measure NAME] [--subdiv NAME]\n"
+        "       tactivo-cli preset save NAME [--tempo BPM] [--measure NAME] [--subdiv NAME] [PRACTICE]\n"
         "       tactivo-cli preset change OLD [--name NEW] [--tempo BPM] [--measure NAME] [--subdiv NAME]\n"
-        "       tactivo-cli preset apply NAME\n"
+        "                                     [PRACTICE]\n"
+        "       tactivo-cli preset apply NAME [PRACTICE]\n"
         "       tactivo-cli preset delete NAME\n"
         "\n"
         "The presets Tactivo keeps, found by name in any capitals of A-Z.\n";
     text += RecordActionsUsage("preset", "name, tempo, measure, subdivision",
                                "what is left out is taken from the current settings");
     text += OptionLine("apply", "makes the preset's rhythm the current settings (the next play");
-    text += OptionLine("", "uses it)");
+    text += OptionLine("", "uses it) and its practice, or none, the desktop program's");
     text += OptionLine("delete", "deletes the preset");
     text += OptionLine("--name NEW", "the preset's new name");
     text += OptionLine("--tempo BPM", "beats per minute, " + std::to_string(kMinTempo) + ".." +
                                           std::to_string(kMaxTempo));
     text += OptionLine("--measure NAME", NameList(kMeasureCount, MeasureName, " or "));
     text += OptionLine("--subdiv NAME", "clicks per beat: " + NameList(kSubdivisionCount, SubdivisionName, " or "));
+    text += "PRACTICE: the practice options of play but --exact-tempo (tactivo-cli play --help), kept\n"
+            "with the preset; change and apply put them on top of the preset's practice.\n";
     return text + RefusalUsage();
 }
 

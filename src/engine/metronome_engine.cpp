@@ -236,11 +236,14 @@ void MetronomeEngine::StartPlayback(bool afterChange) {
     MatchSoundsToOutput();
     // The master level belongs to whichever device plays, also one chosen since it was applied.
     if (OutputKindPlays(deviceKind_)) player_.Device().SetDeviceVolume(appliedLevel_);
+    channel_ = std::make_shared<PracticeChannel>();
+    playingWithPoly_ = practice_.polyClicks > 0;
+    playingPolySound_ = polySound_ ? polySound_->get() : nullptr;
     // A refused source or device shows as no OnPlayStarted; nothing else to do here.
-    player_.Start(NewClickTrack());
+    player_.Start(NewClickTrack(channel_));
 }
 
-SourceRef MetronomeEngine::NewClickTrack() const {
+SourceRef MetronomeEngine::NewClickTrack(std::shared_ptr<PracticeChannel> channel) const {
     std::optional<SourceRef> poly;
     if (practice_.polyClicks > 0 && !song_) {
         poly = polySound_ ? *polySound_
@@ -248,16 +251,20 @@ SourceRef MetronomeEngine::NewClickTrack() const {
         // The second voice plays at the output's rate like the rhythm's own sounds.
         if (matchedRate_) poly = SoundAtOutputRate(*poly, *matchedRate_);
     }
-    return MakeSource<LClickTrackSource>(rhythm_, MakeSchedule(), poly);
+    return MakeSource<LClickTrackSource>(rhythm_, MakeSchedule(std::move(channel)), poly);
 }
 
-std::unique_ptr<BarSchedule> MetronomeEngine::MakeSchedule() const {
-    if (song_) return song_(rhythm_.beatSound->SampleRate(), skipCountIn_);
+PracticeOptions MetronomeEngine::ScheduledPractice() const {
     PracticeOptions options = practice_;
     if (ReadSetting(kExactTempoSetting)) options.exactTempo = true;
+    return options;
+}
+
+std::unique_ptr<BarSchedule> MetronomeEngine::MakeSchedule(std::shared_ptr<PracticeChannel> channel) const {
+    if (song_) return song_(rhythm_.beatSound->SampleRate(), skipCountIn_);
     const ScheduleRhythm rhythm{rhythm_.beatSound->SampleRate(), rhythm_.tempo, rhythm_.measureIndex,
                                 rhythm_.subdivisions, rhythm_.samplesPerClick};
-    return std::make_unique<PracticeSchedule>(rhythm, options, skipCountIn_);
+    return std::make_unique<PracticeSchedule>(rhythm, ScheduledPractice(), skipCountIn_, std::move(channel));
 }
 
 void MetronomeEngine::SetSong(SongMaker maker) {
@@ -271,8 +278,29 @@ void MetronomeEngine::SetPractice(const PracticeOptions& options, std::optional<
     practice_ = options;
     polySound_ = std::move(polySound);
     if (!IsPlaying()) return;
+    const LSoundSource* wantedPoly = polySound_ ? polySound_->get() : nullptr;
+    const bool voiceFits = practice_.polyClicks == 0 || (playingWithPoly_ && wantedPoly == playingPolySound_);
+    if (channel_ && voiceFits) {
+        channel_->Offer(ScheduledPractice());
+        return;
+    }
+    // The track's second voice is fixed when it is made; the count-in has been heard already.
     Stop();
-    StartPlayback(false);
+    StartPlayback(true);
+}
+
+std::optional<PlayingBar> MetronomeEngine::PlayingPracticeBar() const {
+    const std::optional<std::int64_t> frame = HeardFrame();
+    if (!frame || !channel_) return std::nullopt;
+    return channel_->BarAt(*frame);
+}
+
+std::optional<std::int64_t> MetronomeEngine::HeardFrame() const {
+    if (!IsPlaying()) return std::nullopt;
+    const std::int32_t sinceStartMs = static_cast<std::int32_t>(attachedWindow_->NowMs() - GetPlaybackStartTime());
+    if (sinceStartMs < 0) return std::nullopt;
+    constexpr std::int64_t kMsPerSecond = 1000;
+    return sinceStartMs * std::int64_t{rhythm_.beatSound->SampleRate()} / kMsPerSecond;
 }
 
 bool MetronomeEngine::Stop() {

@@ -14,6 +14,7 @@
 #include "engine/engine_listener.h"
 #include "engine/engine_window.h"
 #include "engine/output_rate.h"
+#include "engine/practice_channel.h"
 #include "engine/practice_schedule.h"
 #include "engine/rhythm_state.h"
 #include "settings/setting.h"
@@ -139,16 +140,25 @@ public:
     // The rate the output takes on the configured device, and why.
     OutputRate ChosenOutputRate() const;
 
-    // Count-in, trainers, pattern, swing and polyrhythm for the next playback; a running one
-    // restarts. polySound plays the second voice: an object of its own, not one of the
-    // rhythm's sounds (they are read on the same thread at other positions); without one the
-    // click sound's file opens again at its stored level.
+    // Count-in, trainers, pattern, swing and polyrhythm. A running playback takes them from
+    // its next bar; it restarts only when the second voice needs a sound it was not started
+    // with. polySound plays the second voice: an object of its own, not one of the rhythm's
+    // sounds (they are read on the same thread at other positions); without one the click
+    // sound's file opens again at its stored level. Also call it after the stored ExactTempo
+    // setting changed.
     void SetPractice(const PracticeOptions& options, std::optional<SourceRef> polySound = std::nullopt);
     const PracticeOptions& Practice() const { return practice_; }
+    // Whether the current (or last) playback began as a restart after a change while playing.
+    bool StartedAfterChange() const { return skipCountIn_; }
+    // The bar of the current playback heard now (by the playback's start time, its latency
+    // included); nothing while stopped or before its first frame is heard.
+    std::optional<PlayingBar> PlayingPracticeBar() const;
+    // Frames of the current playback heard by now, by the same reckoning.
+    std::optional<std::int64_t> HeardFrame() const;
     // The bars the current playback plays (or the next would), from its first: the practice
     // options with the stored ExactTempo setting. A restart after a rhythm change plays no
-    // count-in again.
-    std::unique_ptr<BarSchedule> MakeSchedule() const;
+    // count-in again. Offers through channel reach the schedule while it plays.
+    std::unique_ptr<BarSchedule> MakeSchedule(std::shared_ptr<PracticeChannel> channel = nullptr) const;
 
     // A song (a tempo map, a setlist) plays its own bars in place of the rhythm's and the
     // practice options, with the rhythm's sounds. The maker lays them out for the beat sound's
@@ -161,7 +171,7 @@ public:
     // display follows bar by bar, rather than the plain rhythm.
     bool PlaysBars() const { return PlaysSong() || practice_ != PracticeOptions{}; }
     // The click track that Start would play now.
-    SourceRef NewClickTrack() const;
+    SourceRef NewClickTrack(std::shared_ptr<PracticeChannel> channel = nullptr) const;
 
 private:
     class PlaceholderWindow : public EngineWindow {
@@ -190,6 +200,7 @@ private:
     void MatchSoundsToOutput();
     std::int32_t StoredVolume() const;
     void StartPlayback(bool afterChange);
+    PracticeOptions ScheduledPractice() const;
 
     StoredSettings stored_;
     TimerHost* windowTimers_ = nullptr;  // the attached window's; null while detached
@@ -214,6 +225,11 @@ private:
     OutputKind deviceKind_ = OutputKind::kSystem;  // of the last configuration
     PracticeOptions practice_;
     std::optional<SourceRef> polySound_;
+    // The running playback's: where its schedule takes new options from; whether it has a
+    // second voice, and which sound that is (null: the click sound opened for it).
+    std::shared_ptr<PracticeChannel> channel_;
+    bool playingWithPoly_ = false;
+    const LSoundSource* playingPolySound_ = nullptr;
     bool skipCountIn_ = false;  // the playback started by a restart after a change
     SongMaker song_;
 };

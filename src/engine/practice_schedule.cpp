@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/practice_channel.h"
 #include "engine/rhythm_tables.h"
 
 namespace tactivo {
@@ -26,9 +27,23 @@ std::int64_t StretchClickFrame(std::int64_t j, std::int32_t sampleRate, std::int
 
 PracticeSchedule::PracticeSchedule(const ScheduleRhythm& rhythm, const PracticeOptions& options,
                                    bool skipCountIn)
-    : rhythm_(rhythm), options_(options), countInBars_(skipCountIn ? 0 : options.countInBars) {
+    : PracticeSchedule(rhythm, options, skipCountIn, nullptr) {}
+
+PracticeSchedule::PracticeSchedule(const ScheduleRhythm& rhythm, const PracticeOptions& options, bool skipCountIn,
+                                   std::shared_ptr<PracticeChannel> channel)
+    : rhythm_(rhythm), options_(options), countInBars_(skipCountIn ? 0 : options.countInBars),
+      channel_(std::move(channel)) {
     rhythm_.subdivisions = std::clamp(rhythm_.subdivisions, std::int32_t{1}, kMaxBarSubdivisions);
     options_.patternBeats = std::clamp(options_.patternBeats, std::int32_t{0}, kMaxPatternBeats);
+}
+
+void PracticeSchedule::TakeOffer() {
+    PracticeOptions offered;
+    if (!channel_ || !channel_->Take(offered)) return;
+    offered.patternBeats = std::clamp(offered.patternBeats, std::int32_t{0}, kMaxPatternBeats);
+    // The other grid starts a stretch of its own at this bar.
+    if (offered.exactTempo != options_.exactTempo) stretchTempo_ = 0;
+    options_ = offered;
 }
 
 std::int32_t PracticeSchedule::TrainerTempo(std::int64_t b) const {
@@ -48,6 +63,7 @@ bool PracticeSchedule::TrainerMutes(std::int64_t b) const {
 }
 
 bool PracticeSchedule::NextBar(BarPlan& bar) {
+    TakeOffer();
     const std::int64_t trainerBar = nextBar_ - countInBars_;
     bar.number = trainerBar;
     bar.countIn = trainerBar < 0;
@@ -60,6 +76,8 @@ bool PracticeSchedule::NextBar(BarPlan& bar) {
     FillMarks(bar);
     FillClickStarts(bar, tempo);
     ++nextBar_;
+    if (channel_) channel_->Publish({bar.number, tempo, bar.countIn, bar.muted, framesBefore_, bar.Frames(), bar.beats});
+    framesBefore_ += bar.Frames();
     return true;
 }
 

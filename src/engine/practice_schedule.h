@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/bar_plan.h"
 
 namespace tactivo {
+
+class PracticeChannel;
 
 inline constexpr std::int32_t kMaxCountInBars = 8;
 inline constexpr std::int32_t kMinRampStep = 1;
@@ -64,6 +67,10 @@ class PracticeSchedule : public BarSchedule {
 public:
     // skipCountIn: a restart after a rhythm change, which plays no count-in again.
     PracticeSchedule(const ScheduleRhythm& rhythm, const PracticeOptions& options, bool skipCountIn = false);
+    // channel: options offered while playing take effect from the next bar (a count-in under
+    // way plays on, the trainers keep counting their bars), and each bar started is told there.
+    PracticeSchedule(const ScheduleRhythm& rhythm, const PracticeOptions& options, bool skipCountIn,
+                     std::shared_ptr<PracticeChannel> channel);
 
     bool NextBar(BarPlan& bar) override;
 
@@ -73,6 +80,7 @@ public:
     bool TrainerMutes(std::int64_t b) const;
 
 private:
+    void TakeOffer();
     void FillMarks(BarPlan& bar) const;
     void FillClickStarts(BarPlan& bar, std::int32_t tempo);
 
@@ -82,6 +90,8 @@ private:
     std::int32_t countInBars_ = 0;
     std::int32_t stretchTempo_ = 0;
     std::int64_t stretchClick_ = 0;  // clicks of the current stretch before the next bar
+    std::shared_ptr<PracticeChannel> channel_;
+    std::int64_t framesBefore_ = 0;  // of the bars already laid out
 };
 
 }  // namespace tactivo

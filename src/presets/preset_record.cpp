@@ -21,14 +21,40 @@ PresetValues ReadPresetValues(const RecordFile& record) {
     values.tempo = record.GetInt(kPresetTempoKey, kPresetDefaultTempo);
     values.measureIndex = record.GetInt(kPresetMeasureKey, kPresetDefaultMeasureIndex);
     values.subdivisionIndex = record.GetInt(kPresetSubdivisionKey, kPresetDefaultSubdivisionIndex);
+    if (record.GetInt(kPresetPracticeKey, 0) == 1) {
+        PracticeSetup practice;
+        for (const PracticeKey& key : kPracticeIntKeys) practice.*key.field = record.GetInt(key.name, practice.*key.field);
+        for (const PracticeFlagKey& key : kPracticeFlagKeys) practice.*key.field = record.GetInt(key.name, 0) == 1;
+        practice.pattern = record.GetText(kPracticePatternKey);
+        practice.polySound = record.GetText(kPracticePolySoundKey);
+        practice.Clamp();
+        values.practice = practice;
+    }
     return values;
 }
 
 void WritePreset(RecordFile& record, std::u16string_view name, const PresetValues& values) {
+    const bool hadPractice = record.GetInt(kPresetPracticeKey, 0) == 1;
     record.SetText(kRecordNameKey, name);
     record.SetInt(kPresetMeasureKey, values.measureIndex);
     record.SetInt(kPresetTempoKey, values.tempo);
     record.SetInt(kPresetSubdivisionKey, values.subdivisionIndex);
+    if (!values.practice) {
+        // The record has no way to drop keys: the marker says the rest no longer counts.
+        if (hadPractice) record.SetInt(kPresetPracticeKey, 0);
+        return;
+    }
+    record.SetInt(kPresetPracticeKey, 1);
+    for (const PracticeKey& key : kPracticeIntKeys) record.SetInt(key.name, (*values.practice).*key.field);
+    for (const PracticeFlagKey& key : kPracticeFlagKeys) record.SetInt(key.name, (*values.practice).*key.field ? 1 : 0);
+    record.SetText(kPracticePatternKey, values.practice->pattern);
+    record.SetText(kPracticePolySoundKey, values.practice->polySound);
+}
+
+std::u16string PresetPracticeSummary(const PresetValues& values) {
+    if (!values.practice) return {};
+    const auto beats = static_cast<std::int32_t>(MeasureMarks(values.measureIndex).size());
+    return values.practice->Summary(values.tempo, beats);
 }
 
 std::vector<PresetSummary> ListPresets() {
@@ -51,6 +77,7 @@ PresetToApply PresetToApplyFrom(const PresetValues& values) {
     if (InTable(values.subdivisionIndex, kSubdivisionCount)) {
         apply.subdivisionIndex = values.subdivisionIndex;
     }
+    apply.practice = values.practice;
     return apply;
 }
 

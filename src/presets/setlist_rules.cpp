@@ -33,7 +33,7 @@ SaveResult SaveSetlist(std::u16string_view oldName, std::u16string_view name,
     std::vector<SetlistEntry> cut = entries;
     for (SetlistEntry& entry : cut) entry.target = CutUtf16(entry.target, kMaxTextChars);
     WriteSetlist(record, trimmed, cut);
-    result.recordName = CloseWritten(record);
+    result.recordName = CloseWritten(record, result.error);
     return result;
 }
 

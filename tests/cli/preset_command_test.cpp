@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -9,6 +10,7 @@
 #include "cli/cli_runner.h"
 #include "presets/preset_record.h"
 #include "settings/scoped_folders.h"
+#include "settings/registry_hive.h"
 #include "settings/settings_store.h"
 #include "support/file_text.h"
 
@@ -109,6 +111,33 @@ TEST_F(PresetCommandTest, SavesOfOneNameAtOnceStoreOneAndRefuseTheRest) {
     }
 }
 
+TEST_F(PresetCommandTest, ApplyFailsWithTheReasonWhenTheSettingsCannotBeStored) {
+    Expect({"preset", "save", "Waltz", "--tempo", "90"}, "1\n");
+    const fs::path hive = HivePath(HiveRoot::kCurrentUser);
+    fs::create_directories(hive.parent_path());
+    fs::remove_all(hive);
+    const struct {
+        const char* name;
+        void (*make)(const fs::path& hive);
+    } cases[] = {
+        {"a dangling symlink", [](const fs::path& h) { fs::create_symlink(h.parent_path() / "gone" / "x.reg", h); }},
+        {"a folder", [](const fs::path& h) { fs::create_directory(h); }},
+        {"a FIFO", [](const fs::path& h) { ::mkfifo(h.c_str(), 0600); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(hive);
+        const test::CliResult run = test::RunCli({"preset", "apply", "Waltz"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("could not store the preset 'Waltz' as the current rhythm in '" + hive.string() + "'"),
+                  std::string::npos)
+            << run.err;
+        fs::remove_all(hive);
+    }
+    Expect({"preset", "apply", "Waltz"}, "");
+    EXPECT_EQ(ReadSettingInt(u"Settings", u"Tempo", 0), 90);
+}
+
 TEST_F(PresetCommandTest, ChangeKeepsWhatIsLeftOutAndTheFile) {
     Expect({"preset", "save", "Waltz", "--tempo", "90", "--measure", "3", "--subdiv", "2"}, "1\n");
     Expect({"preset", "change", "WALTZ", "--name", "waltz"}, "1\n");
@@ -170,6 +199,70 @@ TEST_F(PresetCommandTest, PlayAndRenderTakeAPresetForOneRunWithLaterOptionsWinni
                                                "--seconds", "0.2"});
     EXPECT_EQ(play.status, 0) << play.err;
     EXPECT_NE(play.out.find("200 bpm Prestissimo  measure 3  subdivision 2"), std::string::npos) << play.out;
+}
+
+TEST_F(PresetCommandTest, APresetKeepsThePracticeOptionsOfPlayAndARunPlaysThem) {
+    Expect({"preset", "save", "Drill", "--tempo", "100", "--measure", "4", "--subdiv", "2", "--count-in", "1",
+            "--ramp-to", "120", "--play-bars", "2", "--mute-bars", "1", "--pattern", "X.xX", "--swing", "60",
+            "--poly", "3"},
+           "1\n");
+    EXPECT_EQ(test::ReadFileText(PresetFolder() / "1.dat").rfind("Name=Drill&MeasureIndex=3&Tempo=100&Subdiv=1&Practice=1&", 0),
+              0u);
+    test::TempDir dir;
+    const std::vector<std::string> typed = {"--tempo", "100", "--measure", "4", "--subdiv", "2", "--count-in", "1",
+                                            "--ramp-to", "120", "--play-bars", "2", "--mute-bars", "1",
+                                            "--pattern", "X.xX", "--swing", "60", "--poly", "3", "--poly-level", "0"};
+    const std::string drill = Rendered(dir, {"--preset", "drill"});
+    EXPECT_TRUE(drill == Rendered(dir, typed)) << "the preset as typed";
+    // Typed options go on top of the preset's practice.
+    std::vector<std::string> slower = typed;
+    slower[9] = "110";
+    EXPECT_TRUE(Rendered(dir, {"--preset", "drill", "--ramp-to", "110"}) == Rendered(dir, slower)) << "typed on top";
+
+    // change replaces what is typed and keeps the rest; --mute-bars 0 turns the gap trainer off.
+    Expect({"preset", "change", "drill", "--play-bars", "2", "--mute-bars", "0", "--poly", "4"}, "1\n");
+    std::vector<std::string> changed(typed.begin(), typed.begin() + 10);
+    changed.insert(changed.end(), {"--pattern", "X.xX", "--swing", "60", "--poly", "4", "--poly-level", "0"});
+    EXPECT_TRUE(Rendered(dir, {"--preset", "drill"}) == Rendered(dir, changed)) << "changed";
+
+    // A preset without practice plays none, and an old record loads as before.
+    Expect({"preset", "save", "Plain", "--tempo", "100", "--measure", "4"}, "2\n");
+    EXPECT_EQ(test::ReadFileText(PresetFolder() / "2.dat"), "Name=Plain&MeasureIndex=3&Tempo=100&Subdiv=0");
+    EXPECT_TRUE(Rendered(dir, {"--preset", "plain"}) == Rendered(dir, {"--tempo", "100", "--measure", "4"})) << "plain";
+}
+
+TEST_F(PresetCommandTest, ApplyMakesThePresetsPracticeTheDesktopsAndRefusesWhatPlayRefuses) {
+    Expect({"preset", "save", "Gap", "--tempo", "90", "--subdiv", "None", "--play-bars", "3", "--mute-bars", "1"}, "1\n");
+    Expect({"preset", "save", "Plain", "--tempo", "90"}, "2\n");
+    WriteSettingInt(u"Practice", u"CountIn", 2);
+    Expect({"preset", "apply", "gap", "--count-in", "1"}, "");
+    EXPECT_EQ(ReadSettingInt(u"Practice", u"GapOn", -1), 1);
+    EXPECT_EQ(ReadSettingInt(u"Practice", u"PlayBars", -1), 3);
+    EXPECT_EQ(ReadSettingInt(u"Practice", u"CountIn", -1), 1);
+    WriteSettingInt(u"Practice", u"TimerMinutes", 30);
+    Expect({"preset", "apply", "plain"}, "");
+    EXPECT_EQ(ReadSettingInt(u"Practice", u"GapOn", -1), 0);
+    EXPECT_EQ(ReadSettingInt(u"Practice", u"CountIn", -1), 0);
+    EXPECT_EQ(ReadSettingInt(u"Practice", u"TimerMinutes", -1), 30) << "kept, as the timer's own";
+
+    const auto before = PresetFiles();
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } refused[] = {
+        {{"preset", "save", "Swung", "--subdiv", "3", "--swing", "66"}, "needs an even subdivision"},
+        {{"preset", "save", "Gap2", "--mute-bars", "2"}, "'--mute-bars' needs --play-bars"},
+        {{"preset", "save", "Bad", "--pattern", "Xo"}, "'--pattern' needs 1 to 16 beats"},
+        {{"preset", "save", "Far", "--count-in", "9"}, "'--count-in' '9' is out of range (0..8 bars)"},
+        {{"preset", "save", "Gone", "--poly", "3", "--poly-sound", "/no/such.wav"}, "--poly-sound"},
+        {{"preset", "save", "Exact", "--exact-tempo"}, "unknown option '--exact-tempo'"},
+    };
+    for (const auto& c : refused) {
+        const test::CliResult run = test::RunCli(c.args);
+        EXPECT_EQ(run.status, 2) << test::JoinedArgs(c.args);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(PresetFiles(), before);
 }
 
 }  // namespace

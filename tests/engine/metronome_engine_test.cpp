@@ -276,6 +276,37 @@ TEST_F(MetronomeEngineTest, ChangeWhilePlayingStartsAgainAtTheAccent) {
     EXPECT_EQ(all[firstPlayback.size()].samples, firstPlayback.front().samples);
 }
 
+TEST_F(MetronomeEngineTest, PracticeChangedWhilePlayingGoesOnWithoutARestart) {
+    AttachAndListen();
+    PracticeOptions gap;
+    gap.playBars = 1;
+    gap.muteBars = 1;
+    PracticeOptions withPoly = gap;
+    withPoly.polyClicks = 3;
+    const struct {
+        const char* name;
+        PracticeOptions options;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"a trainer", gap, {}},
+        // The track was made without a second voice; only a new one can add it.
+        {"a second voice", withPoly, {"stopped", "started"}},
+        {"another count of it", [&] { auto o = withPoly; o.polyClicks = 5; return o; }(), {}},
+        {"back to none", PracticeOptions{}, {}},
+    };
+    ASSERT_TRUE(engine->Start());
+    listener.Take();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->SetPractice(c.options);
+        EXPECT_EQ(listener.Take(), c.heard);
+        EXPECT_TRUE(engine->IsPlaying());
+        EXPECT_EQ(engine->Practice(), c.options);
+    }
+    ASSERT_TRUE(engine->Stop());
+    EXPECT_FALSE(engine->PlayingPracticeBar());
+}
+
 TEST_F(MetronomeEngineTest, DisplayStartsWhenTheFirstFrameIsHeard) {
     AttachAndListen();
     ASSERT_TRUE(engine->Start());

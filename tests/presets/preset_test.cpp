@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 
+#include "engine/rhythm_tables.h"
 #include "presets/preset_record.h"
 #include "presets/preset_rules.h"
 #include "presets/record_names.h"
@@ -10,6 +12,7 @@
 #include "settings/scoped_folders.h"
 #include "base/text_encoding.h"
 #include "support/file_text.h"
+#include "support/full_disk.h"
 
 namespace tactivo {
 namespace {
@@ -53,6 +56,21 @@ TEST_F(PresetTest, NumberOneIsTakenAgainAfterItsFileWasDeleted) {
     ASSERT_TRUE(RecordFile::Delete(PresetFolder(), u"1"));
     EXPECT_EQ(SavePreset(u"", Entry(u"Third")).recordName, u"1");
     EXPECT_EQ(StoredName(u"1"), u"Third");
+}
+
+TEST_F(PresetTest, AFullDiskGivesItsReasonAndLeavesNoFile) {
+    ASSERT_EQ(SavePreset(u"", Entry(u"First")).recordName, u"1");
+    for (const std::u16string_view old : {u"", u"First"}) {
+        SCOPED_TRACE(Utf8FromUtf16(old));
+        test::ScopedFullDisk full;
+        const SaveResult saved = SavePreset(old, Entry(u"Second"));
+        EXPECT_TRUE(saved.Accepted());
+        EXPECT_TRUE(saved.recordName.empty());
+        EXPECT_EQ(saved.error, ENOSPC);
+    }
+    EXPECT_EQ(PresetFiles(), std::set<std::string>{"1.dat"});
+    EXPECT_EQ(StoredName(u"1"), u"First");
+    EXPECT_EQ(SavePreset(u"", Entry(u"Second")).error, 0);
 }
 
 TEST_F(PresetTest, NameIsRequiredAfterTrimming) {
@@ -182,6 +200,70 @@ TEST_F(PresetTest, ListIsInNameOrderFoldingAToZ) {
     EXPECT_EQ(presets[1].name, u"rock");
     EXPECT_EQ(presets[2].name, u"Samba");
     EXPECT_EQ(presets[2].values.subdivisionIndex, 3);
+}
+
+PracticeSetup SomePractice() {
+    PracticeSetup p;
+    p.countInBars = 1;
+    p.rampOn = true;
+    p.rampTo = 120;
+    p.gapOn = true;
+    p.pattern = u"X.xX";
+    p.polyClicks = 3;
+    p.polySound = u"/tmp/wood block.wav";
+    p.polyLevelDb = -4;
+    return p;
+}
+
+TEST_F(PresetTest, APracticeFollowsTheFourKeysAndComesBackWhole) {
+    PresetEntry entry = Entry(u"Drill", 80, 3, 0);
+    entry.values.practice = SomePractice();
+    const SaveResult saved = SavePreset(u"", entry);
+    ASSERT_TRUE(saved.Accepted());
+    const std::string text = test::ReadFileText(PresetFolder() / (Utf8FromUtf16(saved.recordName) + ".dat"));
+    EXPECT_EQ(text.rfind("Name=Drill&MeasureIndex=3&Tempo=80&Subdiv=0&Practice=1&", 0), 0u) << text;
+
+    const PresetToApply apply = ReadPresetToApply(saved.recordName);
+    ASSERT_TRUE(apply.practice);
+    EXPECT_EQ(*apply.practice, SomePractice());
+    EXPECT_EQ(Utf8FromUtf16(PresetPracticeSummary(entry.values)),
+              "count-in 1 \u00b7 80\u2192120 +5/4 \u00b7 2 on 2 off \u00b7 X.xX \u00b7 3:4");
+}
+
+TEST_F(PresetTest, ARecordOfAnEarlierVersionOrOneSavedWithoutPracticeHoldsNone) {
+    // Only the four original keys, as earlier versions wrote them.
+    fs::create_directories(PresetFolder());
+    test::WriteFileText(PresetFolder() / "7.dat", "Name=Old&MeasureIndex=2&Tempo=66&Subdiv=1");
+    const PresetToApply old = ReadPresetToApply(u"7");
+    EXPECT_EQ(old.tempo, 66);
+    EXPECT_EQ(old.measureIndex, 2);
+    EXPECT_EQ(old.subdivisionIndex, 1);
+    EXPECT_FALSE(old.practice);
+
+    // Saved again without its practice, a preset keeps none, though the old keys stay behind.
+    PresetEntry entry = Entry(u"Drill");
+    entry.values.practice = SomePractice();
+    const SaveResult saved = SavePreset(u"", entry);
+    ASSERT_TRUE(saved.Accepted());
+    entry.values.practice.reset();
+    ASSERT_TRUE(SavePreset(u"Drill", entry).Accepted());
+    EXPECT_FALSE(ReadPresetToApply(saved.recordName).practice);
+    for (const PresetSummary& listed : ListPresets()) {
+        EXPECT_EQ(PresetPracticeSummary(listed.values), u"") << Utf8FromUtf16(listed.name);
+    }
+}
+
+TEST_F(PresetTest, AHandEditedPracticeIsReadIntoRange) {
+    fs::create_directories(PresetFolder());
+    test::WriteFileText(PresetFolder() / "3.dat",
+                        "Name=Odd&Tempo=90&Practice=1&CountIn=99&RampTo=5&Poly=1&Pattern=Xq&TimerMinutes=999");
+    const PresetToApply apply = ReadPresetToApply(u"3");
+    ASSERT_TRUE(apply.practice);
+    EXPECT_EQ(apply.practice->countInBars, kMaxCountInBars);
+    EXPECT_EQ(apply.practice->rampTo, kMinTempo);
+    EXPECT_EQ(apply.practice->polyClicks, kMinPolyClicks);
+    EXPECT_EQ(apply.practice->pattern, u"");
+    EXPECT_EQ(apply.practice->timerMinutes, kMaxPracticeMinutes);
 }
 
 }  // namespace

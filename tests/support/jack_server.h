@@ -14,6 +14,7 @@
 #include <functional>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,11 +81,14 @@ public:
         pid_ = -1;
     }
 
-    // One name for each test and rate, the same in every run: JACK keeps a few servers in a
-    // registry that frees a killed server's entry only when a server of the same name starts.
+    // One name for each test binary, test and rate, the same in every run: JACK keeps a few
+    // servers in a registry that frees a killed server's entry only when a server of the same
+    // name starts. The binary's path keeps two build trees that test at once apart.
     static std::string OwnName(std::int32_t rate) {
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        const std::string full = test ? std::string(test->test_suite_name()) + "." + test->name() : "none";
+        std::error_code ignored;
+        std::string full = std::filesystem::read_symlink("/proc/self/exe", ignored).string() + ":";
+        full += test ? std::string(test->test_suite_name()) + "." + test->name() : "none";
         char hash[17];
         std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(full));
         return "tactivo-test-" + std::to_string(rate) + "-" + hash;

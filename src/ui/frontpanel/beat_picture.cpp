@@ -91,6 +91,7 @@ BeatPicture ComputeBeatPicture(const BeatMoment& moment, QSize panel, BallMotion
 
     // A display that never played has nothing recent to show: treat it as long stopped.
     picture.arrival = NeverPlayed(moment) || position.msIntoBeat > periodMs - kArrivalMs;
+    picture.dimmed = moment.playing && moment.dimmed;
     return picture;
 }
 
@@ -118,7 +119,7 @@ bool BallIsMoving(const BeatMoment& moment, const BeatPicture& picture) {
 }
 
 bool SameBeatPicture(const BeatPicture& a, const BeatPicture& b) {
-    if (a.arrival != b.arrival || a.endPoint != b.endPoint) return false;
+    if (a.arrival != b.arrival || a.endPoint != b.endPoint || a.dimmed != b.dimmed) return false;
     // At rest nothing moves; on the way, a ball within a tenth of a pixel has not moved.
     return a.arrival || (a.evenBeat == b.evenBeat && a.tail == b.tail &&
                          std::abs(a.ballCentre.x() - b.ballCentre.x()) < 0.1 &&
@@ -134,6 +135,16 @@ QRect BeatPictureBounds(const BeatPicture& picture, QSize panel) {
 
 void PaintBeatPicture(QPainter& painter, const BeatPicture& picture, QSize panel,
                       const BallSprites& balls, TailPainter& tails) {
+    if (picture.dimmed) {
+        constexpr qreal kDimOpacity = 0.3;
+        painter.save();
+        painter.setOpacity(kDimOpacity);
+        BeatPicture bright = picture;
+        bright.dimmed = false;
+        PaintBeatPicture(painter, bright, panel, balls, tails);
+        painter.restore();
+        return;
+    }
     if (picture.arrival) {
         balls.Draw(painter, picture.endPoint, BallSprites::Ball::kArrival);
         return;

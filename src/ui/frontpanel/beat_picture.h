@@ -24,6 +24,7 @@ struct BeatMoment {
     bool playing = false;
     uint32_t startMs = 0;      // tick count when playback started; 0 when it never ran
     uint32_t nowMs = 0;        // tick count of this repaint
+    bool dimmed = false;       // a muted practice bar: the same swing, drawn faint
 };
 
 // What one repaint shows: either the red ball resting at the end of the swing, or the green ball
@@ -35,6 +36,7 @@ struct BeatPicture {
     double angleRad = 0.0;     // 0 at the left end, pi at the right end
     QPointF ballCentre;
     QPoint endPoint;           // where the current swing ends
+    bool dimmed = false;
 };
 
 inline constexpr int kSwingRadius = 45;     // pixels, half circle of the ball's centre

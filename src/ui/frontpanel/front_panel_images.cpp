@@ -142,6 +142,21 @@ void DrawStop(QPainter& p) {
     p.drawRoundedRect(QRectF(14.5, 4.5, 11, 11), 1.5, 1.5);
 }
 
+// A bar of beats as the Practice window draws them: large, small and empty dots.
+void DrawBeatRow(QPainter& p) {
+    const QColor ink(40, 60, 120);
+    const struct {
+        qreal x;
+        qreal radius;
+        bool filled;
+    } dots[] = {{4.5, 3.4, true}, {11, 2.2, true}, {17, 2.2, false}, {21.5, 1.6, true}};
+    for (const auto& dot : dots) {
+        p.setPen(Outline(ink, 1.0));
+        p.setBrush(dot.filled ? QBrush(ink) : QBrush(Qt::NoBrush));
+        p.drawEllipse(QPointF(dot.x, 12), dot.radius, dot.radius);
+    }
+}
+
 }  // namespace
 
 QIcon FrontPanelIcon(int imageId) {
@@ -150,6 +165,7 @@ QIcon FrontPanelIcon(int imageId) {
     case kLoadImage: return MakeIcon(kToolbarImageSize, {24, 24}, DrawFolder);
     case kOptionsImage: return MakeIcon(kToolbarImageSize, {24, 24}, DrawSliders);
     case kSoundsImage: return MakeIcon(kToolbarImageSize, {24, 24}, DrawNotes);
+    case kPracticeImage: return MakeIcon(kToolbarImageSize, {24, 24}, DrawBeatRow);
     case kPlayImage: return MakeIcon(kPlayStopImageSize, {40, 20}, DrawPlay);
     case kStopImage: return MakeIcon(kPlayStopImageSize, {40, 20}, DrawStop);
     default: return {};

@@ -14,6 +14,7 @@ inline constexpr int kOptionsImage = 329;
 inline constexpr int kSoundsImage = 330;
 inline constexpr int kPlayImage = 334;
 inline constexpr int kStopImage = 335;
+inline constexpr int kPracticeImage = 340;
 
 inline constexpr QSize kToolbarImageSize{22, 24};
 

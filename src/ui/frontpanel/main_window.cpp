@@ -48,6 +48,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include "ui/practice/practice_session.h"
+#include "ui/practice/practice_window.h"
 #include "base/product_version.h"
 
 namespace tactivo {
@@ -132,7 +134,10 @@ MainWindow::MainWindow(MetronomeEngine& engine, TimerHost& timers, const Clock& 
                     {kKeyCtrl | vk::Letter('l'), kLoad},
                     {kKeyCtrl | vk::Letter('o'), kOptions},
                     {vk::kNext, kNextEntry},
-                    {vk::kPrior, kPreviousEntry}},
+                    {vk::kPrior, kPreviousEntry},
+                    {kKeyCtrl | vk::Letter('p'), kPractice},
+                    {vk::Letter('p'), kPractice},
+                    {vk::Letter('m'), kToggleGapTrainer}},
       keyHandler_(*this), errorReport_(ShowErrorBox),
       mapFileQuestion_([](QWidget* parent) {
           return QFileDialog::getOpenFileName(parent, QStringLiteral("Open Tempo Map"), {},
@@ -143,11 +148,23 @@ MainWindow::MainWindow(MetronomeEngine& engine, TimerHost& timers, const Clock& 
           window.Run(parent);
           return window.Chosen();
       }),
-      song_(std::make_unique<SongPlayer>(engine, timers, clock)) {
+      song_(std::make_unique<SongPlayer>(engine, timers, clock)),
+      practice_(std::make_unique<PracticeSession>(engine, timers, clock)) {
     SetKeyHandler(&keyHandler_);
+    practice_->SetTimeUpReport([this](const QString& text) {
+        practiceNotice_ = text;
+        SetStatusText(text);
+    });
+    practice_->SetChangeReport([this] {
+        if (practiceWindow_) practiceWindow_->Refresh();
+    });
 }
 
-MainWindow::~MainWindow() { DestroyWindow(); }
+MainWindow::~MainWindow() {
+    // The tool window goes first: it belongs to this window and reads the session.
+    practiceWindow_.reset();
+    DestroyWindow();
+}
 
 TempoPanel* MainWindow::Tempo() const { return tempoPanel_; }
 BeatPanel* MainWindow::Beat() const { return beatPanel_; }
@@ -174,6 +191,8 @@ void MainWindow::OnInitDialog() {
          QStringLiteral("Select accent, beat and click sound")},
         {kOptions, FrontPanelIcon(kOptionsImage), QStringLiteral("Options"),
          QStringLiteral("Adjust settings and options")},
+        {kPractice, FrontPanelIcon(kPracticeImage), QStringLiteral("Practice"),
+         QStringLiteral("Count-in, trainers, timer and beat pattern")},
     });
     BuildControls();
 
@@ -194,6 +213,7 @@ void MainWindow::OnInitDialog() {
     tempoSpin_->SetPosition(engine_.GetTempo());
     engine_.AddListener(beatPanel_);
     engine_.AddListener(tempoPanel_);
+    practice_->Attach();
 
     ResetMultitrackOfferFlag();
     playStop_->setToolTip(QStringLiteral("Play/Stop sound"));
@@ -224,6 +244,7 @@ void MainWindow::BuildMenus() {
         MenuItem(kSetlists, QStringLiteral("Setlists...")),
         MenuItem(kAnimateBeatBall, QStringLiteral("Animate Beat Ball")),
         MenuItem(kSounds, QStringLiteral("Select sounds...")),
+        MenuItem(kPractice, QStringLiteral("Practice...")),
         MenuItem(kSoundLibrary, QStringLiteral("Download Samples from Orvalle Sound Library...")),
         SubmenuEnd(),
     });
@@ -235,8 +256,11 @@ void MainWindow::BuildControls() {
     SetControlId(*tempoPanel_, TempoPanel::kControlId);
     beatPanel_ = new BeatPanel(
         [this] {
-            return BeatMoment{HeardBeatOf(engine_.Rhythm()), engine_.IsPlaying(),
-                              engine_.GetPlaybackStartTime(), clock_.NowMs()};
+            // Asked on every frame the ball draws: the tempo panel follows the practice with it.
+            ShowPractice();
+            return PracticeMoment(BeatMoment{HeardBeatOf(engine_.Rhythm()), engine_.IsPlaying(),
+                                             engine_.GetPlaybackStartTime(), clock_.NowMs()},
+                                  practiceView_);
         },
         client);
     SetControlId(*beatPanel_, BeatPanel::kControlId);
@@ -301,8 +325,8 @@ void MainWindow::StartStatusRotation() {
 
 void MainWindow::ShowNextStatusText() {
     if (song_->Active() && engine_.IsPlaying()) return;  // the song's line stays
-    if (!outputProblem_.isEmpty()) {
-        SetStatusText(outputProblem_);
+    if (!outputProblem_.isEmpty() || !practiceNotice_.isEmpty()) {
+        SetStatusText(outputProblem_.isEmpty() ? practiceNotice_ : outputProblem_);
         return;
     }
     if (statusTexts_.isEmpty()) return;
@@ -388,6 +412,7 @@ void MainWindow::OnTimer(int id) {
 void MainWindow::OnDestroy() {
     KillTimer(kStatusTimerId);
     KillTimer(kSongStatusTimerId);
+    practiceWindow_.reset();
     if (attached_) engine_.Detach();
     attached_ = false;
 }
@@ -485,8 +510,19 @@ void MainWindow::OnCommand(int id, int code) {
         case kOptions: ShowOptionsSheet(Window(), OptionsSheet::kGeneralPage, engine_); break;
         case kSounds: ShowOptionsSheet(Window(), OptionsSheet::kSoundPage, engine_); break;
         case kSoundLibrary: RunSoundLibraryCommand(Window()); break;
+        case kPractice: OpenPractice(); break;
+        case kToggleGapTrainer: practice_->ToggleGapTrainer(); break;
         default: break;  // the preset, sound and options windows come with their own code
     }
+}
+
+void MainWindow::OpenPractice() {
+    if (!practiceWindow_) {
+        practiceWindow_ = std::make_unique<PracticeWindow>(*practice_, engine_, [this](int step) {
+            tempoSpin_->SetPosition(tempoSpin_->Position() + step);
+        });
+    }
+    practiceWindow_->Open(Window());
 }
 
 void MainWindow::LoadPreset() {
@@ -496,8 +532,10 @@ void MainWindow::LoadPreset() {
 }
 
 void MainWindow::SaveAsPreset() {
-    PresetDialog dialog(u"", PresetValues{tempoSpin_->Position(), measureList_->currentIndex(),
-                                          subdivisionList_->currentIndex()});
+    PresetValues values{tempoSpin_->Position(), measureList_->currentIndex(), subdivisionList_->currentIndex()};
+    // Only a practice with something switched on is one worth keeping.
+    if (practice_->Setup().AnythingOn()) values.practice = practice_->Setup();
+    PresetDialog dialog(u"", values);
     dialog.Run(Window());
 }
 
@@ -514,6 +552,8 @@ void MainWindow::ApplyPreset(std::u16string_view recordName) {
         subdivisionList_->setCurrentIndex(*preset.subdivisionIndex);
         engine_.SetSubdivision(*preset.subdivisionIndex);
     }
+    // After the measure, whose change would replace the preset's pattern.
+    practice_->ApplyPreset(preset.practice);
 }
 
 void MainWindow::OnMarkingSelected() {
@@ -588,13 +628,15 @@ void MainWindow::OnVolumeChanged(const std::int8_t& level) { volume_->SetLevel(l
 // The player may start late or stop on its own (a device that fails); the button and the
 // menu follow it then too, not only after commands.
 void MainWindow::OnPlaybackStarted() {
-    if (!outputProblem_.isEmpty()) {
+    if (!outputProblem_.isEmpty() || !practiceNotice_.isEmpty()) {
         outputProblem_.clear();
+        practiceNotice_.clear();
         ShowNextStatusText();
     }
     UpdateControls();
 }
 void MainWindow::OnPlaybackStopped() {
+    ShowPractice();
     UpdateControls();
     // A device that went for good says so until a start works; underruns are told once.
     const std::string failure = engine_.OutputFailure();
@@ -606,6 +648,18 @@ void MainWindow::OnPlaybackStopped() {
         SetStatusText(QStringLiteral("%1 underruns: the sound output played silence in the last playback")
                           .arg(underruns));
     }
+}
+
+void MainWindow::ShowPractice() {
+    const std::optional<PlayingBar> bar = engine_.PlayingPracticeBar();
+    const std::optional<std::int64_t> heard = engine_.HeardFrame();
+    practiceView_ = {};
+    if (bar && heard) {
+        const std::int64_t firstBar = engine_.StartedAfterChange() ? 0 : -engine_.Practice().countInBars;
+        practiceView_ = ViewOfBar(*bar, *heard, engine_.Rhythm().beatSound->SampleRate(), engine_.GetTempo(), firstBar,
+                                  engine_.GetPlaybackStartTime());
+    }
+    if (tempoPanel_) tempoPanel_->ShowPractice(practiceView_.tempo, practiceView_.countInBeats);
 }
 
 void MainWindow::OnStartupDelayElapsed() {

@@ -15,6 +15,7 @@
 #include "engine/engine_window.h"
 #include "ui/framework/accelerator_table.h"
 #include "ui/framework/frame_window.h"
+#include "ui/frontpanel/practice_display.h"
 
 class QComboBox;
 class QLabel;
@@ -28,6 +29,8 @@ struct SetlistStart;
 class SongPlayer;
 class BeatPanel;
 class MetronomeEngine;
+class PracticeSession;
+class PracticeWindow;
 class TempoMarkingList;
 class TempoPanel;
 class UpDownControl;
@@ -62,6 +65,8 @@ inline constexpr int kSetlists = 2031;
 inline constexpr int kNextEntry = 2032;
 inline constexpr int kPreviousEntry = 2033;
 inline constexpr int kAnimateBeatBall = 2017;
+inline constexpr int kPractice = 2018;
+inline constexpr int kToggleGapTrainer = 2019;
 }  // namespace frontpanel
 
 // The metronome's front panel and the program's only top-level window. It owns no metronome
@@ -140,6 +145,9 @@ public:
     QComboBox* SubdivisionList() const;
     TempoMarkingList* MarkingList() const;
     VolumeControl* Volume() const;
+    PracticeSession& Practice() const { return *practice_; }
+    // Null until the Practice window is first opened.
+    PracticeWindow* PracticeTool() const { return practiceWindow_.get(); }
     const QStringList& StatusTexts() const { return statusTexts_; }
     bool IsShowingPlaying() const { return showingPlaying_; }
     // False once attaching found the sounds missing: the window is closing then.
@@ -175,6 +183,9 @@ private:
         MainWindow& window_;
         AcceleratorKeyHandler accelerators_;
     };
+    void OpenPractice();
+    // The practice heard now, onto the tempo panel and the ball.
+    void ShowPractice();
 
     MetronomeEngine& engine_;
     TimerHost& timers_;
@@ -200,6 +211,10 @@ private:
     QPointer<QComboBox> measureList_;
     QPointer<QComboBox> subdivisionList_;
 
+    std::unique_ptr<PracticeSession> practice_;
+    std::unique_ptr<PracticeWindow> practiceWindow_;
+    PracticeView practiceView_;
+    QString practiceNotice_;  // on the status line instead of the rotation until the next start
     TapTempo tapTempo_;
     QStringList statusTexts_;
     int nextStatusText_ = 0;

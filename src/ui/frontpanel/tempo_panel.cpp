@@ -14,8 +14,19 @@ void TempoPanel::OnTempoChanged(std::int32_t bpm, std::u16string_view) {
     update();
 }
 
+void TempoPanel::ShowPractice(std::optional<std::int32_t> barTempo, std::optional<std::int32_t> countInBeats) {
+    if (barTempo == barTempo_ && countInBeats == countInBeats_) return;
+    barTempo_ = barTempo;
+    countInBeats_ = countInBeats;
+    update();
+}
+
+std::int32_t TempoPanel::ShownNumber() const { return countInBeats_.value_or(barTempo_.value_or(tempo_)); }
+
+QString TempoPanel::ShownLabel() const { return countInBeats_ ? QStringLiteral("beats") : QStringLiteral("bpm"); }
+
 void TempoPanel::Draw(QPainter& painter) {
-    PaintTempoPicture(painter, size(), tempo_, labelFont_, digitFont_);
+    PaintTempoPicture(painter, size(), ShownNumber(), labelFont_, digitFont_, ShownLabel());
 }
 
 }  // namespace tactivo

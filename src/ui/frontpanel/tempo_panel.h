@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "engine/engine_listener.h"
 #include "ui/framework/painted_control.h"
@@ -19,12 +21,20 @@ public:
     bool DrawsOnTick() const override { return false; }
 
     std::int32_t Tempo() const { return tempo_; }
+    // While practising: the tempo the bar plays in place of the engine's, or the beats left in
+    // a count-in (under "beats"); nothing for either shows the engine's tempo again.
+    void ShowPractice(std::optional<std::int32_t> barTempo, std::optional<std::int32_t> countInBeats);
+    // The number on the panel and the word after it.
+    std::int32_t ShownNumber() const;
+    QString ShownLabel() const;
 
 protected:
     void Draw(QPainter& painter) override;
 
 private:
     std::int32_t tempo_ = 0;  // split into its digits when painted
+    std::optional<std::int32_t> barTempo_;
+    std::optional<std::int32_t> countInBeats_;
     QFont labelFont_;
     QFont digitFont_;
 };

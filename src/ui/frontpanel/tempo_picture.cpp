@@ -59,7 +59,7 @@ int TempoDigitsLeft(int panelWidth, const QFont& labelFont) {
 }
 
 void PaintTempoPicture(QPainter& painter, QSize panel, int tempo, const QFont& labelFont,
-                       const QFont& digitFont) {
+                       const QFont& digitFont, const QString& label) {
     const int w = panel.width();
     const int h = panel.height();
     painter.fillRect(0, 0, w, h, kField);
@@ -80,7 +80,7 @@ void PaintTempoPicture(QPainter& painter, QSize panel, int tempo, const QFont& l
     DrawTopLeft(painter, x + 2 * kTempoDigitStep, 0, QString::number(ones));
 
     painter.setFont(labelFont);
-    DrawTopLeft(painter, x + kTempoLabelOffsetX, kTempoLabelY, QStringLiteral("bpm"));
+    DrawTopLeft(painter, x + kTempoLabelOffsetX, kTempoLabelY, label);
 }
 
 }  // namespace tactivo

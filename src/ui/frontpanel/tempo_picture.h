@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 #include <QSize>
 
 class QPainter;
@@ -20,7 +21,8 @@ QFont TempoDigitFont();
 // Left edge of the hundreds place for a panel of the given width.
 int TempoDigitsLeft(int panelWidth, const QFont& labelFont);
 
+// label: the word after the digits, "bpm" unless a count-in shows its beats.
 void PaintTempoPicture(QPainter& painter, QSize panel, int tempo, const QFont& labelFont,
-                       const QFont& digitFont);
+                       const QFont& digitFont, const QString& label = QStringLiteral("bpm"));
 
 }  // namespace tactivo

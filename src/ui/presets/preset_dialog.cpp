@@ -69,8 +69,10 @@ void PresetDialog::OnInitDialog() {
 
 bool PresetDialog::OnOK() {
     values_.tempo = TempoFromField(CoreText(tempo_->text()));
-    const PresetValues entered{values_.tempo, SelectedOr(*measure_, values_.measureIndex),
-                               SelectedOr(*subdivision_, values_.subdivisionIndex)};
+    // The practice it came with goes along unchanged.
+    PresetValues entered = values_;
+    entered.measureIndex = SelectedOr(*measure_, values_.measureIndex);
+    entered.subdivisionIndex = SelectedOr(*subdivision_, values_.subdivisionIndex);
     const std::u16string name = CoreText(name_->text());
     const SaveResult saved = SavePreset(oldName_, PresetEntry{name, entered});
     if (saved.refusal) {

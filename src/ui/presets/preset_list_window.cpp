@@ -18,6 +18,7 @@ std::vector<ColumnSpec> PresetColumns() {
         {QStringLiteral("Tempo"), 12, Qt::AlignLeft, false},
         {QStringLiteral("Measure"), 12, Qt::AlignLeft, false},
         {QStringLiteral("Subdiv"), 12, Qt::AlignLeft, false},
+        {QStringLiteral("Practice"), 24, Qt::AlignLeft, false},
         {QStringLiteral("ID"), 0, Qt::AlignLeft, false},
     };
 }
@@ -58,6 +59,7 @@ QStringList PresetListWindow::RowTexts(const RecordFile& record) const {
         TableEntryText(MeasureName(values.measureIndex), values.measureIndex, kMeasureCount),
         TableEntryText(SubdivisionName(values.subdivisionIndex), values.subdivisionIndex,
                        kSubdivisionCount),
+        QtText(PresetPracticeSummary(values)),
         QtText(record.Name()),
     };
 }

@@ -28,7 +28,8 @@ constexpr int kName = 0;
 constexpr int kTempo = 1;
 constexpr int kMeasure = 2;
 constexpr int kSubdiv = 3;
-constexpr int kId = 4;
+constexpr int kPractice = 4;
+constexpr int kId = 5;
 
 using PresetList = ListWindowFixture;
 
@@ -56,6 +57,7 @@ TEST_F(PresetList, ShowsEachPresetWithItsNamesAndTheRecordNameHidden) {
         EXPECT_EQ(Column(window, kTempo), QStringList{QStringLiteral("90")});
         EXPECT_EQ(Column(window, kMeasure), QStringList{QStringLiteral("5(3+2)")});
         EXPECT_EQ(Column(window, kSubdiv), QStringList{QStringLiteral("3")});
+        EXPECT_EQ(Column(window, kPractice), QStringList{QString()}) << "a preset without practice";
         EXPECT_EQ(Column(window, kId), QStringList{QString::fromStdU16String(waltz)});
         EXPECT_TRUE(window.List()->isColumnHidden(kId));
     });
@@ -385,9 +387,10 @@ TEST_F(PresetList, TheListFillsTheWindowAndNameTakesTheSpareWidth) {
             RecordListView* list = window.List();
             EXPECT_EQ(list->geometry(), window.ContentRect());
             const int c = window.Units().X(4);
-            const int fixed = 3 * 14 * c;
+            const int fixed = 3 * 14 * c + 26 * c;
             const int nameWidth = list->viewport()->width() - fixed - 14 * c;
-            EXPECT_EQ(list->ColumnWidths(), (std::vector<int>{14 * c + nameWidth - 1, 14 * c, 14 * c, 14 * c, 0}));
+            EXPECT_EQ(list->ColumnWidths(),
+                      (std::vector<int>{14 * c + nameWidth - 1, 14 * c, 14 * c, 14 * c, 26 * c, 0}));
         }
     });
 }

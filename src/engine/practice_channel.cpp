@@ -1,0 +1,69 @@
+#include "engine/practice_channel.h"
+
+namespace tactivo {
+
+namespace {
+constexpr std::uint8_t kCountInFlag = 1;
+constexpr std::uint8_t kMutedFlag = 2;
+}  // namespace
+
+void PracticeChannel::Offer(const PracticeOptions& options) {
+    slots_[writerSlot_] = options;
+    const std::uint8_t previous = middle_.exchange(static_cast<std::uint8_t>(writerSlot_ | kFresh), std::memory_order_acq_rel);
+    writerSlot_ = previous & kSlotMask;
+}
+
+bool PracticeChannel::Take(PracticeOptions& options) {
+    if ((middle_.load(std::memory_order_acquire) & kFresh) == 0) return false;
+    const std::uint8_t previous = middle_.exchange(readerSlot_, std::memory_order_acq_rel);
+    readerSlot_ = previous & kSlotMask;
+    options = slots_[readerSlot_];
+    return true;
+}
+
+void PracticeChannel::Publish(const PlayingBar& bar) {
+    const std::uint64_t n = told_.load(std::memory_order_relaxed);
+    BarSlot& slot = bars_[n % kRecentBars];
+    slot.number.store(bar.number, std::memory_order_relaxed);
+    slot.startFrame.store(bar.startFrame, std::memory_order_relaxed);
+    slot.frames.store(bar.frames, std::memory_order_relaxed);
+    slot.tempo.store(bar.tempo, std::memory_order_relaxed);
+    slot.beats.store(bar.beats, std::memory_order_relaxed);
+    slot.flags.store(static_cast<std::uint8_t>((bar.countIn ? kCountInFlag : 0) | (bar.muted ? kMutedFlag : 0)),
+                     std::memory_order_relaxed);
+    // Released with the count, so a reader that sees the count sees the bar. A slot is written
+    // again only kRecentBars bars later, far longer than a read takes.
+    told_.store(n + 1, std::memory_order_release);
+}
+
+PlayingBar PracticeChannel::Read(const BarSlot& slot) const {
+    PlayingBar bar;
+    bar.number = slot.number.load(std::memory_order_relaxed);
+    bar.startFrame = slot.startFrame.load(std::memory_order_relaxed);
+    bar.frames = slot.frames.load(std::memory_order_relaxed);
+    bar.tempo = slot.tempo.load(std::memory_order_relaxed);
+    bar.beats = slot.beats.load(std::memory_order_relaxed);
+    const std::uint8_t flags = slot.flags.load(std::memory_order_relaxed);
+    bar.countIn = (flags & kCountInFlag) != 0;
+    bar.muted = (flags & kMutedFlag) != 0;
+    return bar;
+}
+
+PlayingBar PracticeChannel::Playing() const {
+    const std::uint64_t n = told_.load(std::memory_order_acquire);
+    return n == 0 ? PlayingBar{} : Read(bars_[(n - 1) % kRecentBars]);
+}
+
+std::optional<PlayingBar> PracticeChannel::BarAt(std::int64_t frame) const {
+    const std::uint64_t n = told_.load(std::memory_order_acquire);
+    std::optional<PlayingBar> oldest;
+    for (std::uint64_t back = 1; back <= n && back <= kRecentBars; ++back) {
+        const PlayingBar bar = Read(bars_[(n - back) % kRecentBars]);
+        if (bar.startFrame <= frame) return bar;
+        oldest = bar;
+    }
+    // Before the first bar told, or older than the ring: the oldest one known.
+    return n > kRecentBars ? oldest : std::nullopt;
+}
+
+}  // namespace tactivo

@@ -1,0 +1,143 @@
+#include "ui/frontpanel/practice_display.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/practice_schedule.h"
+
+namespace tactivo {
+namespace {
+
+constexpr std::int32_t kRate = 44100;
+constexpr std::int32_t kTempo = 90;  // 29400 frames a beat
+constexpr std::int32_t kBeatFrames = kRate * 60 / kTempo;
+constexpr std::int32_t kMeasure4 = 3;
+constexpr std::uint32_t kStartMs = 5000;
+const HeardBeat kPlainBeat{kBeatFrames, kRate};
+
+void ExpectPlain(const PracticeView& view) {
+    EXPECT_FALSE(view.tempo);
+    EXPECT_FALSE(view.countInBeats);
+    EXPECT_FALSE(view.dimmed);
+    EXPECT_FALSE(view.barStartMs);
+}
+
+// The bars a schedule with these options lays out, as the channel tells them.
+std::vector<PlayingBar> Bars(const PracticeOptions& options, std::int32_t measure, int count) {
+    auto channel = std::make_shared<PracticeChannel>();
+    PracticeSchedule schedule({kRate, kTempo, measure, 1, std::nullopt}, options, false, channel);
+    std::vector<PlayingBar> bars;
+    BarPlan plan;
+    for (int i = 0; i < count; ++i) {
+        schedule.NextBar(plan);
+        bars.push_back(channel->Playing());
+    }
+    return bars;
+}
+
+PracticeView ViewAt(const std::vector<PlayingBar>& bars, std::int64_t frame, std::int64_t firstBar) {
+    for (auto it = bars.rbegin(); it != bars.rend(); ++it) {
+        if (it->startFrame <= frame) return ViewOfBar(*it, frame, kRate, kTempo, firstBar, kStartMs);
+    }
+    return {};
+}
+
+TEST(PracticeDisplayTest, ACountInCountsItsBeatsDownAndThenShowsTheTempoAgain) {
+    PracticeOptions options;
+    options.countInBars = 2;
+    const std::vector<PlayingBar> bars = Bars(options, kMeasure4, 4);
+    const struct {
+        std::int64_t frame;
+        std::optional<std::int32_t> left;
+    } cases[] = {
+        {0, 8}, {kBeatFrames - 1, 8}, {kBeatFrames, 7}, {4 * kBeatFrames + 10, 4}, {8 * kBeatFrames - 1, 1},
+        {8 * kBeatFrames, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        const PracticeView view = ViewAt(bars, c.frame, -2);
+        EXPECT_EQ(view.countInBeats, c.left);
+        EXPECT_FALSE(view.tempo) << "the count-in plays at the start tempo";
+    }
+}
+
+TEST(PracticeDisplayTest, AMutedBarDimsTheBallAndOnlyIt) {
+    PracticeOptions options;
+    options.playBars = 1;
+    options.muteBars = 2;
+    const std::vector<PlayingBar> bars = Bars(options, 5 /* 5(3+2) */, 4);
+    const bool dimmed[] = {false, true, true, false};
+    for (std::size_t b = 0; b < bars.size(); ++b) {
+        SCOPED_TRACE(b);
+        const PracticeView view = ViewAt(bars, bars[b].startFrame + 3 * kBeatFrames, 0);
+        EXPECT_EQ(view.dimmed, dimmed[b]);
+        const BeatMoment moment = PracticeMoment({kPlainBeat, true, kStartMs, kStartMs + 7000}, view);
+        EXPECT_EQ(moment.dimmed, dimmed[b]);
+        EXPECT_EQ(moment.beat.frames, kPlainBeat.frames);
+        EXPECT_EQ(moment.startMs, kStartMs);
+    }
+}
+
+TEST(PracticeDisplayTest, DuringARampTheTempoAndTheBallFollowTheBarHeard) {
+    PracticeOptions options;
+    options.rampTo = 100;
+    options.rampStep = 5;
+    options.rampBars = 1;
+    // Three beats a bar: the beats before bar 1 are odd in number.
+    const std::vector<PlayingBar> bars = Bars(options, 2 /* "3" */, 3);
+    const PracticeView first = ViewAt(bars, 10, 0);
+    EXPECT_FALSE(first.tempo) << "the first bar plays the start tempo";
+    const PracticeView second = ViewAt(bars, bars[1].startFrame + 10, 0);
+    ASSERT_EQ(second.tempo, 95);
+    const std::uint32_t barStartMs = kStartMs + static_cast<std::uint32_t>(bars[1].startFrame * 1000 / kRate);
+    EXPECT_EQ(second.barStartMs, barStartMs);
+    EXPECT_TRUE(second.oddBeatsBefore);
+    const BeatMoment moment = PracticeMoment({kPlainBeat, true, kStartMs, barStartMs + 10}, second);
+    // The heard beat of 95 bpm: the whole-frame interval of its grid.
+    EXPECT_EQ(moment.beat.frames, static_cast<std::uint64_t>(kRate * 60 / 95));
+    EXPECT_EQ(moment.beat.rate, kRate);
+    // A beat earlier than the bar, so the ball goes on in the direction it had.
+    EXPECT_EQ(moment.startMs, barStartMs - static_cast<std::uint32_t>(std::lround(moment.beat.PeriodMs())));
+    EXPECT_EQ(ViewAt(bars, bars[2].startFrame, 0).tempo, 100);
+    EXPECT_FALSE(ViewAt(bars, bars[2].startFrame, 0).oddBeatsBefore);
+}
+
+TEST(PracticeDisplayTest, WithoutPracticeThePanelShowsWhatItAlwaysDid) {
+    const std::vector<PlayingBar> bars = Bars({}, kMeasure4, 3);
+    for (const PlayingBar& bar : bars) ExpectPlain(ViewAt(bars, bar.startFrame + 100, 0));
+    const BeatMoment plain{kPlainBeat, true, kStartMs, kStartMs + 1234};
+    const BeatMoment shown = PracticeMoment(plain, {});
+    EXPECT_EQ(shown.beat.frames, plain.beat.frames);
+    EXPECT_EQ(shown.startMs, plain.startMs);
+    EXPECT_FALSE(shown.dimmed);
+}
+
+TEST(PracticeDisplayTest, ADimmedBallIsDrawnFainterInTheSamePlace) {
+    const QSize panel(200, 80);
+    BeatMoment moment{kPlainBeat, true, kStartMs, kStartMs + 300};
+    const QImage bright = RenderBeatFrame(moment, panel);
+    moment.dimmed = true;
+    const QImage dim = RenderBeatFrame(moment, panel);
+    int brightest = 0;
+    int dimmest = 0;
+    bool sameShape = true;
+    for (int y = 0; y < panel.height(); ++y) {
+        for (int x = 0; x < panel.width(); ++x) {
+            const int a = qGray(bright.pixel(x, y));
+            const int b = qGray(dim.pixel(x, y));
+            brightest = std::max(brightest, a);
+            dimmest = std::max(dimmest, b);
+            // Faint edges may round to black at a third of their light; the body may not.
+            if ((a > 64 && b == 0) || (a == 0 && b > 0)) sameShape = false;
+        }
+    }
+    EXPECT_TRUE(sameShape);
+    EXPECT_LT(dimmest * 2, brightest);
+}
+
+}  // namespace
+}  // namespace tactivo
