@@ -33,8 +33,6 @@ public:
 
     // A song (a tempo map, a setlist) names what plays itself: its line for the frame heard.
     void SetSongLine(std::function<std::string(std::int64_t heardFrame)> line);
-    // The frame heard now, counted from the first frame of the playback.
-    std::int64_t HeardFrame() const;
     // On a terminal of this many columns (0: unknown) the line is cut to fit, so that it never
     // wraps and each redraw stays in place; redraws the line when the width changed.
     void FitTo(int columns);
@@ -50,7 +48,8 @@ private:
     std::int32_t Rate() const;
     void Show();
     void Print();
-    // With practice bars: the bar and beat the heard frame falls in, and the line for them.
+    // With practice bars: the heard frame, the bar and beat it falls in, and the line for them.
+    std::int64_t HeardFrame() const;
     void OnPracticeTick();
     std::string PracticeText() const;
     std::int32_t MsUntilPracticeBeat() const;

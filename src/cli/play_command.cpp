@@ -278,7 +278,7 @@ int RunPlay(const CommandLine& line) {
     BeatDisplay display(engine, session.window(), ::isatty(STDOUT_FILENO) != 0);
     std::optional<SongControl> songControl;
     if (song) {
-        songControl.emplace(engine, session.loop(), song, [&display] { return display.HeardFrame(); });
+        songControl.emplace(engine, session.loop(), song, [&engine] { return engine.HeardFrame().value_or(0); });
         display.SetSongLine([&songControl](std::int64_t) { return Utf8FromUtf16(songControl->Status()); });
         WatchSongEnd(session, *songControl);
     }

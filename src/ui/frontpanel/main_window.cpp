@@ -148,7 +148,7 @@ MainWindow::MainWindow(MetronomeEngine& engine, TimerHost& timers, const Clock& 
           window.Run(parent);
           return window.Chosen();
       }),
-      song_(std::make_unique<SongPlayer>(engine, timers, clock)),
+      song_(std::make_unique<SongPlayer>(engine, timers)),
       practice_(std::make_unique<PracticeSession>(engine, timers, clock)) {
     SetKeyHandler(&keyHandler_);
     practice_->SetTimeUpReport([this](const QString& text) {

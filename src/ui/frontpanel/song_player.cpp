@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "base/text_encoding.h"
-#include "base/tick_count.h"
 #include "engine/engine_settings.h"
 #include "engine/metronome_engine.h"
 #include "settings/setting.h"
@@ -12,16 +11,9 @@
 
 namespace tactivo {
 
-SongPlayer::SongPlayer(MetronomeEngine& engine, TimerHost& timers, const Clock& clock)
-    : engine_(engine), timers_(timers), clock_(clock) {}
+SongPlayer::SongPlayer(MetronomeEngine& engine, TimerHost& timers) : engine_(engine), timers_(timers) {}
 
 SongPlayer::~SongPlayer() = default;
-
-std::int64_t SongPlayer::HeardFrame() const {
-    const std::uint64_t elapsedMs = TicksSince(engine_.GetPlaybackStartTime(), clock_.NowMs());
-    const std::int32_t rate = engine_.Rhythm().beatSound->SampleRate();
-    return static_cast<std::int64_t>(elapsedMs * static_cast<std::uint64_t>(std::max(rate, 0)) / 1000);
-}
 
 std::optional<QString> SongPlayer::PlayMap(const std::filesystem::path& path) {
     TempoMapParse parsed = ReadTempoMap(path);
@@ -46,7 +38,7 @@ std::optional<QString> SongPlayer::Play(Song song, bool setlist) {
     song.mapSubdivisions = 1;
     control_.reset();
     control_ = std::make_unique<SongControl>(engine_, timers_, std::make_shared<const Song>(std::move(song)),
-                                             [this] { return HeardFrame(); });
+                                             [this] { return engine_.HeardFrame().value_or(0); });
     control_->Play();
     return std::nullopt;
 }

@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 
-#include "base/clock.h"
 #include "base/timer_host.h"
 #include "presets/song.h"
 
@@ -19,7 +18,7 @@ struct SetlistStart;
 // of Page Down and Page Up come here. UI thread only.
 class SongPlayer {
 public:
-    SongPlayer(MetronomeEngine& engine, TimerHost& timers, const Clock& clock);
+    SongPlayer(MetronomeEngine& engine, TimerHost& timers);
     ~SongPlayer();
 
     // Reads and plays the map; the reason when it cannot (nothing changes then).
@@ -44,11 +43,9 @@ public:
 
 private:
     std::optional<QString> Play(Song song, bool setlist);
-    std::int64_t HeardFrame() const;
 
     MetronomeEngine& engine_;
     TimerHost& timers_;
-    const Clock& clock_;
     std::unique_ptr<SongControl> control_;
     bool setlist_ = false;
 };
