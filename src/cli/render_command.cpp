@@ -16,6 +16,7 @@
 #include "cli/engine_session.h"
 #include "cli/render_loop.h"
 #include "cli/render_progress.h"
+#include "cli/song_request.h"
 #include "cli/terminal.h"
 #include "cli/wave_writer.h"
 #include "base/text_encoding.h"
@@ -83,6 +84,8 @@ int RunRender(const CommandLine& line) {
     const ScopedWaveOutLayer fileOnly(noDevices);
     EngineSession session;
     if (const int status = session.Begin(line.run, "rendering"); status != kExitOk) return status;
+    std::shared_ptr<const Song> song;
+    if (const int status = StartSong(line, session, song); status != kExitOk) return status;
 
     // The chain a playback started now would hand the device.
     const SourceRef track = session.engine().NewClickTrack();
@@ -93,11 +96,17 @@ int RunRender(const CommandLine& line) {
     const SourceRef output = PlaybackChain(track);
 
     const int channels = output->Channels();
-    const std::uint64_t frames = line.frames ? *line.frames : line.seconds->FramesAt(output->SampleRate());
+    // A map without a length given is written whole: the file ends where the map does.
+    const std::uint64_t frames =
+        line.frames    ? *line.frames
+        : line.seconds ? line.seconds->FramesAt(output->SampleRate())
+                       : static_cast<std::uint64_t>(SongFrames(
+                             *song, output->SampleRate(), static_cast<std::int64_t>(WaveWriter::MaxFrames(channels)) + 1));
     if (frames > WaveWriter::MaxFrames(channels)) {
         // Name what was typed: a length in seconds becomes a frame count nobody asked for.
-        const std::string asked = line.frames ? "--frames " + std::to_string(*line.frames)
-                                              : "--seconds " + line.seconds->text;
+        const std::string asked = line.frames    ? "--frames " + std::to_string(*line.frames)
+                                  : line.seconds ? "--seconds " + line.seconds->text
+                                                 : "--map " + *line.song.mapPath;
         return Report(kExitBadInput, "'" + asked + "' is too long for a WAVE file (at most " +
                                          std::to_string(WaveWriter::MaxFrames(channels)) + " frames)");
     }

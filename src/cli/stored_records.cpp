@@ -7,6 +7,7 @@
 #include "cli/cli_status.h"
 #include "engine/metronome_engine.h"
 #include "presets/record_names.h"
+#include "presets/setlist_record.h"
 #include "presets/sound_scheme_record.h"
 #include "settings/record_file.h"
 #include "base/text_encoding.h"
@@ -37,6 +38,7 @@ int DeleteNamed(const std::filesystem::path& folder, const std::string& name, co
 
 constexpr const char* kPresetWord = "preset";
 constexpr const char* kSchemeWord = "sound scheme";
+constexpr const char* kSetlistWord = "setlist";
 
 }  // namespace
 
@@ -44,6 +46,12 @@ int DeletePresetNamed(const std::string& name) { return DeleteNamed(PresetFolder
 
 int DeleteSchemeNamed(const std::string& name) {
     return DeleteNamed(SoundSchemeFolder(), name, kSchemeWord);
+}
+
+int DeleteSetlistNamed(const std::string& name) { return DeleteNamed(SetlistFolder(), name, kSetlistWord); }
+
+std::optional<std::u16string> SetlistRecordNamed(const std::string& name) {
+    return RecordNamed(SetlistFolder(), name, kSetlistWord);
 }
 
 std::optional<std::u16string> PresetRecordNamed(const std::string& name) {
