@@ -222,7 +222,10 @@ void LSoundPlayer::HandleNotification() {
             listener_->OnPlayLevels(levels, listenerCookie_);
         }
         progress_.store(false);
-    } else if (refused_.load()) {
+    }
+    // Not behind the progress: the done handler may reap one more buffer after the feeder gave
+    // up, and the refusal it posted must not be lost to that buffer's progress.
+    if (!finished_.load() && refused_.load()) {
         Stop();
         refused_.store(false);
     }
