@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
@@ -26,6 +28,24 @@ namespace tactivo::test {
 // A JACK server for one test: jackd with the dummy driver under a name of its own (the test's),
 // so tests never meet a user's server or each other's. CI may start one at 48 kHz for the whole run
 // and name it in TACTIVO_TEST_JACK_SERVER; a test that needs no server of its own uses it.
+// JACK's shared registry of servers is not safe against servers starting, stopping and being
+// joined by clients in several processes at once: tests that use a server take turns, across
+// every test process on the machine.
+class JackTestsTurn {
+public:
+    JackTestsTurn() : fd_(::open("/tmp/tactivo-jack-tests.lock", O_RDONLY | O_CREAT | O_CLOEXEC, 0644)) {
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~JackTestsTurn() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    JackTestsTurn(const JackTestsTurn&) = delete;
+    JackTestsTurn& operator=(const JackTestsTurn&) = delete;
+
+private:
+    int fd_;
+};
+
 class JackTestServer {
 public:
     enum class Use { kShared, kOwn };
@@ -107,6 +127,7 @@ public:
     }
 
 private:
+    JackTestsTurn turn_;  // first: taken before the server starts, given back after it ended
     std::int32_t rate_;
     std::string name_;
     pid_t pid_ = -1;
@@ -166,6 +187,9 @@ private:
         const auto* in = static_cast<const float*>(jack_port_get_buffer(self->port_, frames));
         const jack_nframes_t now = jack_last_frame_time(self->client_);
         if (!self->started_) {
+            // The clock starts with the first sound, however long the player took to start on
+            // a loaded machine: the silence before it would only fill the memory.
+            if (std::all_of(in, in + frames, [](float v) { return v == 0.0f; })) return 0;
             self->firstFrame_ = now;
             self->started_ = true;
         }
