@@ -98,7 +98,8 @@ bool SetlistSchedule::NextBar(BarPlan& bar) {
         steps_->end_.store(framesOut_, std::memory_order_release);
         return false;
     }
-    if (!waiting_) {
+    if (!waiting_ && !bar.countIn) {
+        // A count-in is not one of the bars an entry goes on after.
         ++barsInPart_;
         const SetlistPart& part = parts_[current_];
         if (part.advance == EntryAdvance::kBars && barsInPart_ >= part.advanceBars) advanceNow_ = true;

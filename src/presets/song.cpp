@@ -32,7 +32,12 @@ std::unique_ptr<RestartableSchedule> PartSchedule(const Song& song, const SongEn
     const PresetToApply preset = PresetToApplyFrom(*entry.preset);
     const ScheduleRhythm rhythm{rateHz, ClampTempo(preset.tempo), preset.measureIndex.value_or(kDefaultMeasureIndex),
                                 preset.subdivisionIndex.value_or(kDefaultSubdivisionIndex) + 1, std::nullopt};
-    return std::make_unique<PresetPart>(rhythm, song.exactTempo);
+    PracticeOptions options = entry.preset->practice ? entry.preset->practice->Options(rhythm.subdivisions)
+                                                     : PracticeOptions{};
+    // A song plays no second voice: its sound is the engine's, made for the rhythm it replaces.
+    options.polyClicks = 0;
+    options.exactTempo = options.exactTempo || song.exactTempo;
+    return std::make_unique<PresetPart>(rhythm, options);
 }
 
 std::unique_ptr<SetlistSchedule> BuildSchedule(const Song& song, std::int32_t rateHz, std::size_t first,

@@ -67,6 +67,16 @@ TEST(SetlistScheduleTest, EntriesGoOnByThemselvesAtAMapsEndAndAfterTheirBars) {
                                       {0, 0, 120}, {1, 0, 90}, {1, 1, 90}, {2, 0, 60}, {2, 1, 70}}));
 }
 
+TEST(SetlistScheduleTest, ACountInIsNotCountedInTheBarsBeforeGoingOn) {
+    TempoMapParse parsed = ParseTempoMap("10 100", "part.map");
+    ASSERT_TRUE(parsed.map);
+    std::vector<SetlistPart> parts;
+    parts.push_back({std::make_unique<TempoMapSchedule>(*parsed.map, kRate, 1, 0, 1), EntryAdvance::kBars, 1});
+    parts.push_back(Map("1 60", EntryAdvance::kEnd));
+    SetlistSchedule schedule(std::move(parts), 0);
+    EXPECT_EQ(Play(schedule), (std::vector<Heard>{{0, -1, 100}, {0, 0, 100}, {1, 0, 60}}));
+}
+
 TEST(SetlistScheduleTest, AMapThatEndsWithoutARuleWaitsInSilenceForTheKey) {
     std::vector<SetlistPart> parts;
     parts.push_back(Map("1 3/4 120"));

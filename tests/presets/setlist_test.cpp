@@ -14,6 +14,14 @@
 namespace tactivo {
 namespace {
 
+// A preset's rhythm alone, without a practice.
+PresetValues Rhythm(std::int32_t tempo, std::int32_t measureIndex) {
+    PresetValues values;
+    values.tempo = tempo;
+    values.measureIndex = measureIndex;
+    return values;
+}
+
 namespace fs = std::filesystem;
 using Kind = SetlistEntry::Kind;
 using Advance = SetlistEntry::Advance;
@@ -89,7 +97,7 @@ TEST_F(SetlistTest, AFullDiskLeavesTheSetlistAsItWas) {
 }
 
 TEST_F(SetlistTest, AnEntryWhosePresetOrMapHasGoneIsMissing) {
-    ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Waltz", {90, 2, 0}}).Accepted());
+    ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Waltz", Rhythm(90, 2)}).Accepted());
     const fs::path map = folders.root / "song.map";
     test::WriteFileText(map, "8 120\n");
     const SetlistEntry waltz{Kind::kPreset, u"WALTZ", Advance::kKey, 0};

@@ -17,6 +17,14 @@
 namespace tactivo {
 namespace {
 
+// A preset's rhythm alone, without a practice.
+PresetValues Rhythm(std::int32_t tempo, std::int32_t measureIndex) {
+    PresetValues values;
+    values.tempo = tempo;
+    values.measureIndex = measureIndex;
+    return values;
+}
+
 using namespace frontpanel;
 using Kind = SetlistEntry::Kind;
 
@@ -117,8 +125,8 @@ TEST_F(MainWindowSongs, AMapThatDoesNotParseIsRefusedWithItsLine) {
 }
 
 TEST_F(MainWindowSongs, PageDownAndTheArrowsStepThroughASetlistAtTheEndOfTheBarHeard) {
-    ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Waltz", {60, 2, 0}}).Accepted());  // 3/4: 3 s a bar
-    ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Rock", {120, 3, 0}}).Accepted());
+    ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Waltz", Rhythm(60, 2)}).Accepted());  // 3/4: 3 s a bar
+    ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Rock", Rhythm(120, 3)}).Accepted());
     ASSERT_TRUE(SaveSetlist(u"", u"Gig", {{Kind::kPreset, u"Waltz"}, {Kind::kPreset, u"Polka"},
                                           {Kind::kMap, Utf16FromPath(song)}, {Kind::kPreset, u"Rock"}})
                     .Accepted());

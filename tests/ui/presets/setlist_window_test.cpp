@@ -17,6 +17,14 @@
 namespace tactivo {
 namespace {
 
+// A preset's rhythm alone, without a practice.
+PresetValues Rhythm(std::int32_t tempo, std::int32_t measureIndex) {
+    PresetValues values;
+    values.tempo = tempo;
+    values.measureIndex = measureIndex;
+    return values;
+}
+
 using namespace setlistwindow;
 using Kind = SetlistEntry::Kind;
 using Advance = SetlistEntry::Advance;
@@ -29,8 +37,8 @@ protected:
         KeyRouter::Install();
         owner.resize(500, 400);
         owner.show();
-        ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Blue Bossa", {132, 0, 0}}).Accepted());
-        ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Ballad", {60, 0, 0}}).Accepted());
+        ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Blue Bossa", Rhythm(132, 0)}).Accepted());
+        ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Ballad", Rhythm(60, 0)}).Accepted());
         test::WriteFileText(song, "intro: 2 96\nverse: 4 6/8 120\n");
         window.SetQuestions(Answering());
     }
