@@ -18,7 +18,8 @@ std::vector<ColumnSpec> PresetColumns() {
         {QStringLiteral("Tempo"), 12, Qt::AlignLeft, false},
         {QStringLiteral("Measure"), 12, Qt::AlignLeft, false},
         {QStringLiteral("Subdiv"), 12, Qt::AlignLeft, false},
-        {QStringLiteral("Practice"), 24, Qt::AlignLeft, false},
+        // Summaries run long: it shares the spare width with the name.
+        {QStringLiteral("Practice"), 12, Qt::AlignLeft, true},
         {QStringLiteral("ID"), 0, Qt::AlignLeft, false},
     };
 }
