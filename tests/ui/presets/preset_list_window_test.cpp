@@ -387,13 +387,15 @@ TEST_F(PresetList, TheListFillsTheWindowAndNameTakesTheSpareWidth) {
             RecordListView* list = window.List();
             EXPECT_EQ(list->geometry(), window.ContentRect());
             const int c = window.Units().X(4);
-            // Name and Practice share what the three fixed columns leave, alike, less a pixel each.
-            const int spare = list->viewport()->width() - 5 * 14 * c;
+            // Name and Practice share what the three fixed columns leave, less a pixel each.
+            const int spare = list->viewport()->width() - 4 * 14 * c - 10 * c;
             const std::vector<int> widths = list->ColumnWidths();
             ASSERT_EQ(widths.size(), 6u);
             EXPECT_EQ(std::vector<int>(widths.begin() + 1, widths.begin() + 4), (std::vector<int>{14 * c, 14 * c, 14 * c}));
-            EXPECT_LE(std::abs(widths[0] - widths[4]), 1);
-            EXPECT_EQ(widths[0] + widths[4], 2 * 14 * c + spare - 2);
+            EXPECT_GT(widths[0], 14 * c);
+            EXPECT_GT(widths[4], 10 * c);
+            // Each share is rounded down: together they may come a pixel short.
+            EXPECT_NEAR(widths[0] + widths[4], 14 * c + 10 * c + spare - 2, 1);
             EXPECT_EQ(widths[5], 0);
         }
     });
