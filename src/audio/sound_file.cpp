@@ -1,5 +1,6 @@
 #include "audio/sound_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -36,13 +37,35 @@ struct ChunkHeader {
     std::uint32_t size;
 };
 
-bool ReadChunkHeader(FileHandle& file, ChunkHeader& header) {
-    std::uint8_t bytes[8];
-    if (file.Read(bytes, sizeof bytes) != sizeof bytes) return false;
-    std::memcpy(header.id, bytes, 4);
-    header.size = Le32(bytes + 4);
-    return true;
+// Every chunk id is four printable ASCII characters; anything else (the zeros of a sparse or
+// damaged file, say) is no chunk, and the walk stops there instead of stepping over it.
+bool IsChunkId(const std::uint8_t* id) {
+    return std::all_of(id, id + 4, [](std::uint8_t c) { return c >= 0x20 && c <= 0x7E; });
 }
+
+// Reads chunk headers through a block read ahead, so that a file of many small chunks costs a
+// system call per block rather than one per header.
+class ChunkHeaderReader {
+public:
+    bool Read(FileHandle& file, ChunkHeader& header) {
+        const std::int64_t at = file.Offset();
+        if (at < start_ || at + 8 > start_ + static_cast<std::int64_t>(filled_)) {
+            start_ = at;
+            filled_ = file.ReadAt(at, block_.data(), block_.size());
+        }
+        const std::size_t from = static_cast<std::size_t>(at - start_);
+        if (from + 8 > filled_) return false;
+        std::memcpy(header.id, block_.data() + from, 4);
+        header.size = Le32(block_.data() + from + 4);
+        file.Skip(8);
+        return IsChunkId(header.id);
+    }
+
+private:
+    std::array<std::uint8_t, 4096> block_{};
+    std::int64_t start_ = 0;
+    std::size_t filled_ = 0;
+};
 
 // Chunks are padded to an even size; a padded size beyond the int32 range is corrupt.
 bool SkipChunk(FileHandle& file, std::uint32_t size) {
@@ -175,9 +198,10 @@ SourceRef OpenSoundFile(const std::u16string& path, std::size_t keepDecodedUpTo)
     if (!file.IsOpen()) return Failed(kSourceCannotOpen);
     if (!FindWaveForm(file)) return Failed(kSourceMalformed);
 
+    ChunkHeaderReader headers;
     ChunkHeader chunk{};
     do {
-        if (!ReadChunkHeader(file, chunk)) return Failed(kSourceMalformed);
+        if (!headers.Read(file, chunk)) return Failed(kSourceMalformed);
         if (IsId(chunk.id, "fmt ")) break;
         if (!SkipChunk(file, chunk.size)) return Failed(kSourceMalformed);
     } while (true);
@@ -187,7 +211,7 @@ SourceRef OpenSoundFile(const std::u16string& path, std::size_t keepDecodedUpTo)
 
     // A "data" chunk before "fmt " was skipped above like any other, so such a file ends here.
     for (;;) {
-        if (!ReadChunkHeader(file, chunk)) return Failed(kSourceMalformed);
+        if (!headers.Read(file, chunk)) return Failed(kSourceMalformed);
         if (IsId(chunk.id, "data")) break;
         if (!SkipChunk(file, chunk.size)) return Failed(kSourceMalformed);
     }

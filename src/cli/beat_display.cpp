@@ -37,7 +37,7 @@ BeatDisplay::BeatDisplay(const MetronomeEngine& engine, const EngineWindow& wind
     // A display registered during playback hears measure, subdivision and tempo before it hears
     // that playback started; those lines already show the beat, not "stopped".
     : engine_(engine), window_(window), terminal_(terminal), playing_(engine.IsPlaying()) {
-    if (playing_ && engine_.Practice() != PracticeOptions{}) bars_.emplace(engine_.MakeSchedule());
+    if (playing_ && engine_.PlaysBars() && !engine_.PlaysSong()) bars_.emplace(engine_.MakeSchedule());
 }
 
 BeatDisplay::~BeatDisplay() {
@@ -54,7 +54,8 @@ void BeatDisplay::OnPlaybackStarted() {
     beats_ = 0;
     barBeat_ = 0;
     bars_.reset();
-    if (engine_.Practice() != PracticeOptions{}) bars_.emplace(engine_.MakeSchedule());
+    // A song's bars are its own to tell: laying them out again would not follow its keys.
+    if (engine_.PlaysBars() && !engine_.PlaysSong()) bars_.emplace(engine_.MakeSchedule());
     Show();
 }
 
@@ -63,8 +64,14 @@ void BeatDisplay::OnPlaybackStopped() {
     Show();
 }
 
+void BeatDisplay::SetSongLine(std::function<std::string(std::int64_t heardFrame)> line) {
+    songLine_ = std::move(line);
+    Show();
+}
+
 void BeatDisplay::OnTick() {
     if (!playing_) return;
+    if (songLine_) return Show();
     if (bars_) return OnPracticeTick();
     const std::uint64_t beats = BeatsElapsed();
     // The output's latency is learnt while it plays and may grow a little, which moves the
@@ -126,6 +133,9 @@ std::string BeatDisplay::PracticeText() const {
 }
 
 std::int32_t BeatDisplay::MsUntilLineChanges() const {
+    // Often enough for a bar counter; a song's bars are not laid out here to wait for them.
+    constexpr std::int32_t kSongLineMs = 50;
+    if (playing_ && songLine_) return kSongLineMs;
     if (playing_ && bars_) return MsUntilPracticeBeat();
     const HeardBeat heard = HeardBeatOf(engine_.Rhythm());
     if (!playing_ || !heard.IsKnown()) return -1;
@@ -151,7 +161,9 @@ void BeatDisplay::Show() {
                        Utf8FromUtf16(engine_.GetTempoMarking()) + "  measure " + Utf8FromUtf16(measure) +
                        "  subdivision " + Utf8FromUtf16(subdivision) + "  ";
     if (!playing_) {
-        text += "stopped";
+        text = songLine_ ? "stopped" : text + "stopped";
+    } else if (songLine_) {
+        text = songLine_(HeardFrame());
     } else if (bars_) {
         text = PracticeText();
     } else if (const std::int32_t perMeasure = BeatsInMeasure(measureIndex); perMeasure > 0) {

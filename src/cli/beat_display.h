@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,8 @@ public:
 
     std::int32_t MsUntilLineChanges() const override;
 
+    // A song (a tempo map, a setlist) names what plays itself: its line for the frame heard.
+    void SetSongLine(std::function<std::string(std::int64_t heardFrame)> line);
     // On a terminal of this many columns (0: unknown) the line is cut to fit, so that it never
     // wraps and each redraw stays in place; redraws the line when the width changed.
     void FitTo(int columns);
@@ -59,6 +62,7 @@ private:
     std::optional<BarTimeline> bars_;  // only with practice bars, whose tempo and marks vary
     std::int32_t barBeat_ = 0;
     std::string shown_;
+    std::function<std::string(std::int64_t)> songLine_;
     int columns_ = 0;
 };
 

@@ -37,6 +37,7 @@ enum class Option {
     kPreset, kTempo, kMeasure, kSubdiv, kSoundFile, kSoundLevel, kOutput, kFrames, kSeconds,
     kDevice, kFallbackDevice, kNewName, kSchemeAccent, kSchemeBeat, kSchemeClick, kBaseUrl,
     kPracticeNumber, kPattern, kPolySound, kPolyLevel, kExactTempo, kResample, kJackName, kJackConnect,
+    kMap, kLabel, kSetlist, kEntry,
 };
 
 struct OptionInfo {
@@ -60,6 +61,10 @@ constexpr OptionInfo kOptions[] = {
     {"--poly-sound", Option::kPolySound, kPracticeTakes},
     {"--poly-level", Option::kPolyLevel, kPracticeTakes},
     {"--exact-tempo", Option::kExactTempo, kRunTakes, true},
+    {"--map", Option::kMap, kRunTakes},
+    {"--label", Option::kLabel, kRunTakes},
+    {"--setlist", Option::kSetlist, kPlayTakes},
+    {"--entry", Option::kEntry, kPlayTakes},
     {"--resample", Option::kResample, kRunTakes, true},
     {"--output", Option::kOutput, kRenderTakes | kLibraryTakes},
     {"--frames", Option::kFrames, kRenderTakes},
@@ -90,6 +95,7 @@ constexpr CommandInfo kCommands[] = {
     {"devices", Command::kDevices, 0},
     {"preset", Command::kPreset, 0},
     {"scheme", Command::kScheme, 0},
+    {"setlist", Command::kSetlist, 0},
     {"library", Command::kLibrary, kLibraryTakes},
 };
 
@@ -160,6 +166,38 @@ SecondsParse ParseSeconds(std::string_view text, Seconds& value) {
     return SecondsParse::kOk;
 }
 
+// What a song leaves to the map or setlist: the options that would shape the rhythm it replaces.
+std::string SongCombinationError(const CommandLine& line) {
+    const SongRequest& song = line.song;
+    if (song.label && !song.mapPath) return "'--label' needs --map";
+    if (song.entry && !song.setlistName) return "'--entry' needs --setlist";
+    if (!song.Any()) return {};
+    if (song.mapPath && song.setlistName) return "--map and --setlist cannot be used together";
+    const std::string with = song.mapPath ? "--map" : "--setlist";
+    const RunOptions& run = line.run;
+    const PracticeRequest& practice = run.practice;
+    const char* refused = run.presetName ? "--preset"
+                          : run.tempoBpm ? "--tempo"
+                          : run.measureName ? "--measure"
+                          : practice.options.patternBeats > 0 ? "--pattern"
+                          : practice.options.exactTempo ? "--exact-tempo"
+                          : practice.polySoundFile ? "--poly-sound"
+                          : practice.polyLevelDb ? "--poly-level"
+                                                 : nullptr;
+    if (!refused) {
+        for (std::size_t i = 0; i < std::size(kPracticeNumberOptions); ++i) {
+            const bool countInWithMap = song.mapPath && kPracticeNumberOptions[i].name == "--count-in";
+            if (practice.given[i] && !countInWithMap) refused = kPracticeNumberOptions[i].name.data();
+        }
+    }
+    if (refused) {
+        return "'" + std::string(refused) + "' cannot be used with " + with +
+               (song.mapPath ? " (the map gives the tempo and meter; only --count-in and --subdiv apply)"
+                             : " (its entries give the rhythm; only --subdiv applies, to its maps)");
+    }
+    return {};
+}
+
 class Parser {
 public:
     explicit Parser(const std::vector<std::string>& args) : args_(args) {}
@@ -225,6 +263,7 @@ private:
             return true;
         }
         if (line.command == Command::kLibrary) return TakeLibraryArgument(arg);
+        if (line.command == Command::kSetlist) return TakeSetlistArgument(arg);
         if (IsRecordCommand(line.command) && line.record.action == RecordAction::kNone) {
             for (const ActionInfo& info : kActions) {
                 if (info.name != arg) continue;
@@ -273,6 +312,34 @@ private:
         }
         (libraryArguments_++ == 0 ? library.folder : library.name) = arg;
         return true;
+    }
+
+    // The action first, then the name and, for save, the entries.
+    bool TakeSetlistArgument(const std::string& arg) {
+        using Action = SetlistRequest::Action;
+        SetlistRequest& setlist = result_.line.setlist;
+        if (setlist.action == Action::kNone) {
+            static constexpr std::pair<std::string_view, Action> kSetlistActions[] = {
+                {"list", Action::kList}, {"show", Action::kShow}, {"save", Action::kSave},
+                {"delete", Action::kDelete}};
+            for (const auto& [name, action] : kSetlistActions) {
+                if (name == arg) setlist.action = action;
+            }
+            if (setlist.action != Action::kNone) return true;
+            Fail("unknown setlist action " + Quoted(arg) + " (one of list, show, save, delete)");
+            return false;
+        }
+        if (setlist.action != Action::kList && !haveRecordName_) {
+            setlist.name = arg;
+            haveRecordName_ = true;
+            return true;
+        }
+        if (setlist.action == Action::kSave) {
+            setlist.entries.push_back(arg);
+            return true;
+        }
+        Fail("unexpected argument " + Quoted(arg));
+        return false;
     }
 
     bool TakeOption(const std::string& arg) {
@@ -442,6 +509,26 @@ private:
             case Option::kExactTempo:
                 line.run.practice.options.exactTempo = true;
                 return true;
+            case Option::kMap:
+                if (value.empty()) return Malformed(info, "a tempo map file", value);
+                line.song.mapPath = value;
+                return true;
+            case Option::kLabel:
+                if (value.empty()) return Malformed(info, "a label of the map", value);
+                line.song.label = value;
+                return true;
+            case Option::kSetlist:
+                if (value.empty()) return Malformed(info, "a setlist name", value);
+                line.song.setlistName = value;
+                return true;
+            case Option::kEntry: {
+                std::int32_t entry = 0;
+                if (!ParseInteger(value, entry) || entry < 1) {
+                    return Malformed(info, "the number of an entry, from 1", value);
+                }
+                line.song.entry = entry;
+                return true;
+            }
             case Option::kResample:
                 line.run.resample = true;
                 return true;
@@ -504,6 +591,10 @@ private:
                 Fail(error);
                 return;
             }
+            if (const std::string error = SongCombinationError(line); !error.empty()) {
+                Fail(error);
+                return;
+            }
         }
         switch (line.command) {
             case Command::kRender:
@@ -511,8 +602,8 @@ private:
                     Fail("render needs --output FILE");
                 } else if (line.frames && line.seconds) {
                     Fail("render takes --frames or --seconds, not both");
-                } else if (!line.frames && !line.seconds) {
-                    Fail("render needs --frames N or --seconds S");
+                } else if (!line.frames && !line.seconds && !line.song.mapPath) {
+                    Fail("render needs --frames N or --seconds S (or --map FILE, which gives the length)");
                 }
                 break;
             case Command::kSoundInfo:
@@ -525,6 +616,15 @@ private:
                          " needs an action: list, save, change, apply or delete");
                 } else if (line.record.action != RecordAction::kList && !haveRecordName_) {
                     Fail(CommandWords() + " needs a NAME");
+                }
+                break;
+            case Command::kSetlist:
+                if (line.setlist.action == SetlistRequest::Action::kNone) {
+                    Fail("setlist needs an action: list, show, save or delete");
+                } else if (line.setlist.action != SetlistRequest::Action::kList && !haveRecordName_) {
+                    Fail("setlist needs a NAME");
+                } else if (line.setlist.action == SetlistRequest::Action::kSave && line.setlist.entries.empty()) {
+                    Fail("setlist save needs at least one ENTRY (a preset name or map:PATH)");
                 }
                 break;
             case Command::kLibrary:

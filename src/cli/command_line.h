@@ -12,7 +12,7 @@
 
 namespace tactivo::cli {
 
-enum class Command { kNone, kRender, kPlay, kSoundInfo, kDevices, kPreset, kScheme, kLibrary };
+enum class Command { kNone, kRender, kPlay, kSoundInfo, kDevices, kPreset, kScheme, kSetlist, kLibrary };
 
 // What "preset" and "scheme" do: the word after the command.
 enum class RecordAction { kNone, kList, kSave, kChange, kApply, kDelete };
@@ -93,11 +93,31 @@ struct RecordCommand {
     PracticeRequest practice;                    // preset save, change and apply: as for play
 };
 
+// tactivo-cli setlist list | show NAME | save NAME ENTRY... | delete NAME.
+struct SetlistRequest {
+    enum class Action { kNone, kList, kShow, kSave, kDelete };
+    Action action = Action::kNone;
+    std::string name;
+    std::vector<std::string> entries;  // save: as typed
+};
+
+// --map FILE [--label NAME] for render and play, --setlist NAME [--entry K] for play: a song
+// plays instead of the rhythm.
+struct SongRequest {
+    std::optional<std::string> mapPath;
+    std::optional<std::string> label;
+    std::optional<std::string> setlistName;
+    std::optional<std::int32_t> entry;  // from 1
+
+    bool Any() const { return mapPath || setlistName; }
+};
+
 struct CommandLine {
     Command command = Command::kNone;
     bool help = false;  // --help: of the command, or of the program when there is none
     bool version = false;  // --version
     RunOptions run;
+    SongRequest song;                       // render, play
     std::string outputPath;                 // render
     std::optional<std::uint64_t> frames;    // render
     std::optional<Seconds> seconds;         // render, play
@@ -107,6 +127,7 @@ struct CommandLine {
     std::optional<std::string> jackConnect;  // play
     std::string soundFile;                  // sound-info
     RecordCommand record;                   // preset, scheme
+    SetlistRequest setlist;                 // setlist
     LibraryRequest library;                 // library
 };
 

@@ -11,6 +11,7 @@ int RunSoundInfo(const CommandLine& line);
 int RunDevices(const CommandLine& line);
 int RunPreset(const CommandLine& line);
 int RunScheme(const CommandLine& line);
+int RunSetlist(const CommandLine& line);
 int RunLibrary(const CommandLine& line);
 
 }  // namespace tactivo::cli

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
         case Command::kDevices: return RunDevices(line);
         case Command::kPreset: return RunPreset(line);
         case Command::kScheme: return RunScheme(line);
+        case Command::kSetlist: return RunSetlist(line);
         case Command::kLibrary: return RunLibrary(line);
         case Command::kNone: break;
     }

@@ -14,6 +14,7 @@
 #include "cli/cli_status.h"
 #include "cli/commands.h"
 #include "cli/engine_session.h"
+#include "cli/song_request.h"
 #include "cli/terminal.h"
 #include "engine/rhythm_tables.h"
 #include "engine/tap_tempo.h"
@@ -23,6 +24,30 @@ namespace {
 
 // tactivo-cli's own timer on the loop the engine shares; the engine's ids start at 1000.
 constexpr std::uint32_t kEndTimer = 2;
+constexpr std::uint32_t kSongEndTimer = 3;
+
+// Page Down and Page Up as a terminal sends them (ESC [ 6 ~ and ESC [ 5 ~), as page-turner
+// pedals do: +1 and -1 once the sequence is complete.
+class PageKeys {
+public:
+    std::optional<int> Take(char key) {
+        const std::size_t at = seen_.size();
+        seen_ += key;
+        if ((at == 0 && key != '\x1b') || (at == 1 && key != '[') || (at == 2 && key != '5' && key != '6') ||
+            (at == 3 && key != '~')) {
+            seen_.clear();
+            return std::nullopt;
+        }
+        if (at < 3) return std::nullopt;
+        const int step = seen_[2] == '6' ? +1 : -1;
+        seen_.clear();
+        return step;
+    }
+    bool Pending() const { return !seen_.empty(); }
+
+private:
+    std::string seen_;
+};
 
 // Whether a name typed for --device means the device: as 'devices' prints it ("[MME] Silent
 // Output") or as the Options window shows it ("Silent Output"), in any capitals of A-Z.
@@ -53,8 +78,8 @@ bool PlaysOnSilentOutput(const CommandLine& line) {
 class PlayControl {
 public:
     PlayControl(EngineSession& session, KeyReader& keys, StopSignals& signals, JobSignals& jobs,
-                BeatDisplay& display)
-        : session_(session), keys_(keys), signals_(signals), jobs_(jobs), display_(display) {
+                BeatDisplay& display, SongControl* song)
+        : session_(session), keys_(keys), signals_(signals), jobs_(jobs), display_(display), song_(song) {
         EventLoop& loop = session_.loop();
         if (signals_.Fd() >= 0) {
             loop.Watch(signals_.Fd(), [this] {
@@ -107,6 +132,11 @@ private:
     // False for the key that quits.
     bool OnKey(char key) {
         MetronomeEngine& engine = session_.engine();
+        if (const std::optional<int> step = pageKeys_.Take(key)) {
+            if (song_) song_->Step(*step);
+            return true;
+        }
+        if (pageKeys_.Pending()) return true;  // within an escape sequence
         switch (key) {
             case '+':
             case '=':
@@ -128,6 +158,14 @@ private:
                     engine.RequestTempo(*requestedBpm_);
                 }
                 return true;
+            case 'n':
+            case 'N':
+                if (song_) song_->Step(+1);
+                return true;
+            case 'p':
+            case 'P':
+                if (song_) song_->Step(-1);
+                return true;
             case 'q':
             case 'Q':
                 return false;
@@ -138,6 +176,7 @@ private:
 
     bool ChangeTempo(int step) {
         MetronomeEngine& engine = session_.engine();
+        if (engine.PlaysSong()) return true;  // the song gives the tempo
         // Keys pressed faster than the tempo is applied build on the tempo asked for last.
         if (!requestedBpm_ || engine.GetTempo() == *requestedBpm_) requestedBpm_ = engine.GetTempo();
         requestedBpm_ = ClampTempo(*requestedBpm_ + step);
@@ -163,9 +202,20 @@ private:
     StopSignals& signals_;
     JobSignals& jobs_;
     BeatDisplay& display_;
+    SongControl* song_;  // null unless a song plays
+    PageKeys pageKeys_;
     std::optional<std::int32_t> requestedBpm_;
     TapTempo taps_;
 };
+
+// A song that ends by itself ends play once its last frame has been heard.
+void WatchSongEnd(EngineSession& session, const SongControl& song) {
+    constexpr std::int32_t kCheckMs = 100;
+    session.loop().StartTimer(kSongEndTimer, kCheckMs, [&session, &song] {
+        if (song.Ended()) return session.loop().Quit();
+        WatchSongEnd(session, song);
+    });
+}
 
 }  // namespace
 
@@ -194,6 +244,8 @@ int RunPlay(const CommandLine& line) {
     }
     EngineSession session;
     if (const int status = session.Begin(line.run, "playing"); status != kExitOk) return status;
+    std::shared_ptr<const Song> song;
+    if (const int status = StartSong(line, session, song); status != kExitOk) return status;
     MetronomeEngine& engine = session.engine();
     OverrideJackOptions(line.jackName, line.jackConnect);
 
@@ -224,12 +276,18 @@ int RunPlay(const CommandLine& line) {
     }
     // Registered once playing, so the first line already shows the first beat.
     BeatDisplay display(engine, session.window(), ::isatty(STDOUT_FILENO) != 0);
+    std::optional<SongControl> songControl;
+    if (song) {
+        songControl.emplace(engine, session.loop(), song, [&engine] { return engine.HeardFrame().value_or(0); });
+        display.SetSongLine([&songControl](std::int64_t) { return Utf8FromUtf16(songControl->Status()); });
+        WatchSongEnd(session, *songControl);
+    }
     display.FitTo(TerminalColumns());
     engine.AddListener(&display);
     const ScopedDisplayPacer paced(session.window(), display);
     KeyReader keys;
 
-    const PlayControl control(session, keys, signals, jobs, display);
+    const PlayControl control(session, keys, signals, jobs, display, songControl ? &*songControl : nullptr);
     if (line.seconds) {
         const std::uint64_t ms = std::min<std::uint64_t>(line.seconds->Milliseconds(),
                                                          std::numeric_limits<std::int32_t>::max());

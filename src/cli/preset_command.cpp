@@ -1,4 +1,8 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "base/event_loop.h"
 #include "cli/cli_status.h"
@@ -17,6 +21,7 @@
 #include "presets/preset_rules.h"
 #include "presets/record_names.h"
 #include "settings/record_file.h"
+#include "settings/registry_hive.h"
 #include "settings/setting.h"
 #include "base/text_encoding.h"
 
@@ -91,10 +96,26 @@ int Apply(const RecordCommand& command, const std::u16string& recordName) {
     MetronomeEngine engine(loop, StoredSettings::kWriteChanges);
     engine.Attach(window);  // the stored rhythm, so that only changes are stored
     ApplyPresetRhythm(engine, preset);
+    // The engine stores what changed but cannot say whether that worked: store the rhythm it
+    // took once more, here, where a failure can be told.
+    const bool stored = WriteSetting(kMeasureSetting, engine.GetMeasure()) &&
+                        WriteSetting(kSubDivSetting, engine.GetSubdivision()) &&
+                        WriteSetting(kTempoSetting, engine.GetTempo());
+    const int error = errno;
     engine.Detach();
-    // The desktop's practice, as loading the preset there sets it.
-    WritePracticeSetup(PracticeSetupWith(command.practice, PracticeAfterPreset(preset.practice, ReadPracticeSetup())));
-    return kExitOk;
+    if (stored) {
+        // The desktop's practice, as loading the preset there sets it.
+        WritePracticeSetup(PracticeSetupWith(command.practice, PracticeAfterPreset(preset.practice, ReadPracticeSetup())));
+        return kExitOk;
+    }
+    const std::filesystem::path hive = HivePath(HiveRoot::kCurrentUser);
+    std::error_code ignored;
+    // The store refuses a settings file that is no regular file without a system call failing.
+    const bool oddFile = std::filesystem::exists(std::filesystem::symlink_status(hive, ignored)) &&
+                         !std::filesystem::is_regular_file(hive, ignored);
+    const std::string reason = oddFile ? "it is not a regular file" : std::strerror(error);
+    return Report(kExitFailed, "could not store the preset '" + command.name + "' as the current rhythm in '" +
+                                   hive.string() + "': " + reason);
 }
 
 constexpr StoredRecordKind<PresetValues> kPresets{

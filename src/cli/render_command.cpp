@@ -1,9 +1,12 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "audio/output_device.h"
 #include "audio/playback_chain.h"
@@ -13,8 +16,10 @@
 #include "cli/engine_session.h"
 #include "cli/render_loop.h"
 #include "cli/render_progress.h"
+#include "cli/song_request.h"
 #include "cli/terminal.h"
 #include "cli/wave_writer.h"
+#include "base/text_encoding.h"
 
 namespace tactivo::cli {
 namespace {
@@ -46,6 +51,28 @@ private:
     RenderProgress& progress_;
 };
 
+bool SameFile(const std::string& a, const std::u16string& b) {
+    struct stat first {}, second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(Utf8FromUtf16(b).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// The sound file of this run that the output names, if any: writing over it would change the
+// sound of every later run.
+std::optional<std::u16string> OutputIsAnInput(const CommandLine& line, const MetronomeEngine& engine) {
+    if (line.outputPath == WaveWriter::kStandardOutput) return std::nullopt;
+    std::vector<std::u16string> inputs;
+    for (const SoundOptionNames& sound : kSoundOptions) {
+        const SoundOption& option = line.run.Sound(sound.slot);
+        inputs.push_back(option.file ? Utf16FromBytes(*option.file) : engine.SoundPath(sound.slot));
+    }
+    if (line.run.practice.polySoundFile) inputs.push_back(Utf16FromBytes(*line.run.practice.polySoundFile));
+    for (const std::u16string& input : inputs) {
+        if (SameFile(line.outputPath, input)) return input;
+    }
+    return std::nullopt;
+}
+
 std::string OutputName(const CommandLine& line) {
     return line.outputPath == WaveWriter::kStandardOutput ? "standard output" : line.outputPath;
 }
@@ -57,6 +84,8 @@ int RunRender(const CommandLine& line) {
     const ScopedWaveOutLayer fileOnly(noDevices);
     EngineSession session;
     if (const int status = session.Begin(line.run, "rendering"); status != kExitOk) return status;
+    std::shared_ptr<const Song> song;
+    if (const int status = StartSong(line, session, song); status != kExitOk) return status;
 
     // The chain a playback started now would hand the device.
     const SourceRef track = session.engine().NewClickTrack();
@@ -67,13 +96,23 @@ int RunRender(const CommandLine& line) {
     const SourceRef output = PlaybackChain(track);
 
     const int channels = output->Channels();
-    const std::uint64_t frames = line.frames ? *line.frames : line.seconds->FramesAt(output->SampleRate());
+    // A map without a length given is written whole: the file ends where the map does.
+    const std::uint64_t frames =
+        line.frames    ? *line.frames
+        : line.seconds ? line.seconds->FramesAt(output->SampleRate())
+                       : static_cast<std::uint64_t>(SongFrames(
+                             *song, output->SampleRate(), static_cast<std::int64_t>(WaveWriter::MaxFrames(channels)) + 1));
     if (frames > WaveWriter::MaxFrames(channels)) {
         // Name what was typed: a length in seconds becomes a frame count nobody asked for.
-        const std::string asked = line.frames ? "--frames " + std::to_string(*line.frames)
-                                              : "--seconds " + line.seconds->text;
+        const std::string asked = line.frames    ? "--frames " + std::to_string(*line.frames)
+                                  : line.seconds ? "--seconds " + line.seconds->text
+                                                 : "--map " + *line.song.mapPath;
         return Report(kExitBadInput, "'" + asked + "' is too long for a WAVE file (at most " +
                                          std::to_string(WaveWriter::MaxFrames(channels)) + " frames)");
+    }
+    if (const auto input = OutputIsAnInput(line, session.engine())) {
+        return Report(kExitBadInput, "'" + line.outputPath + "' is a sound this render reads ('" +
+                                         Utf8FromUtf16(*input) + "'); choose another output");
     }
     WaveWriter writer;
     if (!writer.Open(line.outputPath, output->SampleRate(), channels, frames)) {

@@ -1,10 +1,13 @@
 #include "cli/stored_records.h"
 
+#include <cstring>
+
 #include <cstdio>
 
 #include "cli/cli_status.h"
 #include "engine/metronome_engine.h"
 #include "presets/record_names.h"
+#include "presets/setlist_record.h"
 #include "presets/sound_scheme_record.h"
 #include "settings/record_file.h"
 #include "base/text_encoding.h"
@@ -35,6 +38,7 @@ int DeleteNamed(const std::filesystem::path& folder, const std::string& name, co
 
 constexpr const char* kPresetWord = "preset";
 constexpr const char* kSchemeWord = "sound scheme";
+constexpr const char* kSetlistWord = "setlist";
 
 }  // namespace
 
@@ -42,6 +46,12 @@ int DeletePresetNamed(const std::string& name) { return DeleteNamed(PresetFolder
 
 int DeleteSchemeNamed(const std::string& name) {
     return DeleteNamed(SoundSchemeFolder(), name, kSchemeWord);
+}
+
+int DeleteSetlistNamed(const std::string& name) { return DeleteNamed(SetlistFolder(), name, kSetlistWord); }
+
+std::optional<std::u16string> SetlistRecordNamed(const std::string& name) {
+    return RecordNamed(SetlistFolder(), name, kSetlistWord);
 }
 
 std::optional<std::u16string> PresetRecordNamed(const std::string& name) {
@@ -55,7 +65,8 @@ std::optional<std::u16string> SchemeRecordNamed(const std::string& name) {
 int ReportSaved(const SaveResult& saved, const char* what, const std::filesystem::path& folder) {
     if (saved.refusal) return Report(kExitBadInput, Utf8FromUtf16(saved.refusal->message));
     if (saved.recordName.empty()) {
-        return Report(kExitFailed, std::string("could not write the ") + what + " in '" + folder.string() + "'");
+        const std::string reason = saved.error != 0 ? std::string(": ") + std::strerror(saved.error) : "";
+        return Report(kExitFailed, std::string("could not write the ") + what + " in '" + folder.string() + "'" + reason);
     }
     std::printf("%s\n", Utf8FromUtf16(saved.recordName).c_str());
     return kExitOk;

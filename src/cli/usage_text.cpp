@@ -23,6 +23,7 @@ constexpr std::string_view kProgramUsage =
     "  devices     list the output devices\n"
     "  preset      list, save, change, apply or delete presets\n"
     "  scheme      list, save, change, apply or delete sound schemes\n"
+    "  setlist     list, show, save or delete setlists\n"
     "  library     browse and download the sound library\n"
     "\n"
     "Run 'tactivo-cli COMMAND --help' for the options of a command,\n"
@@ -86,12 +87,18 @@ std::string PracticeOptionsUsage() {
 
 constexpr std::string_view kRenderUsage =
     "Usage: tactivo-cli render --output FILE (--frames N | --seconds S) [OPTIONS]\n"
+    "       tactivo-cli render --output FILE --map FILE [--label NAME] [OPTIONS]\n"
     "\n"
     "Writes the click track as the sound output receives it, as 16-bit PCM WAVE.\n"
     "  --output FILE        the WAVE file to write (replaced only once it is complete);\n"
     "                       - for standard output\n"
     "  --frames N           length in frames\n"
     "  --seconds S          length in seconds (S x sample rate, rounded down)\n"
+    "  --map FILE           a tempo map in klick's format; without --frames or --seconds the\n"
+    "                       file holds the whole map and ends where the map ends\n"
+    "  --label NAME         start the map at the entry of that label\n"
+    "With a map the accent sound plays on X and the beat sound on x; --subdiv divides its\n"
+    "beats and --count-in counts in; the other rhythm and practice options are refused.\n"
     "\n";
 
 constexpr std::string_view kPlayUsage =
@@ -108,13 +115,20 @@ constexpr std::string_view kPlayUsage =
     "                       the device to play on, saying so, when that one cannot be\n"
     "                       opened (\"Silent Output\" on a machine without sound hardware)\n"
     "  --seconds S          stop after S seconds\n"
+    "  --map FILE           play a tempo map in klick's format, to its end\n"
+    "  --label NAME         start the map at the entry of that label\n"
+    "  --setlist NAME       play a stored setlist; n or Page Down goes to the next entry, p or\n"
+    "                       Page Up to the previous, at the start of the next bar heard\n"
+    "  --entry K            start the setlist at its entry K (from 1)\n"
     "  --jack-name NAME     on [JACK] default: the client's name (default: the name chosen in\n"
     "                       Tactivo, else tactivo)\n"
     "  --jack-connect PORTS on [JACK] default: the ports to connect out_1, out_2, ... to, by full\n"
     "                       name separated by commas, or none (default: the physical playback\n"
     "                       ports)\n"
     "The status line shows the bar heard (negative in the count-in), the tempo it plays and\n"
-    "'muted' in a bar the gap trainer silences.\n"
+    "'muted' in a bar the gap trainer silences; with a map or setlist it names the entry\n"
+    "playing (\"2/7 Blue Bossa · 132 bpm · bar 5\"). With a map --subdiv and --count-in apply,\n"
+    "with a setlist --subdiv (to its maps); other rhythm and practice options are refused.\n"
     "\n";
 
 std::string SoundInfoUsage() {
@@ -195,6 +209,28 @@ std::string SchemeUsage() {
     return text + RefusalUsage();
 }
 
+constexpr std::string_view kSetlistUsage =
+    "Usage: tactivo-cli setlist list\n"
+    "       tactivo-cli setlist show NAME\n"
+    "       tactivo-cli setlist save NAME ENTRY...\n"
+    "       tactivo-cli setlist delete NAME\n"
+    "\n"
+    "The setlists Tactivo keeps, found by name in any capitals of A-Z: songs in order, each a\n"
+    "preset or a tempo map.\n"
+    "  list                 one line per setlist in name order, split by tabs: name, number\n"
+    "                       of entries and record name\n"
+    "  show NAME            one line per entry: its number and the entry as save takes it,\n"
+    "                       then 'missing' when its preset or map has gone\n"
+    "  save NAME ENTRY...   stores the setlist (replacing the one of that name) and prints its\n"
+    "                       record name\n"
+    "  delete NAME          deletes the setlist\n"
+    "An ENTRY is a preset's name or map:PATH (a tempo map file), optionally followed by @N (go\n"
+    "on to the next entry after N bars, 1 to 9999) or @end (at the end of the map); without\n"
+    "one, playing waits for the key. Example:\n"
+    "  tactivo-cli setlist save Friday 'Blue Bossa@32' map:songs/intro.map@end Ballad\n"
+    "An unknown preset, a map that cannot be read and a refused name print why and exit\n"
+    "with 2; nothing is written then.\n";
+
 constexpr std::string_view kDevicesUsage =
     "Usage: tactivo-cli devices\n"
     "\n"
@@ -228,6 +264,7 @@ std::string UsageText(Command command) {
         case Command::kDevices: return std::string(kDevicesUsage);
         case Command::kPreset: return PresetUsage();
         case Command::kScheme: return SchemeUsage();
+        case Command::kSetlist: return std::string(kSetlistUsage);
         case Command::kLibrary: return std::string(kLibraryUsage);
         case Command::kNone: break;
     }

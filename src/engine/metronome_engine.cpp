@@ -245,7 +245,7 @@ void MetronomeEngine::StartPlayback(bool afterChange) {
 
 SourceRef MetronomeEngine::NewClickTrack(std::shared_ptr<PracticeChannel> channel) const {
     std::optional<SourceRef> poly;
-    if (practice_.polyClicks > 0) {
+    if (practice_.polyClicks > 0 && !song_) {
         poly = polySound_ ? *polySound_
                           : OpenLevelledSound(SoundPath(SoundSlot::kClick), StoredSoundLevel(SoundSlot::kClick));
         // The second voice plays at the output's rate like the rhythm's own sounds.
@@ -261,9 +261,17 @@ PracticeOptions MetronomeEngine::ScheduledPractice() const {
 }
 
 std::unique_ptr<BarSchedule> MetronomeEngine::MakeSchedule(std::shared_ptr<PracticeChannel> channel) const {
+    if (song_) return song_(rhythm_.beatSound->SampleRate(), skipCountIn_);
     const ScheduleRhythm rhythm{rhythm_.beatSound->SampleRate(), rhythm_.tempo, rhythm_.measureIndex,
                                 rhythm_.subdivisions, rhythm_.samplesPerClick};
     return std::make_unique<PracticeSchedule>(rhythm, ScheduledPractice(), skipCountIn_, std::move(channel));
+}
+
+void MetronomeEngine::SetSong(SongMaker maker) {
+    song_ = std::move(maker);
+    if (!IsPlaying()) return;
+    Stop();
+    StartPlayback(false);
 }
 
 void MetronomeEngine::SetPractice(const PracticeOptions& options, std::optional<SourceRef> polySound) {

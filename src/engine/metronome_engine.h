@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -157,6 +159,17 @@ public:
     // options with the stored ExactTempo setting. A restart after a rhythm change plays no
     // count-in again. Offers through channel reach the schedule while it plays.
     std::unique_ptr<BarSchedule> MakeSchedule(std::shared_ptr<PracticeChannel> channel = nullptr) const;
+
+    // A song (a tempo map, a setlist) plays its own bars in place of the rhythm's and the
+    // practice options, with the rhythm's sounds. The maker lays them out for the beat sound's
+    // rate each time playback starts; restart is true for a restart after a rhythm change.
+    // An empty maker: the rhythm again. A running playback restarts.
+    using SongMaker = std::function<std::unique_ptr<BarSchedule>(std::int32_t rateHz, bool restart)>;
+    void SetSong(SongMaker maker);
+    bool PlaysSong() const { return static_cast<bool>(song_); }
+    // Whether playback follows a schedule of varying bars (practice bars or a song), which a
+    // display follows bar by bar, rather than the plain rhythm.
+    bool PlaysBars() const { return PlaysSong() || practice_ != PracticeOptions{}; }
     // The click track that Start would play now.
     SourceRef NewClickTrack(std::shared_ptr<PracticeChannel> channel = nullptr) const;
 
@@ -218,6 +231,7 @@ private:
     bool playingWithPoly_ = false;
     const LSoundSource* playingPolySound_ = nullptr;
     bool skipCountIn_ = false;  // the playback started by a restart after a change
+    SongMaker song_;
 };
 
 }  // namespace tactivo

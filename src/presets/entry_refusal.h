@@ -22,6 +22,7 @@ struct SaveResult {
     // The record written; empty when nothing was, though accepted: the record being changed
     // had gone meanwhile, or its file could not be written.
     std::u16string recordName;
+    int error = 0;  // the errno of a file that could not be written, 0 for none
 
     bool Accepted() const { return !refusal; }
 };

@@ -35,7 +35,7 @@ SaveResult SavePreset(std::u16string_view oldName, const PresetEntry& entry) {
     }
 
     WritePreset(record, name, entry.values);
-    result.recordName = CloseWritten(record);
+    result.recordName = CloseWritten(record, result.error);
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "presets/record_names.h"
 
+#include <cerrno>
+
 #include "base/ascii_case.h"
 #include "settings/record_file.h"
 #include "settings/record_folder_lock.h"
@@ -66,9 +68,16 @@ bool OpenRecordForEntry(const std::filesystem::path& folder, std::u16string_view
     return true;
 }
 
-std::u16string CloseWritten(RecordFile& record) {
+std::u16string CloseWritten(RecordFile& record, int& error) {
     std::u16string written;
-    if (record.IsBound() && record.Flush()) written = record.Name();
+    error = 0;
+    if (record.IsBound()) {
+        if (record.Flush()) {
+            written = record.Name();
+        } else {
+            error = errno;
+        }
+    }
     record.Close();
     return written;
 }

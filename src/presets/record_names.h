@@ -44,7 +44,7 @@ bool OpenRecordForEntry(const std::filesystem::path& folder, std::u16string_view
                         std::u16string_view name, RecordFile& record, RecordFolderLock& lock);
 
 // Writes and closes the record: the record name it was written under, empty when it was not
-// (unbound, or its file could not be written).
-std::u16string CloseWritten(RecordFile& record);
+// (unbound, or its file could not be written: then `error` gets the reason's errno).
+std::u16string CloseWritten(RecordFile& record, int& error);
 
 }  // namespace tactivo

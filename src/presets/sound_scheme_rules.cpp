@@ -43,7 +43,7 @@ SaveResult SaveSoundScheme(std::u16string_view oldName, std::u16string_view name
         cut.File(slot) = CutUtf16(files.File(slot), kMaxTextChars);
     }
     WriteSoundScheme(record, trimmed, cut);
-    result.recordName = CloseWritten(record);
+    result.recordName = CloseWritten(record, result.error);
     return result;
 }
 

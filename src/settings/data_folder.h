@@ -10,6 +10,7 @@ namespace tactivo {
 inline constexpr std::u16string_view kMetronomeFolder = u"metronome";  // the default sounds
 inline constexpr std::u16string_view kUserPresetFolder = u"UserPreset";
 inline constexpr std::u16string_view kSoundSchemeFolder = u"SoundScheme";
+inline constexpr std::u16string_view kSetlistFolder = u"Setlist";
 inline constexpr std::u16string_view kMiscFolder = u"Misc";
 // The record in kMiscFolder holding the user's current sounds.
 inline constexpr std::u16string_view kOptionsRecord = u"Options";

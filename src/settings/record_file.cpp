@@ -160,6 +160,12 @@ bool RecordFile::Write() {
         // No file yet: a complete one goes in, unless another copy has just put one there.
         if (PlaceNewFile(path, Serialized())) break;
         if (errno != EEXIST) return false;
+        // A symlink to nowhere both exists and opens no file: it would never end.
+        std::error_code error;
+        if (fs::is_symlink(fs::symlink_status(path, error))) {
+            errno = ENOENT;
+            return false;
+        }
     }
     if (loadedName_.empty()) loadedName_ = name_;
     return true;

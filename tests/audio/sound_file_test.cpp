@@ -70,6 +70,18 @@ TEST(OpenSoundFileTest, FormatEdgeCases) {
         {"odd-sized chunks skipped with their pad bytes",
          [] { return RiffWave({Chunk("LIST", Bytes(5, 1)), Chunk("fmt ", FormatRecord({})), Chunk("cue ", Bytes(3, 2)), Chunk("data", kFourMonoFrames)}); },
          kSourceUsable, 4},
+        {"a chunk id of zero bytes, as in a sparse file",
+         [] { return RiffWave({Chunk("\0\0\0\0", Bytes{}), Chunk("fmt ", FormatRecord({})), Chunk("data", kFourMonoFrames)}); }, kSourceMalformed, 0},
+        {"a chunk id with a control character",
+         [] { return RiffWave({Chunk("fmt ", FormatRecord({})), Chunk("LI\x01T", Bytes(2, 0)), Chunk("data", kFourMonoFrames)}); }, kSourceMalformed, 0},
+        {"a thousand small chunks across the read-ahead blocks",
+         [] {
+             std::vector<Bytes> chunks(1000, Chunk("junk", Bytes(3, 9)));
+             chunks.push_back(Chunk("fmt ", FormatRecord({})));
+             chunks.push_back(Chunk("data", kFourMonoFrames));
+             return RiffWave(chunks);
+         },
+         kSourceUsable, 4},
         {"chunk size beyond the int32 range", [] { return RiffWave({Chunk("LIST", Bytes(4, 1), 0xFFFFFFF0), Chunk("fmt ", FormatRecord({}))}); }, kSourceMalformed, 0},
         {"no data chunk", [] { return RiffWave({Chunk("fmt ", FormatRecord({}))}); }, kSourceMalformed, 0},
         {"file shorter than a RIFF header", [] { return Bytes{'R', 'I', 'F', 'F', 0, 0, 0}; }, kSourceMalformed, 0},

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -9,6 +10,7 @@
 #include "cli/cli_runner.h"
 #include "presets/preset_record.h"
 #include "settings/scoped_folders.h"
+#include "settings/registry_hive.h"
 #include "settings/settings_store.h"
 #include "support/file_text.h"
 
@@ -107,6 +109,33 @@ TEST_F(PresetCommandTest, SavesOfOneNameAtOnceStoreOneAndRefuseTheRest) {
         for (const auto& [file, content] : PresetFiles()) named += content.starts_with("Name=" + name + "&");
         EXPECT_EQ(named, 1);
     }
+}
+
+TEST_F(PresetCommandTest, ApplyFailsWithTheReasonWhenTheSettingsCannotBeStored) {
+    Expect({"preset", "save", "Waltz", "--tempo", "90"}, "1\n");
+    const fs::path hive = HivePath(HiveRoot::kCurrentUser);
+    fs::create_directories(hive.parent_path());
+    fs::remove_all(hive);
+    const struct {
+        const char* name;
+        void (*make)(const fs::path& hive);
+    } cases[] = {
+        {"a dangling symlink", [](const fs::path& h) { fs::create_symlink(h.parent_path() / "gone" / "x.reg", h); }},
+        {"a folder", [](const fs::path& h) { fs::create_directory(h); }},
+        {"a FIFO", [](const fs::path& h) { ::mkfifo(h.c_str(), 0600); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(hive);
+        const test::CliResult run = test::RunCli({"preset", "apply", "Waltz"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("could not store the preset 'Waltz' as the current rhythm in '" + hive.string() + "'"),
+                  std::string::npos)
+            << run.err;
+        fs::remove_all(hive);
+    }
+    Expect({"preset", "apply", "Waltz"}, "");
+    EXPECT_EQ(ReadSettingInt(u"Settings", u"Tempo", 0), 90);
 }
 
 TEST_F(PresetCommandTest, ChangeKeepsWhatIsLeftOutAndTheFile) {

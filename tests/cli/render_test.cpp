@@ -297,6 +297,20 @@ TEST_F(RenderTest, TheExactTempoIsTheSameFileWhereTheIntervalIsAWholeNumberOfFra
     EXPECT_TRUE(DeleteSettingValue(u"Settings", u"ExactTempo"));
 }
 
+TEST_F(RenderTest, AnOutputThatIsOneOfItsOwnSoundsIsRefusedAndTheSoundKept) {
+    std::filesystem::create_symlink(dir / "beat.wav", dir / "link.wav");
+    const std::string before = test::ReadFileText(dir / "beat.wav");
+    for (const std::filesystem::path& output : {dir / "beat.wav", dir / "link.wav", dir / "." / "accent.wav"}) {
+        SCOPED_TRACE(output.string());
+        std::vector<std::string> args = Args({"--frames", "100"});
+        args[2] = output.string();
+        const test::CliResult run = test::RunCli(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("is a sound this render reads"), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(test::ReadFileText(dir / "beat.wav") == before);
+}
+
 TEST_F(RenderTest, ChangesNoStoredSetting) {
     ASSERT_EQ(test::RunCli(Args({"--frames", "100", "--accent-level", "-3"})).status, 0);
     ASSERT_EQ(test::RunCli(Args({"--frames", "100", "--exact-tempo", "--count-in", "1"})).status, 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "settings/scoped_folders.h"
 #include "base/text_encoding.h"
 #include "support/file_text.h"
+#include "support/full_disk.h"
 
 namespace tactivo {
 namespace {
@@ -54,6 +56,21 @@ TEST_F(PresetTest, NumberOneIsTakenAgainAfterItsFileWasDeleted) {
     ASSERT_TRUE(RecordFile::Delete(PresetFolder(), u"1"));
     EXPECT_EQ(SavePreset(u"", Entry(u"Third")).recordName, u"1");
     EXPECT_EQ(StoredName(u"1"), u"Third");
+}
+
+TEST_F(PresetTest, AFullDiskGivesItsReasonAndLeavesNoFile) {
+    ASSERT_EQ(SavePreset(u"", Entry(u"First")).recordName, u"1");
+    for (const std::u16string_view old : {u"", u"First"}) {
+        SCOPED_TRACE(Utf8FromUtf16(old));
+        test::ScopedFullDisk full;
+        const SaveResult saved = SavePreset(old, Entry(u"Second"));
+        EXPECT_TRUE(saved.Accepted());
+        EXPECT_TRUE(saved.recordName.empty());
+        EXPECT_EQ(saved.error, ENOSPC);
+    }
+    EXPECT_EQ(PresetFiles(), std::set<std::string>{"1.dat"});
+    EXPECT_EQ(StoredName(u"1"), u"First");
+    EXPECT_EQ(SavePreset(u"", Entry(u"Second")).error, 0);
 }
 
 TEST_F(PresetTest, NameIsRequiredAfterTrimming) {

@@ -253,6 +253,19 @@ TEST_F(RecordFileTest, AFifoInPlaceOfARecordIsRefusedAtOnce) {
     EXPECT_EQ(said.find(line, said.find(line) + 1), std::string::npos) << said;
 }
 
+TEST_F(RecordFileTest, ASymlinkToAFolderThatIsNotThereFailsTheWriteAtOnce) {
+    fs::create_directories(folder);
+    fs::create_symlink(root / "gone" / "Options.dat", folder / "Options.dat");
+    RecordFile record;
+    EXPECT_FALSE(record.OpenOrCreate(folder, u"Options"));
+    record.SetText(u"A", u"1");
+    errno = 0;
+    EXPECT_FALSE(record.Flush());
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_TRUE(fs::is_symlink(folder / "Options.dat"));
+    EXPECT_FALSE(fs::exists(root / "gone"));
+}
+
 TEST_F(RecordFileTest, ARenamedRecordMovesToItsNewFile) {
     fs::create_directories(folder);
     WriteFileText(folder / "Old.dat", "A=1");

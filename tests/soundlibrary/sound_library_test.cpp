@@ -12,6 +12,7 @@
 #include "soundlibrary/scrambled_file.h"
 #include "soundlibrary/sound_library.h"
 #include "support/file_text.h"
+#include "support/full_disk.h"
 #include "support/proxy_environment.h"
 #include "support/static_file_server.h"
 #include "support/temp_dir.h"
@@ -398,6 +399,33 @@ TEST_F(SoundLibraryTest, ALibraryFolderThatDoesNotExistIsNamedAndLeavesNoCacheFo
     EXPECT_FALSE(fs::exists(cache_.parent_path()));
 }
 
+TEST_F(SoundLibraryTest, AFullDiskIsSaidAsSuchNotAsAFailedConnection) {
+    test::StaticFileServer server(server_);
+    for (const bool http : {false, true}) {
+        SCOPED_TRACE(http ? "http" : "file");
+        const SoundLibrary library = http ? Library(Utf16FromUtf8(server.BaseUrl())) : FileLibrary();
+        Walk walk;
+        {
+            test::ScopedFullDisk full;
+            EXPECT_EQ(library.LoadLibraryFolder(task_, u"", walk), TaskResult::kFailed);
+        }
+        EXPECT_FALSE(walk.connectionFailed);
+        EXPECT_EQ(walk.failure, std::u16string(kCacheFullText));
+        EXPECT_FALSE(fs::exists(cache_));
+
+        Walk drums;
+        ASSERT_EQ(library.LoadLibraryFolder(task_, u"drums", drums), TaskResult::kOk);
+        {
+            test::ScopedFullDisk full;
+            const SoundDownload download = library.DownloadSound(task_, u"drums", u"Kick 1");
+            EXPECT_EQ(download.result, TaskResult::kFailed);
+            EXPECT_TRUE(download.diskFull);
+        }
+        EXPECT_FALSE(library.IsDownloaded(u"drums", u"Kick 1"));
+        fs::remove_all(cache_);
+    }
+}
+
 TEST_F(SoundLibraryTest, ADroppedDownloadLeavesNoFileAndTheNextTryFetchesAgain) {
     test::StaticFileServer server(server_);
     const SoundLibrary library = Library(Utf16FromUtf8(server.BaseUrl()));
@@ -442,7 +470,7 @@ TEST_F(SoundLibraryTest, AFolderWhoseIndexIsMissingFailsWithoutAConnectionFailur
     EXPECT_TRUE(walk.sounds.empty());
 }
 
-TEST_F(SoundLibraryTest, ACancelledStepStopsWithOneAndNoMessage) {
+TEST_F(SoundLibraryTest, ACancelledStepEndsCancelledWithNoMessage) {
     // The first poll cancels the fetch of the root index.
     task_.StopAtPoll(1);
     Walk walk;

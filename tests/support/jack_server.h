@@ -4,16 +4,19 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +28,24 @@ namespace tactivo::test {
 // A JACK server for one test: jackd with the dummy driver under a name of its own (the test's),
 // so tests never meet a user's server or each other's. CI may start one at 48 kHz for the whole run
 // and name it in TACTIVO_TEST_JACK_SERVER; a test that needs no server of its own uses it.
+// JACK's shared registry of servers is not safe against servers starting, stopping and being
+// joined by clients in several processes at once: tests that use a server take turns, across
+// every test process on the machine.
+class JackTestsTurn {
+public:
+    JackTestsTurn() : fd_(::open("/tmp/tactivo-jack-tests.lock", O_RDONLY | O_CREAT | O_CLOEXEC, 0644)) {
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~JackTestsTurn() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    JackTestsTurn(const JackTestsTurn&) = delete;
+    JackTestsTurn& operator=(const JackTestsTurn&) = delete;
+
+private:
+    int fd_;
+};
+
 class JackTestServer {
 public:
     enum class Use { kShared, kOwn };
@@ -80,11 +101,14 @@ public:
         pid_ = -1;
     }
 
-    // One name for each test and rate, the same in every run: JACK keeps a few servers in a
-    // registry that frees a killed server's entry only when a server of the same name starts.
+    // One name for each test binary, test and rate, the same in every run: JACK keeps a few
+    // servers in a registry that frees a killed server's entry only when a server of the same
+    // name starts. The binary's path keeps two build trees that test at once apart.
     static std::string OwnName(std::int32_t rate) {
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        const std::string full = test ? std::string(test->test_suite_name()) + "." + test->name() : "none";
+        std::error_code ignored;
+        std::string full = std::filesystem::read_symlink("/proc/self/exe", ignored).string() + ":";
+        full += test ? std::string(test->test_suite_name()) + "." + test->name() : "none";
         char hash[17];
         std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(full));
         return "tactivo-test-" + std::to_string(rate) + "-" + hash;
@@ -103,6 +127,7 @@ public:
     }
 
 private:
+    JackTestsTurn turn_;  // first: taken before the server starts, given back after it ended
     std::int32_t rate_;
     std::string name_;
     pid_t pid_ = -1;
@@ -162,6 +187,9 @@ private:
         const auto* in = static_cast<const float*>(jack_port_get_buffer(self->port_, frames));
         const jack_nframes_t now = jack_last_frame_time(self->client_);
         if (!self->started_) {
+            // The clock starts with the first sound, however long the player took to start on
+            // a loaded machine: the silence before it would only fill the memory.
+            if (std::all_of(in, in + frames, [](float v) { return v == 0.0f; })) return 0;
             self->firstFrame_ = now;
             self->started_ = true;
         }

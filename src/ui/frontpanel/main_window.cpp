@@ -23,6 +23,7 @@
 #include "settings/data_folder.h"
 #include "settings/settings_store.h"
 #include "ui/framework/command_bridge.h"
+#include "ui/framework/help_topic.h"
 #include "ui/framework/product_info.h"
 #include "ui/framework/web_links.h"
 #include "ui/framework/info_bar.h"
@@ -41,6 +42,12 @@
 #include "ui/options/options_sheet.h"
 #include "ui/presets/preset_dialog.h"
 #include "ui/presets/preset_list_window.h"
+#include "ui/presets/setlist_window.h"
+#include "ui/frontpanel/song_player.h"
+#include "base/text_encoding.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include "ui/practice/practice_session.h"
 #include "ui/practice/practice_window.h"
 #include "base/product_version.h"
@@ -126,10 +133,22 @@ MainWindow::MainWindow(MetronomeEngine& engine, TimerHost& timers, const Clock& 
                     {kKeyCtrl | vk::Letter('s'), kSave},
                     {kKeyCtrl | vk::Letter('l'), kLoad},
                     {kKeyCtrl | vk::Letter('o'), kOptions},
+                    {vk::kNext, kNextEntry},
+                    {vk::kPrior, kPreviousEntry},
                     {kKeyCtrl | vk::Letter('p'), kPractice},
                     {vk::Letter('p'), kPractice},
                     {vk::Letter('m'), kToggleGapTrainer}},
-      keyHandler_(*this, accelerators_), errorReport_(ShowErrorBox),
+      keyHandler_(*this), errorReport_(ShowErrorBox),
+      mapFileQuestion_([](QWidget* parent) {
+          return QFileDialog::getOpenFileName(parent, QStringLiteral("Open Tempo Map"), {},
+                                              QStringLiteral("Tempo maps (*.map *.txt);;All files (*)"));
+      }),
+      setlistChoice_([](QWidget* parent) {
+          SetlistWindow window;
+          window.Run(parent);
+          return window.Chosen();
+      }),
+      song_(std::make_unique<SongPlayer>(engine, timers)),
       practice_(std::make_unique<PracticeSession>(engine, timers, clock)) {
     SetKeyHandler(&keyHandler_);
     practice_->SetTimeUpReport([this](const QString& text) {
@@ -206,6 +225,7 @@ void MainWindow::BuildMenus() {
         Submenu(QStringLiteral("&File")),
         MenuItem(kSave, QStringLiteral("Save")),
         MenuItem(kLoad, QStringLiteral("Load")),
+        MenuItem(kOpenTempoMap, QStringLiteral("Open Tempo Map...")),
         MenuSeparator(),
         Submenu(QStringLiteral("&Launch")),
         MenuItem(kLaunchSonaro, QStringLiteral("Sonaro Audio Editor")),
@@ -221,6 +241,7 @@ void MainWindow::BuildMenus() {
         MenuItem(kPlay, QStringLiteral("Play")),
         MenuItem(kStop, QStringLiteral("Stop")),
         MenuItem(kTapTempo, QStringLiteral("Tap Tempo")),
+        MenuItem(kSetlists, QStringLiteral("Setlists...")),
         MenuItem(kAnimateBeatBall, QStringLiteral("Animate Beat Ball")),
         MenuItem(kSounds, QStringLiteral("Select sounds...")),
         MenuItem(kPractice, QStringLiteral("Practice...")),
@@ -303,6 +324,7 @@ void MainWindow::StartStatusRotation() {
 }
 
 void MainWindow::ShowNextStatusText() {
+    if (song_->Active() && engine_.IsPlaying()) return;  // the song's line stays
     if (!outputProblem_.isEmpty() || !practiceNotice_.isEmpty()) {
         SetStatusText(outputProblem_.isEmpty() ? practiceNotice_ : outputProblem_);
         return;
@@ -312,7 +334,76 @@ void MainWindow::ShowNextStatusText() {
     nextStatusText_ = (nextStatusText_ + 1) % statusTexts_.size();
 }
 
+bool MainWindow::MainKeys::OnKeyDown(KeyCode key) {
+    // The arrows step through a song unless a text box wants them.
+    if ((key == vk::kRight || key == vk::kLeft) && window_.song_->Active()) {
+        const QWidget* focus = QApplication::focusWidget();
+        const auto* combo = qobject_cast<const QComboBox*>(focus);
+        if (!qobject_cast<const QLineEdit*>(focus) && !(combo && combo->isEditable())) {
+            window_.SendCommand(key == vk::kRight ? kNextEntry : kPreviousEntry);
+            return true;
+        }
+    }
+    return accelerators_.OnKeyDown(key);
+}
+
+void MainWindow::OnHelp() {
+    if (song_->PlaysSetlist()) {
+        OpenHelpTopic(u"setlists");
+    } else if (song_->Active()) {
+        OpenHelpTopic(u"tempomaps");
+    } else {
+        LFrameWindow::OnHelp();
+    }
+}
+
+void MainWindow::StopPlaying() {
+    const bool song = song_->Active();
+    const QString songLine = StatusText();
+    engine_.Stop();
+    if (!song) return;
+    // Stop ends a song: Play then plays the front panel's rhythm again.
+    if (tempoPanel_) tempoPanel_->OnTempoChanged(engine_.GetTempo(), engine_.GetTempoMarking());
+    song_->Leave();
+    KillTimer(kSongStatusTimerId);
+    // The song's line goes, unless the stop had something of its own to say.
+    if (StatusText() == songLine) ShowNextStatusText();
+}
+
+void MainWindow::OpenTempoMap() {
+    const QString file = mapFileQuestion_(Window());
+    if (file.isEmpty()) return;
+    if (const std::optional<QString> problem = song_->PlayMap(PathFromUtf16(file.toStdU16String()))) {
+        errorReport_(Window(), *problem);
+        return;
+    }
+    ShowSongStatus();
+}
+
+void MainWindow::ShowSetlists() {
+    const std::optional<SetlistStart> start = setlistChoice_(Window());
+    if (!start) return;
+    if (const std::optional<QString> problem = song_->PlaySetlist(*start)) {
+        errorReport_(Window(), *problem);
+        return;
+    }
+    ShowSongStatus();
+}
+
+void MainWindow::ShowSongStatus() {
+    if (!song_->Active()) return;
+    if (song_->Ended()) return StopPlaying();
+    const QString status = song_->Status();
+    if (!status.isEmpty()) SetStatusText(status);
+    // The tempo picture follows the song; the controls keep the front panel's own rhythm.
+    if (const std::optional<std::int32_t> bpm = song_->HeardTempo(); bpm && tempoPanel_) {
+        tempoPanel_->OnTempoChanged(*bpm, TempoMarkingName(*bpm));
+    }
+    SetTimer(kSongStatusTimerId, kSongStatusIntervalMs);
+}
+
 void MainWindow::OnTimer(int id) {
+    if (id == kSongStatusTimerId) return ShowSongStatus();
     if (id != kStatusTimerId) return;
     ShowNextStatusText();
     SetTimer(kStatusTimerId, kStatusIntervalMs);
@@ -320,6 +411,7 @@ void MainWindow::OnTimer(int id) {
 
 void MainWindow::OnDestroy() {
     KillTimer(kStatusTimerId);
+    KillTimer(kSongStatusTimerId);
     practiceWindow_.reset();
     if (attached_) engine_.Detach();
     attached_ = false;
@@ -373,7 +465,7 @@ void MainWindow::OnCommand(int id, int code) {
     switch (id) {
         case kPlayStop:
             if (engine_.IsPlaying()) {
-                engine_.Stop();
+                StopPlaying();
             } else {
                 StartPlaying();
             }
@@ -383,7 +475,11 @@ void MainWindow::OnCommand(int id, int code) {
             // Through the box, as a typed tempo: the engine applies it 200 ms after the last tap.
             if (const auto bpm = tapTempo_.Tap(clock_.NowMs())) tempoSpin_->SetPosition(*bpm);
             break;
-        case kStop: engine_.Stop(); break;
+        case kStop: StopPlaying(); break;
+        case kOpenTempoMap: OpenTempoMap(); break;
+        case kSetlists: ShowSetlists(); break;
+        case kNextEntry: song_->Step(+1); ShowSongStatus(); break;
+        case kPreviousEntry: song_->Step(-1); ShowSongStatus(); break;
         case kAnimateBeatBall: {
             const BallMotion motion =
                 beatPanel_->Motion() == BallMotion::kSwing ? BallMotion::kStill : BallMotion::kSwing;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "base/clock.h"
 #include "base/timer_host.h"
@@ -24,6 +25,8 @@ class QPushButton;
 namespace tactivo {
 
 struct CompanionOffer;
+struct SetlistStart;
+class SongPlayer;
 class BeatPanel;
 class MetronomeEngine;
 class PracticeSession;
@@ -57,6 +60,10 @@ inline constexpr int kOptions = 2001;
 inline constexpr int kSubdivisionSelected = 2013;
 inline constexpr int kMeasureSelected = 2014;
 inline constexpr int kTapTempo = 2016;
+inline constexpr int kOpenTempoMap = 2030;
+inline constexpr int kSetlists = 2031;
+inline constexpr int kNextEntry = 2032;
+inline constexpr int kPreviousEntry = 2033;
 inline constexpr int kAnimateBeatBall = 2017;
 inline constexpr int kPractice = 2018;
 inline constexpr int kToggleGapTrainer = 2019;
@@ -72,6 +79,8 @@ inline constexpr int kToggleGapTrainer = 2019;
 class MainWindow : public LFrameWindow, public EngineListener, public EngineWindow {
 public:
     static constexpr int kStatusTimerId = 3;
+    static constexpr int kSongStatusTimerId = 4;
+    static constexpr int kSongStatusIntervalMs = 200;
     static constexpr int kFirstStatusDelayMs = 500;
     static constexpr int kStatusIntervalMs = 8000;
     static constexpr int kDefaultWidthDlu = 248;
@@ -79,11 +88,19 @@ public:
 
     // How a message box is shown; replaceable so that tests never block on one.
     using ErrorReport = std::function<void(QWidget* parent, const QString& text)>;
+    // Asks for a tempo map file; empty when cancelled. Replaceable like the error report.
+    using MapFileQuestion = std::function<QString(QWidget* parent)>;
+    // Runs the setlist window and gives where to play from; nothing when closed without.
+    using SetlistChoice = std::function<std::optional<SetlistStart>(QWidget* parent)>;
 
     MainWindow(MetronomeEngine& engine, TimerHost& timers, const Clock& clock);
     ~MainWindow() override;
 
     void SetErrorReport(ErrorReport report) { errorReport_ = std::move(report); }
+    void SetMapFileQuestion(MapFileQuestion question) { mapFileQuestion_ = std::move(question); }
+    void SetSetlistChoice(SetlistChoice choice) { setlistChoice_ = std::move(choice); }
+    // The tempo map or setlist playing in place of the front panel's rhythm.
+    const SongPlayer& Song() const { return *song_; }
 
     // The client size the window opens with, from its dialog units.
     QSize DefaultClientSize() const;
@@ -97,6 +114,8 @@ public:
     void OnDestroy() override;
     void UpdateControls() override;
     void OnCommand(int id, int code) override;
+    // While a tempo map or setlist plays, its page of the manual.
+    void OnHelp() override;
     void SavePlacement(const QString& subkey) override;
     void OnTimer(int id) override;
     void OnLayout() override;
@@ -149,6 +168,21 @@ private:
     void LoadPreset();
     void ShowOffer(const CompanionOffer& offer);
     void SaveAsPreset();
+    void OpenTempoMap();
+    void ShowSetlists();
+    void StopPlaying();
+    void ShowSongStatus();
+
+    // The shortcuts, and the arrow keys stepping through a song while no text box has the focus.
+    class MainKeys : public LKeyHandler {
+    public:
+        explicit MainKeys(MainWindow& window) : window_(window), accelerators_(window, window.accelerators_) {}
+        bool OnKeyDown(KeyCode key) override;
+
+    private:
+        MainWindow& window_;
+        AcceleratorKeyHandler accelerators_;
+    };
     void OpenPractice();
     // The practice heard now, onto the tempo panel and the ball.
     void ShowPractice();
@@ -157,8 +191,11 @@ private:
     TimerHost& timers_;
     const Clock& clock_;
     AcceleratorTable accelerators_;
-    AcceleratorKeyHandler keyHandler_;
+    MainKeys keyHandler_;
     ErrorReport errorReport_;
+    MapFileQuestion mapFileQuestion_;
+    SetlistChoice setlistChoice_;
+    std::unique_ptr<SongPlayer> song_;
 
     std::int32_t lastTempoTold_ = -1;
     QPointer<TempoPanel> tempoPanel_;

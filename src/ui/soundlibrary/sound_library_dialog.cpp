@@ -404,7 +404,7 @@ void SoundLibraryDialog::Download() {
         [&library, &folder, &name](TaskControl& task) { return library.DownloadSound(task, folder, name); });
     if (download.result == TaskResult::kCancelled) return;
     if (download.result != TaskResult::kOk) {
-        Report(kDownloadErrorTitle, kDownloadErrorText);
+        Report(kDownloadErrorTitle, download.diskFull ? kCacheFullText : kDownloadErrorText);
         return;
     }
     row->setText(kDownloadedColumn, QtText(download.reDownloaded ? kReDownloadedText : kDownloadedText));
