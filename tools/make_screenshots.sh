@@ -24,7 +24,8 @@ mkdir -p "$XDG_RUNTIME_DIR" "$HOME" && chmod 700 "$XDG_RUNTIME_DIR"
 # Something to show in the lists.
 cli=$build_dir/tactivo-cli
 "$cli" preset save "Slow waltz" --tempo 66 --measure 3 >/dev/null
-"$cli" preset save "Practice in 7" --tempo 132 --measure "7(3+4)" --subdiv 2 >/dev/null
+"$cli" preset save "Practice in 7" --tempo 132 --measure "7(3+4)" --subdiv 2 --count-in 1 --ramp-to 160 \
+  --play-bars 2 --mute-bars 2 >/dev/null
 "$cli" preset save "Swing eighths" --tempo 176 --measure 4 --subdiv 3 >/dev/null
 sounds=$build_dir/share/tactivo/metronome
 "$cli" scheme save "Bright clicks" --accent "$sounds/accent.wav" --beat "$sounds/beat.wav" \

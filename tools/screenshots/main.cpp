@@ -20,7 +20,11 @@
 #include "ui/framework/frame_product.h"
 #include "ui/framework/key_router.h"
 #include "ui/framework/l_dialog.h"
+#include "engine/practice_setup.h"
+#include "ui/frontpanel/beat_panel.h"
 #include "ui/frontpanel/main_window.h"
+#include "ui/practice/practice_session.h"
+#include "ui/practice/practice_window.h"
 #include "ui/maker/maker_frame_product.h"
 #include "ui/qt_event_host.h"
 
@@ -179,6 +183,47 @@ void RunSteps(Photographer& camera, MainWindow& main, std::function<void()> done
                 simple(QStringLiteral("userpreset")), closeLast(presetList));
 }
 
+// The Practice window with every trainer on, then the main window playing it, caught in a muted
+// bar with its dim ball.
+void PracticeShots(Photographer& camera, MainWindow& main, std::function<void()> done) {
+    PracticeSetup drill;
+    drill.countInBars = 1;
+    drill.rampOn = true;
+    drill.rampTo = 120;
+    drill.gapOn = true;
+    drill.pattern = u"X.xX";
+    drill.polyClicks = 3;
+    main.Practice().Change(drill);
+    main.PostCommand(frontpanel::kPractice);
+    QTimer::singleShot(kSettleMs * 2, [=, &camera, &main] {
+        PracticeWindow* practice = main.PracticeTool();
+        if (!practice || !practice->Window()) {
+            std::fprintf(stderr, "make_screenshots: no Practice window in this build; skipped\n");
+            return done();
+        }
+        camera.Save(practice->Window(), QStringLiteral("practice"));
+        main.SendCommand(frontpanel::kPlay);
+        auto waited = std::make_shared<int>(0);
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [=, &camera, &main] {
+            *waited += kPollMs;
+            // Well into the muted bar, so that the picture is not the bar line.
+            if (main.Beat()->ShownPicture().dimmed && *waited % 1000 == 0) {
+                camera.Save(main.Window(), QStringLiteral("practicemuted"));
+            } else if (*waited < 30000 || main.Beat()->ShownPicture().dimmed) {
+                return QTimer::singleShot(kPollMs, *poll);
+            } else {
+                std::fprintf(stderr, "make_screenshots: no muted bar within 30 s\n");
+                camera.failed_ = true;
+            }
+            main.SendCommand(frontpanel::kStop);
+            main.Practice().Change(PracticeSetup{});
+            done();
+        };
+        QTimer::singleShot(kPollMs, *poll);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,8 +253,10 @@ int main(int argc, char** argv) {
     QTimer::singleShot(kSettleMs * 2, [&] {
         camera.Save(main.Window(), QStringLiteral("index"));
         RunSteps(camera, main, [&] {
-            status = camera.failed_ ? 1 : 0;
-            QApplication::quit();
+            PracticeShots(camera, main, [&] {
+                status = camera.failed_ ? 1 : 0;
+                QApplication::quit();
+            });
         });
     });
     QApplication::exec();

@@ -85,6 +85,8 @@ void PracticeWindow::Open(QWidget* owner) {
     SetTimer(kRefreshTimerId, kRefreshMs);
 }
 
+QComboBox* PracticeWindow::CountIn() const { return countIn_; }
+QComboBox* PracticeWindow::Poly() const { return poly_; }
 QCheckBox* PracticeWindow::Check(int id) const { return qobject_cast<QCheckBox*>(Control(id)); }
 QSpinBox* PracticeWindow::Spin(int id) const { return qobject_cast<QSpinBox*>(Control(id)); }
 QLabel* PracticeWindow::Readout(int id) const { return qobject_cast<QLabel*>(Control(id)); }

@@ -64,10 +64,10 @@ public:
     // Makes the window over owner the first time, then shows it and brings it to the front.
     void Open(QWidget* owner);
 
-    QComboBox* CountIn() const { return countIn_; }
+    QComboBox* CountIn() const;
     QCheckBox* Check(int id) const;
     QSpinBox* Spin(int id) const;
-    QComboBox* Poly() const { return poly_; }
+    QComboBox* Poly() const;
     QLabel* Readout(int id) const;
     BeatButton* Beat(int beat) const;
     int ShownBeats() const;

@@ -18,7 +18,9 @@ std::vector<ColumnSpec> PresetColumns() {
         {QStringLiteral("Tempo"), 12, Qt::AlignLeft, false},
         {QStringLiteral("Measure"), 12, Qt::AlignLeft, false},
         {QStringLiteral("Subdiv"), 12, Qt::AlignLeft, false},
-        {QStringLiteral("Practice"), 24, Qt::AlignLeft, false},
+        // Summaries run long: it shares the spare width with the name, from a narrow start so
+        // that the list opens without a scroll bar.
+        {QStringLiteral("Practice"), 8, Qt::AlignLeft, true},
         {QStringLiteral("ID"), 0, Qt::AlignLeft, false},
     };
 }

@@ -387,10 +387,16 @@ TEST_F(PresetList, TheListFillsTheWindowAndNameTakesTheSpareWidth) {
             RecordListView* list = window.List();
             EXPECT_EQ(list->geometry(), window.ContentRect());
             const int c = window.Units().X(4);
-            const int fixed = 3 * 14 * c + 26 * c;
-            const int nameWidth = list->viewport()->width() - fixed - 14 * c;
-            EXPECT_EQ(list->ColumnWidths(),
-                      (std::vector<int>{14 * c + nameWidth - 1, 14 * c, 14 * c, 14 * c, 26 * c, 0}));
+            // Name and Practice share what the three fixed columns leave, less a pixel each.
+            const int spare = list->viewport()->width() - 4 * 14 * c - 10 * c;
+            const std::vector<int> widths = list->ColumnWidths();
+            ASSERT_EQ(widths.size(), 6u);
+            EXPECT_EQ(std::vector<int>(widths.begin() + 1, widths.begin() + 4), (std::vector<int>{14 * c, 14 * c, 14 * c}));
+            EXPECT_GT(widths[0], 14 * c);
+            EXPECT_GT(widths[4], 10 * c);
+            // Each share is rounded down: together they may come a pixel short.
+            EXPECT_NEAR(widths[0] + widths[4], 14 * c + 10 * c + spare - 2, 1);
+            EXPECT_EQ(widths[5], 0);
         }
     });
 }
