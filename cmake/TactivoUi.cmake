@@ -28,3 +28,29 @@ install(TARGETS tactivo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The manual's pictures of the real windows; built and run by tools/make_screenshots.sh only.
 add_executable(tactivo-screenshots EXCLUDE_FROM_ALL "${CMAKE_SOURCE_DIR}/tools/screenshots/main.cpp")
 target_link_libraries(tactivo-screenshots PRIVATE tactivo_ui)
+
+# Translations: data/translations/tactivo_LANG.ts, made into .qm files in the build tree's share
+# folder (where the program finds them when run from there) and installed beside the sounds.
+# `cmake --build build --target tactivo_update_translations` brings the .ts files up to date
+# with the sources.
+find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+file(GLOB TACTIVO_TS_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/data/translations/*.ts")
+set(TACTIVO_QM_FILES)
+foreach(ts ${TACTIVO_TS_FILES})
+  get_filename_component(base "${ts}" NAME_WE)
+  set(qm "${TACTIVO_BUILD_SHARE_DIR}/translations/${base}.qm")
+  add_custom_command(OUTPUT "${qm}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${TACTIVO_BUILD_SHARE_DIR}/translations"
+    COMMAND Qt6::lrelease -silent "${ts}" -qm "${qm}"
+    DEPENDS "${ts}" VERBATIM)
+  list(APPEND TACTIVO_QM_FILES "${qm}")
+endforeach()
+add_custom_target(tactivo_translations ALL DEPENDS ${TACTIVO_QM_FILES})
+add_dependencies(tactivo tactivo_translations)
+install(FILES ${TACTIVO_QM_FILES} DESTINATION "${CMAKE_INSTALL_DATADIR}/tactivo/translations")
+# The folders whose texts are translated; the tests run lupdate on them the same way.
+set(TACTIVO_TRANSLATED_SOURCES "${CMAKE_SOURCE_DIR}/src/ui" "${CMAKE_SOURCE_DIR}/src/app")
+set(TACTIVO_LUPDATE_OPTIONS -silent -locations none -no-obsolete -extensions cpp,h)
+add_custom_target(tactivo_update_translations
+  COMMAND Qt6::lupdate ${TACTIVO_LUPDATE_OPTIONS} ${TACTIVO_TRANSLATED_SOURCES} -ts ${TACTIVO_TS_FILES}
+  VERBATIM)

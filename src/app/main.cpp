@@ -11,6 +11,7 @@
 #include "app/instance_window.h"
 #include "app/program.h"
 #include "app/startup_lock.h"
+#include "app/translations.h"
 #include "base/product_version.h"
 #include "settings/setting.h"
 #include "settings/settings_store.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
         SocketImageTransfer imageTransfer;
         app = std::make_unique<QApplication>(argc, argv);
     }
+    InstallTranslations();
 
     // A failure to get the lock is not fatal: the start goes on without it.
     StartupLock startupLock;
