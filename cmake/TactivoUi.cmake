@@ -50,7 +50,8 @@ add_dependencies(tactivo tactivo_translations)
 install(FILES ${TACTIVO_QM_FILES} DESTINATION "${CMAKE_INSTALL_DATADIR}/tactivo/translations")
 # The folders whose texts are translated; the tests run lupdate on them the same way.
 set(TACTIVO_TRANSLATED_SOURCES "${CMAKE_SOURCE_DIR}/src/ui" "${CMAKE_SOURCE_DIR}/src/app")
-set(TACTIVO_LUPDATE_OPTIONS -silent -locations none -no-obsolete -extensions cpp,h)
+set(TACTIVO_LUPDATE_OPTIONS -silent -locations none -no-obsolete -extensions cpp,h
+    -tr-function-alias translate+=Tr)
 add_custom_target(tactivo_update_translations
   COMMAND Qt6::lupdate ${TACTIVO_LUPDATE_OPTIONS} ${TACTIVO_TRANSLATED_SOURCES} -ts ${TACTIVO_TS_FILES}
   VERBATIM)

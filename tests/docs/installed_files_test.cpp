@@ -26,6 +26,7 @@ TEST(Install, PutsTheDesktopFilesCompletionAndDataWhereTheDesktopLooks) {
         {"share/tactivo/metronome/accent.wav", "tactivo-cli"},
         {"share/tactivo/metronome/beat.wav", "tactivo-cli"},
         {"share/tactivo/metronome/click.wav", "tactivo-cli"},
+        {"share/tactivo/translations/tactivo_de.qm", "tactivo"},
         {"share/doc/tactivo/manual/index.html", "tactivo-cli"},
         {"share/doc/tactivo/manual/manual.css", "tactivo-cli"},
     };

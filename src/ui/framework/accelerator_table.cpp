@@ -1,4 +1,5 @@
 #include "ui/framework/accelerator_table.h"
+#include "ui/framework/qt_text.h"
 
 #include "ui/framework/l_dialog.h"
 
@@ -20,9 +21,9 @@ QString AcceleratorTable::ShortcutFor(int command) const {
 
 QString ShortcutName(KeyCode key) {
     QString name;
-    if (key & kKeyCtrl) name += QStringLiteral("Ctrl+");
-    if (key & kKeyAlt) name += QStringLiteral("Alt+");
-    if (key & kKeyShift) name += QStringLiteral("Shift+");
+    if (key & kKeyCtrl) name += Tr("AcceleratorTable", "Ctrl+");
+    if (key & kKeyAlt) name += Tr("AcceleratorTable", "Alt+");
+    if (key & kKeyShift) name += Tr("AcceleratorTable", "Shift+");
     return name + KeyName(key & ~kKeyModifierMask);
 }
 

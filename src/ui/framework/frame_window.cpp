@@ -20,6 +20,7 @@
 #include "ui/framework/product_info.h"
 #include "ui/framework/web_links.h"
 #include "ui/framework/window_placement.h"
+#include "ui/framework/qt_text.h"
 
 namespace tactivo {
 
@@ -43,7 +44,7 @@ LFrameWindow::LFrameWindow() : madeAt_(std::chrono::steady_clock::now()) {
 LFrameWindow::~LFrameWindow() = default;
 
 QString LFrameWindow::Caption() {
-    return QStringLiteral("%1 by %2%3%4")
+    return Tr("FrameWindow", "%1 by %2%3%4")
         .arg(QString::fromUtf16(kProductName), QString::fromUtf16(kMakerName), QString(), QString());
 }
 
@@ -86,8 +87,8 @@ void LFrameWindow::BuildMenuBar(const std::vector<MenuEntry>& popups) {
     const QList<QAction*> tops = menuBar->actions();
     if (!tops.isEmpty() && tops.first()->menu()) {
         AppendMenuEntries(*tops.first()->menu(),
-                          {MenuItem(cmd::kExit, IsModalFrame() ? QStringLiteral("Close")
-                                                               : QStringLiteral("E&xit"))},
+                          {MenuItem(cmd::kExit, IsModalFrame() ? Tr("FrameWindow", "Close")
+                                                               : Tr("FrameWindow", "E&xit"))},
                           *this, shortcuts);
     }
     SetMenuBar(menuBar);

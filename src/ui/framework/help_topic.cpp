@@ -7,6 +7,7 @@
 #include "settings/settings_store.h"
 #include "ui/framework/product_info.h"
 #include "ui/framework/qt_settings.h"
+#include "ui/framework/qt_text.h"
 #include "ui/framework/url_opener.h"
 #include "base/product_version.h"
 
@@ -68,7 +69,13 @@ QUrl HelpTopicUrl(std::u16string_view topic) {
     if (!host.trimmed().isEmpty()) return WebPage(host.trimmed(), topic);
     std::optional<fs::path> page = ManualPage(topic);
     if (!page) page = ManualPage(kManualIndexTopic);
-    if (page) return QUrl::fromLocalFile(QString::fromStdString(page->string()));
+    if (page) {
+        QUrl url = QUrl::fromLocalFile(QString::fromStdString(page->string()));
+        // The manual is English; told the program's language, its contents page says so in it.
+        const QString language = Tr("HelpTopic", "en", "the language code of this translation");
+        if (language != QLatin1String("en")) url.setQuery(QStringLiteral("lang=") + language);
+        return url;
+    }
     return WebPage(QString::fromUtf16(kDefaultHelpHost), topic);
 }
 

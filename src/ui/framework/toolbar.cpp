@@ -8,6 +8,7 @@
 #include "ui/framework/frame_commands.h"
 #include "ui/framework/framework_icons.h"
 #include "ui/framework/help_menus.h"
+#include "ui/framework/qt_text.h"
 
 namespace tactivo {
 
@@ -44,8 +45,8 @@ void LToolbar::Build(const std::vector<ToolbarButton>& ownButtons, const Shortcu
     // Share is a drop-down as a whole: a click opens the sharing links.
     auto* share = new QToolButton(this);
     share->setIcon(ShareIcon());
-    share->setText(QStringLiteral("Share"));
-    share->setToolTip(QStringLiteral("Share Tactivo"));
+    share->setText(Tr("Toolbar", "Share"));
+    share->setToolTip(Tr("Toolbar", "Share Tactivo"));
     share->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     share->setPopupMode(QToolButton::InstantPopup);
     auto* shareMenu = new QMenu(share);
@@ -54,12 +55,12 @@ void LToolbar::Build(const std::vector<ToolbarButton>& ownButtons, const Shortcu
     SetControlId(*share, cmd::kShareMenu);
     addWidget(share);
 
-    AddButton({cmd::kSuite, SuiteIcon(), QStringLiteral("Suite"), {}},
-              QStringLiteral("Open the Orvalle Software Suite"));
-    AddButton({cmd::kHelpContents, HelpIcon(), QStringLiteral("Help"), {}},
-              QStringLiteral("Display the manual (F1)"));
-    AddButton({cmd::kMoreMenu, MoreIcon(), QStringLiteral("More..."), {}},
-              QStringLiteral("More about Tactivo"));
+    AddButton({cmd::kSuite, SuiteIcon(), Tr("Toolbar", "Suite"), {}},
+              Tr("Toolbar", "Open the Orvalle Software Suite"));
+    AddButton({cmd::kHelpContents, HelpIcon(), Tr("Toolbar", "Help"), {}},
+              Tr("Toolbar", "Display the manual (F1)"));
+    AddButton({cmd::kMoreMenu, MoreIcon(), Tr("Toolbar", "More..."), {}},
+              Tr("Toolbar", "More about Tactivo"));
 }
 
 QToolButton* LToolbar::ButtonFor(int command) const {

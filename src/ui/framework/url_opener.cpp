@@ -1,4 +1,5 @@
 #include "ui/framework/url_opener.h"
+#include "ui/framework/qt_text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,7 +18,7 @@ void ShowWhereThePageIs(const QUrl& url) {
     QApplication::clipboard()->setText(UrlForPerson(url));
     QWidget* parent = QApplication::activeModalWidget();
     if (!parent) parent = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Information, QStringLiteral("No Web Browser"), NoBrowserMessage(url),
+    QMessageBox box(QMessageBox::Information, Tr("UrlOpener", "No Web Browser"), NoBrowserMessage(url),
                     QMessageBox::Ok, parent);
     // The path can be selected and copied again from the box itself.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -29,11 +30,11 @@ QString UrlForPerson(const QUrl& url) { return url.isLocalFile() ? url.toLocalFi
 
 QString NoBrowserMessage(const QUrl& url) {
     if (url.isLocalFile()) {
-        return QStringLiteral("No web browser could be started to show this page of the manual:\n\n%1\n\n"
+        return Tr("UrlOpener", "No web browser could be started to show this page of the manual:\n\n%1\n\n"
                               "Its path has been copied to the clipboard: open it in a browser.")
             .arg(UrlForPerson(url));
     }
-    return QStringLiteral("No web browser could be started to open this page:\n\n%1\n\n"
+    return Tr("UrlOpener", "No web browser could be started to open this page:\n\n%1\n\n"
                           "Its address has been copied to the clipboard: open it in a browser.")
         .arg(UrlForPerson(url));
 }

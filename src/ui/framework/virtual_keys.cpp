@@ -1,4 +1,5 @@
 #include "ui/framework/virtual_keys.h"
+#include "ui/framework/qt_text.h"
 
 #include <QKeyEvent>
 #include <array>
@@ -16,35 +17,35 @@ struct KeyRow {
 // The one table between Qt's keys and the codes the windows use. Shifted symbols map back
 // to the key that carries them on a US keyboard, so Shift+1 stays key '1' with Shift.
 constexpr std::array kKeys = {
-    KeyRow{Qt::Key_Backspace, vk::kBack, "Backspace"},
-    KeyRow{Qt::Key_Tab, vk::kTab, "Tab"},
-    KeyRow{Qt::Key_Backtab, vk::kTab, "Tab"},
-    KeyRow{Qt::Key_Return, vk::kReturn, "Enter"},
-    KeyRow{Qt::Key_Enter, vk::kReturn, "Enter"},
-    KeyRow{Qt::Key_Shift, vk::kShift, "Shift"},
-    KeyRow{Qt::Key_Control, vk::kControl, "Ctrl"},
-    KeyRow{Qt::Key_Alt, vk::kMenu, "Alt"},
+    KeyRow{Qt::Key_Backspace, vk::kBack, QT_TRANSLATE_NOOP("VirtualKeys", "Backspace")},
+    KeyRow{Qt::Key_Tab, vk::kTab, QT_TRANSLATE_NOOP("VirtualKeys", "Tab")},
+    KeyRow{Qt::Key_Backtab, vk::kTab, QT_TRANSLATE_NOOP("VirtualKeys", "Tab")},
+    KeyRow{Qt::Key_Return, vk::kReturn, QT_TRANSLATE_NOOP("VirtualKeys", "Enter")},
+    KeyRow{Qt::Key_Enter, vk::kReturn, QT_TRANSLATE_NOOP("VirtualKeys", "Enter")},
+    KeyRow{Qt::Key_Shift, vk::kShift, QT_TRANSLATE_NOOP("VirtualKeys", "Shift")},
+    KeyRow{Qt::Key_Control, vk::kControl, QT_TRANSLATE_NOOP("VirtualKeys", "Ctrl")},
+    KeyRow{Qt::Key_Alt, vk::kMenu, QT_TRANSLATE_NOOP("VirtualKeys", "Alt")},
     KeyRow{Qt::Key_Pause, vk::kPause, nullptr},  // no layout name: called "Pause" below
-    KeyRow{Qt::Key_CapsLock, 0x14, "Caps Lock"},
-    KeyRow{Qt::Key_Escape, vk::kEscape, "Esc"},
-    KeyRow{Qt::Key_Space, vk::kSpace, "Space"},
-    KeyRow{Qt::Key_PageUp, vk::kPrior, "Page Up"},
-    KeyRow{Qt::Key_PageDown, vk::kNext, "Page Down"},
-    KeyRow{Qt::Key_End, vk::kEnd, "End"},
-    KeyRow{Qt::Key_Home, vk::kHome, "Home"},
-    KeyRow{Qt::Key_Left, vk::kLeft, "Left"},
-    KeyRow{Qt::Key_Up, vk::kUp, "Up"},
-    KeyRow{Qt::Key_Right, vk::kRight, "Right"},
-    KeyRow{Qt::Key_Down, vk::kDown, "Down"},
-    KeyRow{Qt::Key_Print, 0x2C, "Print Screen"},
-    KeyRow{Qt::Key_Insert, vk::kInsert, "Insert"},
-    KeyRow{Qt::Key_Delete, vk::kDelete, "Delete"},
-    KeyRow{Qt::Key_Meta, 0x5B, "Super"},
-    KeyRow{Qt::Key_Super_L, 0x5B, "Super"},
-    KeyRow{Qt::Key_Super_R, 0x5C, "Right Super"},
-    KeyRow{Qt::Key_Menu, vk::kApps, "Menu"},
-    KeyRow{Qt::Key_NumLock, 0x90, "Num Lock"},
-    KeyRow{Qt::Key_ScrollLock, 0x91, "Scroll Lock"},
+    KeyRow{Qt::Key_CapsLock, 0x14, QT_TRANSLATE_NOOP("VirtualKeys", "Caps Lock")},
+    KeyRow{Qt::Key_Escape, vk::kEscape, QT_TRANSLATE_NOOP("VirtualKeys", "Esc")},
+    KeyRow{Qt::Key_Space, vk::kSpace, QT_TRANSLATE_NOOP("VirtualKeys", "Space")},
+    KeyRow{Qt::Key_PageUp, vk::kPrior, QT_TRANSLATE_NOOP("VirtualKeys", "Page Up")},
+    KeyRow{Qt::Key_PageDown, vk::kNext, QT_TRANSLATE_NOOP("VirtualKeys", "Page Down")},
+    KeyRow{Qt::Key_End, vk::kEnd, QT_TRANSLATE_NOOP("VirtualKeys", "End")},
+    KeyRow{Qt::Key_Home, vk::kHome, QT_TRANSLATE_NOOP("VirtualKeys", "Home")},
+    KeyRow{Qt::Key_Left, vk::kLeft, QT_TRANSLATE_NOOP("VirtualKeys", "Left")},
+    KeyRow{Qt::Key_Up, vk::kUp, QT_TRANSLATE_NOOP("VirtualKeys", "Up")},
+    KeyRow{Qt::Key_Right, vk::kRight, QT_TRANSLATE_NOOP("VirtualKeys", "Right")},
+    KeyRow{Qt::Key_Down, vk::kDown, QT_TRANSLATE_NOOP("VirtualKeys", "Down")},
+    KeyRow{Qt::Key_Print, 0x2C, QT_TRANSLATE_NOOP("VirtualKeys", "Print Screen")},
+    KeyRow{Qt::Key_Insert, vk::kInsert, QT_TRANSLATE_NOOP("VirtualKeys", "Insert")},
+    KeyRow{Qt::Key_Delete, vk::kDelete, QT_TRANSLATE_NOOP("VirtualKeys", "Delete")},
+    KeyRow{Qt::Key_Meta, 0x5B, QT_TRANSLATE_NOOP("VirtualKeys", "Super")},
+    KeyRow{Qt::Key_Super_L, 0x5B, QT_TRANSLATE_NOOP("VirtualKeys", "Super")},
+    KeyRow{Qt::Key_Super_R, 0x5C, QT_TRANSLATE_NOOP("VirtualKeys", "Right Super")},
+    KeyRow{Qt::Key_Menu, vk::kApps, QT_TRANSLATE_NOOP("VirtualKeys", "Menu")},
+    KeyRow{Qt::Key_NumLock, 0x90, QT_TRANSLATE_NOOP("VirtualKeys", "Num Lock")},
+    KeyRow{Qt::Key_ScrollLock, 0x91, QT_TRANSLATE_NOOP("VirtualKeys", "Scroll Lock")},
     KeyRow{Qt::Key_Semicolon, 0xBA, ";"},
     KeyRow{Qt::Key_Colon, 0xBA, ";"},
     KeyRow{Qt::Key_Equal, 0xBB, "="},
@@ -86,13 +87,13 @@ struct KeypadRow {
 };
 
 constexpr std::array kKeypad = {
-    KeypadRow{Qt::Key_Asterisk, 0x6A, "Num *"},
-    KeypadRow{Qt::Key_Plus, vk::kAdd, "Num +"},
-    KeypadRow{Qt::Key_Minus, vk::kSubtract, "Num -"},
-    KeypadRow{Qt::Key_Period, 0x6E, "Num Del"},
-    KeypadRow{Qt::Key_Comma, 0x6E, "Num Del"},
-    KeypadRow{Qt::Key_Slash, 0x6F, "Num /"},
-    KeypadRow{Qt::Key_Enter, vk::kReturn, "Enter"},
+    KeypadRow{Qt::Key_Asterisk, 0x6A, QT_TRANSLATE_NOOP("VirtualKeys", "Num *")},
+    KeypadRow{Qt::Key_Plus, vk::kAdd, QT_TRANSLATE_NOOP("VirtualKeys", "Num +")},
+    KeypadRow{Qt::Key_Minus, vk::kSubtract, QT_TRANSLATE_NOOP("VirtualKeys", "Num -")},
+    KeypadRow{Qt::Key_Period, 0x6E, QT_TRANSLATE_NOOP("VirtualKeys", "Num Del")},
+    KeypadRow{Qt::Key_Comma, 0x6E, QT_TRANSLATE_NOOP("VirtualKeys", "Num Del")},
+    KeypadRow{Qt::Key_Slash, 0x6F, QT_TRANSLATE_NOOP("VirtualKeys", "Num /")},
+    KeypadRow{Qt::Key_Enter, vk::kReturn, QT_TRANSLATE_NOOP("VirtualKeys", "Enter")},
 };
 
 constexpr KeyCode kNumpad0 = 0x60;
@@ -136,14 +137,14 @@ QString KeyName(KeyCode code) {
         return QString(QChar(static_cast<char16_t>(code)));
     }
     if (code >= vk::kF1 && code < vk::kF1 + 24) return QStringLiteral("F%1").arg(code - vk::kF1 + 1);
-    if (code >= kNumpad0 && code <= kNumpad0 + 9) return QStringLiteral("Num %1").arg(code - kNumpad0);
+    if (code >= kNumpad0 && code <= kNumpad0 + 9) return Tr("VirtualKeys", "Num %1").arg(code - kNumpad0);
     for (const auto& row : kKeypad) {
-        if (row.code == code) return QString::fromLatin1(row.name);
+        if (row.code == code) return TrText("VirtualKeys", row.name);
     }
     for (const auto& row : kKeys) {
-        if (row.code == code && row.name != nullptr) return QString::fromLatin1(row.name);
+        if (row.code == code && row.name != nullptr) return TrText("VirtualKeys", row.name);
     }
-    if (code == vk::kPause) return QStringLiteral("Pause");
+    if (code == vk::kPause) return Tr("VirtualKeys", "Pause");
     return {};
 }
 

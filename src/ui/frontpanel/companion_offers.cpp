@@ -5,6 +5,7 @@
 
 #include "settings/setting.h"
 #include "settings/settings_store.h"
+#include "ui/framework/qt_text.h"
 
 namespace tactivo {
 namespace {
@@ -45,8 +46,8 @@ std::optional<CompanionOffer> SoundEditorOfferAtStartup() {
     std::optional<CompanionOffer> offer;
     if (runs >= nextShow) {
         WriteSetting(kSonaroNextShowTime, 2 * nextShow);
-        offer = CompanionOffer{QStringLiteral("Record and edit practice sessions"),
-                               QStringLiteral("Try Sonaro"), kLaunchSonaro};
+        offer = CompanionOffer{Tr("CompanionOffers", "Record and edit practice sessions"),
+                               Tr("CompanionOffers", "Try Sonaro"), kLaunchSonaro};
     }
     WriteSetting(kRunTimes, runs);
     return offer;
@@ -54,14 +55,14 @@ std::optional<CompanionOffer> SoundEditorOfferAtStartup() {
 
 std::optional<CompanionOffer> MultitrackOfferAfterTempoJump() {
     return OfferOnce(u"Layermix", kLayermixShown, {3, 9},
-                     {QStringLiteral("To record and practice with a click track"),
-                      QStringLiteral("Try Layermix"), kLaunchLayermix});
+                     {Tr("CompanionOffers", "To record and practice with a click track"),
+                      Tr("CompanionOffers", "Try Layermix"), kLaunchLayermix});
 }
 
 std::optional<CompanionOffer> PracticeOfferOnLongPlay() {
     return OfferOnce(u"Practisio", kPractisioShown, {3, 9, 18},
-                     {QStringLiteral("For a fun way to practice and learn an instrument"),
-                      QStringLiteral("Try Practisio"), kLaunchPractisio});
+                     {Tr("CompanionOffers", "For a fun way to practice and learn an instrument"),
+                      Tr("CompanionOffers", "Try Practisio"), kLaunchPractisio});
 }
 
 void ResetMultitrackOfferFlag() { WriteSetting(kLayermixShown, false); }

@@ -51,15 +51,17 @@
 #include "ui/practice/practice_session.h"
 #include "ui/practice/practice_window.h"
 #include "base/product_version.h"
+#include "ui/framework/core_texts.h"
+#include "ui/framework/qt_text.h"
 
 namespace tactivo {
 namespace {
 
 using namespace frontpanel;
 
-const QString kEssentialFileMissing =
-    QStringLiteral("Essential file missing - please re-install Tactivo Metronome Software");
-const QString kErrorCaption = QStringLiteral("Error");
+QString EssentialFileMissing() {
+    return Tr("MainWindow", "Essential file missing - please re-install Tactivo Metronome Software");
+}
 constexpr int kCatalogueCommand = 9012;
 
 // Calls back when the watched widget loses the keyboard focus.
@@ -82,7 +84,7 @@ void ShowErrorBox(QWidget* parent, const QString& text) {
     // Over a window that was never shown, Qt would centre the box on where it would have
     // been (the screen's corner); without one it sits in the middle of the screen.
     if (parent && !parent->isVisible()) parent = nullptr;
-    QMessageBox box(QMessageBox::Critical, kErrorCaption, text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, Tr("MainWindow", "Error"), text, QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -140,8 +142,8 @@ MainWindow::MainWindow(MetronomeEngine& engine, TimerHost& timers, const Clock& 
                     {vk::Letter('m'), kToggleGapTrainer}},
       keyHandler_(*this), errorReport_(ShowErrorBox),
       mapFileQuestion_([](QWidget* parent) {
-          return QFileDialog::getOpenFileName(parent, QStringLiteral("Open Tempo Map"), {},
-                                              QStringLiteral("Tempo maps (*.map *.txt);;All files (*)"));
+          return QFileDialog::getOpenFileName(parent, Tr("MainWindow", "Open Tempo Map"), {},
+                                              Tr("MainWindow", "Tempo maps (*.map *.txt);;All files (*)"));
       }),
       setlistChoice_([](QWidget* parent) {
           SetlistWindow window;
@@ -185,14 +187,14 @@ void MainWindow::OnInitDialog() {
     BuildMenus();
     StartStatusRotation();
     BuildToolbar({
-        {kSave, FrontPanelIcon(kSaveImage), QStringLiteral("Save"), QStringLiteral("Save current setting")},
-        {kLoad, FrontPanelIcon(kLoadImage), QStringLiteral("Load"), QStringLiteral("Load preset setting")},
-        {kSounds, FrontPanelIcon(kSoundsImage), QStringLiteral("Sounds"),
-         QStringLiteral("Select accent, beat and click sound")},
-        {kOptions, FrontPanelIcon(kOptionsImage), QStringLiteral("Options"),
-         QStringLiteral("Adjust settings and options")},
-        {kPractice, FrontPanelIcon(kPracticeImage), QStringLiteral("Practice"),
-         QStringLiteral("Count-in, trainers, timer and beat pattern")},
+        {kSave, FrontPanelIcon(kSaveImage), Tr("MainWindow", "Save"), Tr("MainWindow", "Save current setting")},
+        {kLoad, FrontPanelIcon(kLoadImage), Tr("MainWindow", "Load"), Tr("MainWindow", "Load preset setting")},
+        {kSounds, FrontPanelIcon(kSoundsImage), Tr("MainWindow", "Sounds"),
+         Tr("MainWindow", "Select accent, beat and click sound")},
+        {kOptions, FrontPanelIcon(kOptionsImage), Tr("MainWindow", "Options"),
+         Tr("MainWindow", "Adjust settings and options")},
+        {kPractice, FrontPanelIcon(kPracticeImage), Tr("MainWindow", "Practice"),
+         Tr("MainWindow", "Count-in, trainers, timer and beat pattern")},
     });
     BuildControls();
 
@@ -201,7 +203,7 @@ void MainWindow::OnInitDialog() {
         // where it can be read.
         const std::string trouble = DefaultSoundsTrouble();
         if (!trouble.empty()) std::fprintf(stderr, "tactivo: %s\n", trouble.c_str());
-        errorReport_(Window(), kEssentialFileMissing);
+        errorReport_(Window(), EssentialFileMissing());
         SendMessage(msg::kClose);
         return;
     }
@@ -216,36 +218,36 @@ void MainWindow::OnInitDialog() {
     practice_->Attach();
 
     ResetMultitrackOfferFlag();
-    playStop_->setToolTip(QStringLiteral("Play/Stop sound"));
-    volume_->setToolTip(QStringLiteral("Change sound volume"));
+    playStop_->setToolTip(Tr("MainWindow", "Play/Stop sound"));
+    volume_->setToolTip(Tr("MainWindow", "Change sound volume"));
 }
 
 void MainWindow::BuildMenus() {
     BuildMenuBar({
-        Submenu(QStringLiteral("&File")),
-        MenuItem(kSave, QStringLiteral("Save")),
-        MenuItem(kLoad, QStringLiteral("Load")),
-        MenuItem(kOpenTempoMap, QStringLiteral("Open Tempo Map...")),
+        Submenu(Tr("MainWindow", "&File")),
+        MenuItem(kSave, Tr("MainWindow", "Save")),
+        MenuItem(kLoad, Tr("MainWindow", "Load")),
+        MenuItem(kOpenTempoMap, Tr("MainWindow", "Open Tempo Map...")),
         MenuSeparator(),
-        Submenu(QStringLiteral("&Launch")),
-        MenuItem(kLaunchSonaro, QStringLiteral("Sonaro Audio Editor")),
-        MenuItem(kLaunchLayermix, QStringLiteral("Layermix Multitrack Mixing Software")),
-        MenuItem(kLaunchTunerra, QStringLiteral("Tunerra Instrument Tuner")),
-        MenuItem(kLaunchPractisio, QStringLiteral("Practisio Music Practice Software")),
-        MenuItem(kLaunchNotavo, QStringLiteral("Notavo Music Notation Software")),
+        Submenu(Tr("MainWindow", "&Launch")),
+        MenuItem(kLaunchSonaro, Tr("MainWindow", "Sonaro Audio Editor")),
+        MenuItem(kLaunchLayermix, Tr("MainWindow", "Layermix Multitrack Mixing Software")),
+        MenuItem(kLaunchTunerra, Tr("MainWindow", "Tunerra Instrument Tuner")),
+        MenuItem(kLaunchPractisio, Tr("MainWindow", "Practisio Music Practice Software")),
+        MenuItem(kLaunchNotavo, Tr("MainWindow", "Notavo Music Notation Software")),
         SubmenuEnd(),
         MenuSeparator(),
-        MenuItem(kOptions, QStringLiteral("Options...")),
+        MenuItem(kOptions, Tr("MainWindow", "Options...")),
         SubmenuEnd(),
-        Submenu(QStringLiteral("&Tools")),
-        MenuItem(kPlay, QStringLiteral("Play")),
-        MenuItem(kStop, QStringLiteral("Stop")),
-        MenuItem(kTapTempo, QStringLiteral("Tap Tempo")),
-        MenuItem(kSetlists, QStringLiteral("Setlists...")),
-        MenuItem(kAnimateBeatBall, QStringLiteral("Animate Beat Ball")),
-        MenuItem(kSounds, QStringLiteral("Select sounds...")),
-        MenuItem(kPractice, QStringLiteral("Practice...")),
-        MenuItem(kSoundLibrary, QStringLiteral("Download Samples from Orvalle Sound Library...")),
+        Submenu(Tr("MainWindow", "&Tools")),
+        MenuItem(kPlay, Tr("MainWindow", "Play")),
+        MenuItem(kStop, Tr("MainWindow", "Stop")),
+        MenuItem(kTapTempo, Tr("MainWindow", "Tap Tempo")),
+        MenuItem(kSetlists, Tr("MainWindow", "Setlists...")),
+        MenuItem(kAnimateBeatBall, Tr("MainWindow", "Animate Beat Ball")),
+        MenuItem(kSounds, Tr("MainWindow", "Select sounds...")),
+        MenuItem(kPractice, Tr("MainWindow", "Practice...")),
+        MenuItem(kSoundLibrary, Tr("MainWindow", "Download Samples from Orvalle Sound Library...")),
         SubmenuEnd(),
     });
 }
@@ -271,9 +273,9 @@ void MainWindow::BuildControls() {
     BindNotify(*this, markingList_, kMarkingList);
     AddNotifyHandler(OnMarkingNotify);
 
-    tempoLabel_ = MakeLabel(client, kTempoLabel, QStringLiteral("Tempo:"));
-    measureLabel_ = MakeLabel(client, kMeasureLabel, QStringLiteral("Measure:"));
-    subdivisionLabel_ = MakeLabel(client, kSubdivisionLabel, QStringLiteral("SubDivs:"));
+    tempoLabel_ = MakeLabel(client, kTempoLabel, Tr("MainWindow", "Tempo:"));
+    measureLabel_ = MakeLabel(client, kMeasureLabel, Tr("MainWindow", "Measure:"));
+    subdivisionLabel_ = MakeLabel(client, kSubdivisionLabel, Tr("MainWindow", "SubDivs:"));
 
     tempoBox_ = new QLineEdit(client);
     tempoBox_->setValidator(
@@ -305,7 +307,7 @@ void MainWindow::BuildControls() {
 
     for (std::int32_t i = 0; i < kMeasureCount; ++i) measureList_->addItem(Text(MeasureName(i)));
     for (std::int32_t i = 0; i < kSubdivisionCount; ++i)
-        subdivisionList_->addItem(Text(SubdivisionName(i)));
+        subdivisionList_->addItem(CoreShown(SubdivisionName(i)));
 
     // Tab order follows the panel from top to bottom, then the right column.
     QWidget::setTabOrder(tempoBox_, measureList_);
@@ -316,9 +318,9 @@ void MainWindow::BuildControls() {
 }
 
 void MainWindow::StartStatusRotation() {
-    statusTexts_ = {QStringLiteral("Tactivo Metronome Software v %1 ").arg(QString::fromLatin1(ProductVersion())),
-                    QStringLiteral("For more audio software ") +
-                        LinkAddress(kCatalogueCommand).value_or(QString())};
+    statusTexts_ = {Tr("MainWindow", "Tactivo Metronome Software v %1 ").arg(QString::fromLatin1(ProductVersion())),
+                    Tr("MainWindow", "For more audio software %1")
+                        .arg(LinkAddress(kCatalogueCommand).value_or(QString()))};
     nextStatusText_ = 0;
     SetTimer(kStatusTimerId, kFirstStatusDelayMs);
 }
@@ -421,7 +423,7 @@ void MainWindow::StartPlaying() {
     engine_.Start();
     if (engine_.IsPlaying()) return;
     const QString device = Text(engine_.OutputDeviceName());
-    outputProblem_ = QStringLiteral("Sound output \"%1\" cannot be opened").arg(device);
+    outputProblem_ = Tr("MainWindow", "Sound output \"%1\" cannot be opened").arg(device);
     SetStatusText(outputProblem_);
     switch (AskAboutOutput(device)) {
         case OutputAnswer::kUseSilentOutput:
@@ -435,15 +437,15 @@ void MainWindow::StartPlaying() {
 
 // The whole story in a box: a machine without sound hardware fails on its first Space.
 MainWindow::OutputAnswer MainWindow::AskAboutOutput(const QString& device) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Sound Output"),
-                    QStringLiteral("Cannot open the sound output device \"%1\".\n\n"
+    QMessageBox box(QMessageBox::Warning, Tr("MainWindow", "Sound Output"),
+                    Tr("MainWindow", "Cannot open the sound output device \"%1\".\n\n"
                                    "Choose another device under Options, or use Silent Output: it "
                                    "plays no sound, but the beat display runs.")
                         .arg(device),
                     QMessageBox::NoButton, Window());
-    QPushButton* silent = box.addButton(QStringLiteral("Use Silent Output"), QMessageBox::AcceptRole);
-    QPushButton* options = box.addButton(QStringLiteral("Options..."), QMessageBox::ActionRole);
-    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* silent = box.addButton(Tr("MainWindow", "Use Silent Output"), QMessageBox::AcceptRole);
+    QPushButton* options = box.addButton(Tr("MainWindow", "Options..."), QMessageBox::ActionRole);
+    box.addButton(Tr("MainWindow", "Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(options);
     box.exec();
     if (box.clickedButton() == silent) return OutputAnswer::kUseSilentOutput;
@@ -641,11 +643,11 @@ void MainWindow::OnPlaybackStopped() {
     // A device that went for good says so until a start works; underruns are told once.
     const std::string failure = engine_.OutputFailure();
     if (!failure.empty()) {
-        outputProblem_ = QStringLiteral("Playback stopped: %1; press Play once it is back")
+        outputProblem_ = Tr("MainWindow", "Playback stopped: %1; press Play once it is back")
                              .arg(QString::fromStdString(failure));
         SetStatusText(outputProblem_);
     } else if (const std::uint64_t underruns = engine_.OutputUnderruns()) {
-        SetStatusText(QStringLiteral("%1 underruns: the sound output played silence in the last playback")
+        SetStatusText(Tr("MainWindow", "%1 underruns: the sound output played silence in the last playback")
                           .arg(underruns));
     }
 }

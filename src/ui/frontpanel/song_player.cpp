@@ -23,11 +23,11 @@ std::optional<QString> SongPlayer::PlayMap(const std::filesystem::path& path) {
 
 std::optional<QString> SongPlayer::PlaySetlist(const SetlistStart& start) {
     const std::optional<SetlistSummary> setlist = FindSetlist(start.name);
-    if (!setlist) return QStringLiteral("The setlist \"%1\" has gone.").arg(QtText(start.name));
+    if (!setlist) return Tr("SongPlayer", "The setlist \"%1\" has gone.").arg(QtText(start.name));
     Song song = SongOfSetlist(setlist->entries, start.entry);
     bool anyPlays = false;
     for (const SongEntry& entry : song.entries) anyPlays = anyPlays || entry.Plays();
-    if (!anyPlays) return QStringLiteral("Nothing in the setlist \"%1\" can play.").arg(QtText(setlist->name));
+    if (!anyPlays) return Tr("SongPlayer", "Nothing in the setlist \"%1\" can play.").arg(QtText(setlist->name));
     return Play(std::move(song), true);
 }
 

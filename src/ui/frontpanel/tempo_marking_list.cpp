@@ -8,6 +8,7 @@
 #include <array>
 
 #include "ui/framework/dialog_units.h"
+#include "ui/framework/qt_text.h"
 
 namespace tactivo {
 namespace {
@@ -80,7 +81,7 @@ protected:
 TempoMarkingList::TempoMarkingList(QWidget* parent) : QTreeWidget(parent) {
     setHeader(new MarkingHeader(this));
     setColumnCount(3);
-    setHeaderLabels({QStringLiteral("Type"), QStringLiteral("BPM"), QStringLiteral("Value")});
+    setHeaderLabels({Tr("TempoMarkingList", "Type"), Tr("TempoMarkingList", "BPM"), Tr("TempoMarkingList", "Value")});
     // The value column stays last and out of sight.
     setColumnHidden(kValueColumn, true);
     setRootIsDecorated(false);

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "ui/frontpanel/tempo_picture.h"
+#include "ui/framework/qt_text.h"
 
 namespace tactivo {
 
@@ -23,7 +24,7 @@ void TempoPanel::ShowPractice(std::optional<std::int32_t> barTempo, std::optiona
 
 std::int32_t TempoPanel::ShownNumber() const { return countInBeats_.value_or(barTempo_.value_or(tempo_)); }
 
-QString TempoPanel::ShownLabel() const { return countInBeats_ ? QStringLiteral("beats") : QStringLiteral("bpm"); }
+QString TempoPanel::ShownLabel() const { return countInBeats_ ? Tr("TempoPanel", "beats") : Tr("TempoPanel", "bpm"); }
 
 void TempoPanel::Draw(QPainter& painter) {
     PaintTempoPicture(painter, size(), ShownNumber(), labelFont_, digitFont_, ShownLabel());

@@ -14,6 +14,7 @@
 #include "ui/framework/qt_settings.h"
 #include "ui/framework/web_links.h"
 #include "base/product_version.h"
+#include "ui/framework/qt_text.h"
 
 namespace tactivo {
 
@@ -26,7 +27,7 @@ QString Text(const char16_t* text) { return QString::fromUtf16(text); }
 
 void LAboutBox::OnInitDialog() {
     QDialog* window = Window();
-    window->setWindowTitle(QStringLiteral("About %1").arg(Text(kProductName)));
+    window->setWindowTitle(Tr("AboutBox", "About %1").arg(Text(kProductName)));
     window->setWindowIcon(ProgramIcon());
 
     auto* layout = new QVBoxLayout(window);
@@ -38,7 +39,7 @@ void LAboutBox::OnInitDialog() {
     mark->setAlignment(Qt::AlignCenter);
     layout->addWidget(mark);
 
-    auto* name = new QLabel(Text(kProductFullName), window);
+    auto* name = new QLabel(TrText("ProductInfo", kProductFullNameText), window);
     QFont big = name->font();
     big.setPointSizeF(big.pointSizeF() * 1.5);
     big.setBold(true);
@@ -53,16 +54,16 @@ void LAboutBox::OnInitDialog() {
         layout->addWidget(label);
         return label;
     };
-    addLine(QStringLiteral("Version %1").arg(QString::fromLatin1(ProductVersion())));
+    addLine(Tr("AboutBox", "Version %1").arg(QString::fromLatin1(ProductVersion())));
     addLine(QStringLiteral("\u00A9 %1").arg(Text(kMakerName)));
     const QString distributor = ReadMachineString(u"Distributor", u"Name", QString());
-    if (!distributor.isEmpty()) addLine(QStringLiteral("Distributed by %1").arg(distributor));
+    if (!distributor.isEmpty()) addLine(Tr("AboutBox", "Distributed by %1").arg(distributor));
     layout->addSpacing(Units().Y(3));
-    QLabel* licence = addLine(Text(kLicenceLine));
+    QLabel* licence = addLine(TrText("ProductInfo", kLicenceLine));
     licence->setForegroundRole(QPalette::PlaceholderText);
 
     auto* buttons = new QDialogButtonBox(window);
-    QPushButton* home = buttons->addButton(QStringLiteral("Home Page"), QDialogButtonBox::ActionRole);
+    QPushButton* home = buttons->addButton(Tr("AboutBox", "Home Page"), QDialogButtonBox::ActionRole);
     QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
     ok->setDefault(true);
     BindCommand(*this, home, kHomePageButton);

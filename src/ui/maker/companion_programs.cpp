@@ -10,6 +10,7 @@
 #include "ui/framework/help_topic.h"
 #include "ui/framework/qt_settings.h"
 #include "ui/framework/url_opener.h"
+#include "ui/framework/qt_text.h"
 
 namespace tactivo {
 
@@ -17,15 +18,15 @@ namespace {
 
 constexpr std::array kPrograms = {
     CompanionProgram{kLaunchSonaro, u"Sonaro", u"Sonaro Audio Editor", u"sonaro",
-                     u"Record, edit and clean up audio", u"https://www.orvallesoftware.com/sonaro/"},
+                     QT_TRANSLATE_NOOP("CompanionPrograms", "Record, edit and clean up audio"), u"https://www.orvallesoftware.com/sonaro/"},
     CompanionProgram{kLaunchLayermix, u"Layermix", u"Layermix Multitrack Mixing Software", u"layermix",
-                     u"Record and mix several tracks", u"https://www.orvallesoftware.com/layermix/"},
+                     QT_TRANSLATE_NOOP("CompanionPrograms", "Record and mix several tracks"), u"https://www.orvallesoftware.com/layermix/"},
     CompanionProgram{kLaunchTunerra, u"Tunerra", u"Tunerra Instrument Tuner", u"tunerra",
-                     u"Tune any instrument", u"https://www.orvallesoftware.com/tunerra/"},
+                     QT_TRANSLATE_NOOP("CompanionPrograms", "Tune any instrument"), u"https://www.orvallesoftware.com/tunerra/"},
     CompanionProgram{kLaunchPractisio, u"Practisio", u"Practisio Music Practice Software", u"practisio",
-                     u"Slow down and loop music to practise", u"https://www.orvallesoftware.com/practisio/"},
+                     QT_TRANSLATE_NOOP("CompanionPrograms", "Slow down and loop music to practise"), u"https://www.orvallesoftware.com/practisio/"},
     CompanionProgram{kLaunchNotavo, u"Notavo", u"Notavo Music Notation Software", u"notavo",
-                     u"Write and print sheet music", u"https://www.orvallesoftware.com/notavo/"},
+                     QT_TRANSLATE_NOOP("CompanionPrograms", "Write and print sheet music"), u"https://www.orvallesoftware.com/notavo/"},
 };
 
 constexpr char16_t kCompanionsSubkey[] = u"Companions";
@@ -39,7 +40,7 @@ bool DefaultStarter(const QString& program, const QStringList& arguments) {
 bool DefaultOffer(QWidget* parent, const CompanionProgram& program) {
     const auto answer = QMessageBox::question(
         parent, Text(program.title),
-        QStringLiteral("%1 is not installed on this computer.\n\nOpen its web page to get it?")
+        Tr("CompanionPrograms", "%1 is not installed on this computer.\n\nOpen its web page to get it?")
             .arg(Text(program.title)),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     return answer == QMessageBox::Yes;

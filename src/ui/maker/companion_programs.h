@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,7 +26,7 @@ struct CompanionProgram {
     const char16_t* product;      // settings name, e.g. "Sonaro"
     const char16_t* title;        // "Sonaro Audio Editor"
     const char16_t* executable;   // looked up in PATH
-    const char16_t* description;
+    const char* description;      // marked for translation
     const char16_t* pageAddress;  // default of Links\<product>Page
 };
 

@@ -11,6 +11,7 @@
 #include "ui/framework/product_info.h"
 #include "ui/framework/web_links.h"
 #include "base/product_version.h"
+#include "ui/framework/qt_text.h"
 
 namespace tactivo {
 
@@ -73,18 +74,18 @@ void LSplashWindow::paintEvent(QPaintEvent*) {
     sub.setPixelSize(16);
     p.setFont(sub);
     p.setPen(QColor(70, 92, 64));
-    p.drawText(QRect(170, 98, 260, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Metronome Software"));
+    p.drawText(QRect(170, 98, 260, 24), Qt::AlignLeft | Qt::AlignVCenter, Tr("SplashWindow", "Metronome Software"));
     sub.setPixelSize(12);
     p.setFont(sub);
     p.drawText(QRect(170, 126, 260, 20), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Version %1  \u00B7  %2").arg(QString::fromLatin1(ProductVersion()), Text(kMakerName)));
+               Tr("SplashWindow", "Version %1  \u00B7  %2").arg(QString::fromLatin1(ProductVersion()), Text(kMakerName)));
 
     QFont link = sub;
     link.setUnderline(true);
     p.setFont(link);
     p.setPen(QColor(40, 96, 160));
-    p.drawText(ManualLinkRect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Manual"));
-    p.drawText(DistributorLinkRect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tactivo on the web"));
+    p.drawText(ManualLinkRect(), Qt::AlignLeft | Qt::AlignVCenter, Tr("SplashWindow", "Manual"));
+    p.drawText(DistributorLinkRect(), Qt::AlignLeft | Qt::AlignVCenter, Tr("SplashWindow", "Tactivo on the web"));
 }
 
 void LSplashWindow::mouseReleaseEvent(QMouseEvent* event) {

@@ -9,30 +9,31 @@
 #include "ui/framework/command_bridge.h"
 #include "ui/framework/framework_icons.h"
 #include "ui/maker/companion_programs.h"
+#include "ui/framework/qt_text.h"
 
 namespace tactivo {
 
 void LSuiteDialog::OnInitDialog() {
     QDialog* window = Window();
-    window->setWindowTitle(QStringLiteral("Orvalle Software Suite"));
+    window->setWindowTitle(Tr("SuiteDialog", "Orvalle Software Suite"));
     window->setWindowIcon(ProgramIcon());
     auto* grid = new QGridLayout(window);
     grid->setContentsMargins(Units().X(8), Units().Y(7), Units().X(8), Units().Y(7));
     grid->setHorizontalSpacing(Units().X(8));
     grid->setVerticalSpacing(Units().Y(4));
-    auto* heading = new QLabel(QStringLiteral("Audio"), window);
+    auto* heading = new QLabel(Tr("SuiteDialog", "Audio"), window);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     grid->addWidget(heading, 0, 0, 1, 2);
     int row = 1;
     for (const CompanionProgram& program : CompanionPrograms()) {
-        auto* text = new QLabel(QStringLiteral("<b>%1</b><br>%2")
+        auto* text = new QLabel(Tr("SuiteDialog", "<b>%1</b><br>%2")
                                     .arg(QString::fromUtf16(program.title),
-                                         QString::fromUtf16(program.description)),
+                                         TrText("CompanionPrograms", program.description)),
                                 window);
         const bool installed = CompanionCommandLine(program, {}).has_value();
-        auto* start = new QPushButton(installed ? QStringLiteral("Start") : QStringLiteral("Get..."), window);
+        auto* start = new QPushButton(installed ? Tr("SuiteDialog", "Start") : Tr("SuiteDialog", "Get..."), window);
         start->setAutoDefault(false);
         BindCommand(*this, start, program.command);
         grid->addWidget(text, row, 0);

@@ -11,6 +11,7 @@
 #include "base/text_limits.h"
 #include "ui/framework/command_bridge.h"
 #include "ui/framework/virtual_keys.h"
+#include "ui/framework/qt_text.h"
 
 namespace tactivo {
 
@@ -53,10 +54,10 @@ int ParseLevelText(const QString& text) {
 }
 
 QString LevelText(int level) {
-    if (level == LDBEdit::kSilentLevel) return QStringLiteral("--dB");
+    if (level == LDBEdit::kSilentLevel) return Tr("DbEdit", "--dB");
     // A raise carries its sign, so "+6dB" never reads as a plain six.
-    if (level > 0) return QStringLiteral("+%1dB").arg(level);
-    return QStringLiteral("%1dB").arg(level);
+    if (level > 0) return Tr("DbEdit", "+%1dB").arg(level);
+    return Tr("DbEdit", "%1dB").arg(level);
 }
 
 LDBEdit::LDBEdit(QWidget* parent, Look look)

@@ -15,14 +15,14 @@ namespace tactivo {
 QComboBox* GeneralPage::DeviceList() const { return deviceList_; }
 
 void GeneralPage::OnInitDialog() {
-    QLabel* label = AddLabel(*this, kDeviceLabel, QStringLiteral("Sound Output Device:"), QRect(7, 8, 86, 8));
+    QLabel* label = AddLabel(*this, kDeviceLabel, Tr("GeneralPage", "Sound Output Device:"), QRect(7, 8, 86, 8));
     deviceList_ = AddList(*this, kDeviceList, QRect(95, 6, 138, 12));
     label->setBuddy(deviceList_);
     // The list may be taller than its place; it stays centred on the label's line.
     deviceList_->move(deviceList_->x(), label->geometry().center().y() - deviceList_->height() / 2);
 
     QLabel* note = AddLabel(*this, kNote,
-                            QStringLiteral("Stop and play Tactivo after changing the sound output device."),
+                            Tr("GeneralPage", "Stop and play Tactivo after changing the sound output device."),
                             QRect(7, 23, 226, 16));
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);

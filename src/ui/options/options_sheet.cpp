@@ -9,6 +9,7 @@
 #include "engine/metronome_engine.h"
 #include "ui/framework/command_bridge.h"
 #include "ui/framework/framework_icons.h"
+#include "ui/framework/qt_text.h"
 
 namespace tactivo {
 
@@ -44,7 +45,7 @@ int OptionsSheet::Run(QWidget* parent) {
 
 void OptionsSheet::OnInitDialog() {
     QDialog* window = Window();
-    window->setWindowTitle(QStringLiteral("Tactivo Options"));
+    window->setWindowTitle(Tr("OptionsSheet", "Tactivo Options"));
     window->setWindowIcon(ProgramIcon());
     const DialogUnits units = Units();
 
@@ -53,8 +54,8 @@ void OptionsSheet::OnInitDialog() {
                                units.Y(kMarginDlu));
     layout->setSpacing(units.Y(kMarginDlu));
     tabs_ = new QTabWidget(window);
-    const std::array<QString, kPageCount> titles = {QStringLiteral("General"), QStringLiteral("Sound"),
-                                                    QStringLiteral("Studio")};
+    const std::array<QString, kPageCount> titles = {Tr("OptionsSheet", "General"), Tr("OptionsSheet", "Sound"),
+                                                    Tr("OptionsSheet", "Studio")};
     for (int i = 0; i < kPageCount; ++i) {
         auto* container = new QWidget(tabs_);
         const QSize size = Page(i).SizeDlu();
@@ -65,9 +66,9 @@ void OptionsSheet::OnInitDialog() {
     layout->addWidget(tabs_);
 
     auto* buttons = new QDialogButtonBox(window);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    QPushButton* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
+    QPushButton* ok = buttons->addButton(Tr("OptionsSheet", "OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel = buttons->addButton(Tr("OptionsSheet", "Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* help = buttons->addButton(Tr("OptionsSheet", "Help"), QDialogButtonBox::HelpRole);
     for (QPushButton* button : {ok, cancel, help}) button->setMinimumWidth(units.X(kButtonWidthDlu));
     ok->setDefault(true);
     BindCommand(*this, ok, kIdOk);

@@ -30,8 +30,8 @@ namespace {
 // Say so at once, so the user does not take the old sound for the new one.
 void ReportSoundsNotStored(QWidget* parent) {
     const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    QMessageBox::warning(parent, QStringLiteral("Tactivo Options"),
-                         QStringLiteral("The sound choice could not be saved: %1.").arg(reason));
+    QMessageBox::warning(parent, Tr("SoundPage", "Tactivo Options"),
+                         Tr("SoundPage", "The sound choice could not be saved: %1.").arg(reason));
 }
 
 // One row a sound: its button and its level control.
@@ -40,16 +40,16 @@ struct SoundRow {
     int buttonId;
     int levelId;
     const char* buttonText;
-    const char16_t* chooserTitle;
+    const char* chooserTitle;
     int top;  // dialog units
 };
 
 constexpr SoundRow kRows[] = {
-    {SoundSlot::kAccent, SoundPage::kSetAccent, SoundPage::kAccentLevel, "Set Accent Sound...",
+    {SoundSlot::kAccent, SoundPage::kSetAccent, SoundPage::kAccentLevel, QT_TRANSLATE_NOOP("SoundPage", "Set Accent Sound..."),
      kSelectAccentSoundTitle, 7},
-    {SoundSlot::kBeat, SoundPage::kSetBeat, SoundPage::kBeatLevel, "Set Beat Sound...",
+    {SoundSlot::kBeat, SoundPage::kSetBeat, SoundPage::kBeatLevel, QT_TRANSLATE_NOOP("SoundPage", "Set Beat Sound..."),
      kSelectBeatSoundTitle, 24},
-    {SoundSlot::kClick, SoundPage::kSetClick, SoundPage::kClickLevel, "Set Click Sound...",
+    {SoundSlot::kClick, SoundPage::kSetClick, SoundPage::kClickLevel, QT_TRANSLATE_NOOP("SoundPage", "Set Click Sound..."),
      kSelectClickSoundTitle, 41},
 };
 
@@ -80,7 +80,7 @@ void SoundPage::OnInitDialog() {
     QDialog* window = Window();
     const DialogUnits units = Units();
     for (const SoundRow& row : kRows) {
-        AddButton(*this, row.buttonId, QString::fromLatin1(row.buttonText),
+        AddButton(*this, row.buttonId, TrText("SoundPage", row.buttonText),
                   QRect(kLeft, row.top, kButtonWidth, kButtonHeight));
         auto* level = new LDBEdit(window);
         BindCommand(*this, level, row.levelId);
@@ -91,27 +91,27 @@ void SoundPage::OnInitDialog() {
         level->ShowLevel();
         levels_[SlotIndex(row.slot)] = level;
     }
-    AddButton(*this, kLoadScheme, QStringLiteral("Load..."), QRect(kLeft, 59, 110, kButtonHeight));
-    AddButton(*this, kSaveScheme, QStringLiteral("Save..."), QRect(123, 59, 110, kButtonHeight));
-    QPushButton* useDefault = AddButton(*this, kUseDefault, QStringLiteral("Use Default Sound"),
+    AddButton(*this, kLoadScheme, Tr("SoundPage", "Load..."), QRect(kLeft, 59, 110, kButtonHeight));
+    AddButton(*this, kSaveScheme, Tr("SoundPage", "Save..."), QRect(123, 59, 110, kButtonHeight));
+    QPushButton* useDefault = AddButton(*this, kUseDefault, Tr("SoundPage", "Use Default Sound"),
                                         QRect(kLeft, 76, kFullWidth, kButtonHeight));
 
     QLabel* note = AddLabel(*this, kSonaroNote,
-                            QStringLiteral("You can use Sonaro to edit your sound files. For more "
+                            Tr("SoundPage", "You can use Sonaro to edit your sound files. For more "
                                            "information click the following link."),
                             QRect(kLeft, 94, kFullWidth, 16));
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     const CompanionProgram* sonaro = FindCompanionProgram(::tactivo::kLaunchSonaro);
-    sonaroLink_ = new HyperlinkLabel(QStringLiteral("Sonaro Home Page"),
+    sonaroLink_ = new HyperlinkLabel(Tr("SoundPage", "Sonaro Home Page"),
                                      QUrl(sonaro ? CompanionPageAddress(*sonaro) : QString()), window);
     SetControlId(*sonaroLink_, kSonaroLink);
     sonaroLink_->setGeometry(units.Rect(kLeft, 112, kFullWidth, 9));
     // Only the words are the link, not the rest of the line.
     sonaroLink_->resize(sonaroLink_->sizeHint().width(), sonaroLink_->height());
 
-    AddButton(*this, kSonaroButton, QStringLiteral("Launch Sonaro..."),
+    AddButton(*this, kSonaroButton, Tr("SoundPage", "Launch Sonaro..."),
               QRect(kLeft, 123, kFullWidth, kButtonHeight));
 
     if (AllDefault(ReadCurrentSounds())) useDefault->setEnabled(false);
@@ -135,7 +135,7 @@ void SoundPage::OnHelp() { OpenHelpTopic(u"sound"); }
 void SoundPage::OnCommand(int id, int) {
     for (const SoundRow& row : kRows) {
         if (id == row.buttonId) {
-            ChooseSound(row.slot, QtText(row.chooserTitle));
+            ChooseSound(row.slot, TrText("ChooseSoundFile", row.chooserTitle));
             return;
         }
     }

@@ -19,29 +19,29 @@ QLineEdit* StudioPage::Connections() const { return connect_; }
 QCheckBox* StudioPage::Resample() const { return resample_; }
 
 void StudioPage::OnInitDialog() {
-    QLabel* nameLabel = AddLabel(*this, kClientNameLabel, QStringLiteral("JACK &client name:"), QRect(7, 8, 86, 8));
+    QLabel* nameLabel = AddLabel(*this, kClientNameLabel, Tr("StudioPage", "JACK &client name:"), QRect(7, 8, 86, 8));
     clientName_ = AddEdit(*this, kClientName, QRect(95, 6, 138, 12));
     nameLabel->setBuddy(clientName_);
     clientName_->setText(QtText(ReadSetting(kJackClientNameSetting)));
 
-    QLabel* connectLabel = AddLabel(*this, kConnectLabel, QStringLiteral("Connect &ports to:"), QRect(7, 24, 86, 8));
+    QLabel* connectLabel = AddLabel(*this, kConnectLabel, Tr("StudioPage", "Connect &ports to:"), QRect(7, 24, 86, 8));
     connect_ = AddEdit(*this, kConnect, QRect(95, 22, 138, 12));
     connectLabel->setBuddy(connect_);
-    connect_->setPlaceholderText(QStringLiteral("the physical playback ports"));
+    connect_->setPlaceholderText(Tr("StudioPage", "the physical playback ports"));
     connect_->setText(QtText(ReadSetting(kJackConnectSetting)));
     QLabel* connectNote = AddLabel(*this, kConnectNote,
-                                   QStringLiteral("Full port names separated by commas, or none."),
+                                   Tr("StudioPage", "Full port names separated by commas, or none."),
                                    QRect(95, 36, 138, 18));
     connectNote->setWordWrap(true);
     connectNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    resample_ = new QCheckBox(QStringLiteral("&Resample sounds to the output's rate"), Client());
+    resample_ = new QCheckBox(Tr("StudioPage", "&Resample sounds to the output's rate"), Client());
     SetControlId(*resample_, kResample);
     resample_->setGeometry(Units().Rect(7, 60, 226, 10));
     resample_->setChecked(ReadSetting(kResampleSoundsSetting) != 0);
     QLabel* resampleNote = AddLabel(
         *this, kResampleNote,
-        QStringLiteral("Keeps the pitch of a sound recorded at another rate than the beat sound's; "
+        Tr("StudioPage", "Keeps the pitch of a sound recorded at another rate than the beat sound's; "
                        "unchecked, it plays higher or lower. On a JACK server every sound is "
                        "resampled to the server's rate."),
         QRect(18, 71, 215, 34));

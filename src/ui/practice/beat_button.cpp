@@ -1,4 +1,5 @@
 #include "ui/practice/beat_button.h"
+#include "ui/framework/qt_text.h"
 
 #include <QPainter>
 #include <QStyleOptionFocusRect>
@@ -10,9 +11,9 @@ namespace {
 constexpr int kSide = 26;
 
 QString MarkName(QChar mark) {
-    if (mark == QLatin1Char('X')) return QStringLiteral("accent");
-    if (mark == QLatin1Char('x')) return QStringLiteral("beat");
-    return QStringLiteral("silent");
+    if (mark == QLatin1Char('X')) return Tr("BeatButton", "accent");
+    if (mark == QLatin1Char('x')) return Tr("BeatButton", "beat");
+    return Tr("BeatButton", "silent");
 }
 
 }  // namespace
@@ -25,9 +26,9 @@ BeatButton::BeatButton(int beat, QWidget* parent) : QAbstractButton(parent), bea
 
 void BeatButton::SetMark(QChar mark) {
     mark_ = mark;
-    const QString text = QStringLiteral("Beat %1: %2").arg(beat_ + 1).arg(MarkName(mark));
+    const QString text = Tr("BeatButton", "Beat %1: %2").arg(beat_ + 1).arg(MarkName(mark));
     setAccessibleName(text);
-    setToolTip(text + QStringLiteral(" (click for the next mark)"));
+    setToolTip(Tr("BeatButton", "Beat %1: %2 (click for the next mark)").arg(beat_ + 1).arg(MarkName(mark)));
     setAccessibleDescription(toolTip());
     update();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/levelled_sound.h"
 #include "engine/metronome_engine.h"
+#include "ui/framework/qt_text.h"
 
 namespace tactivo {
 
@@ -150,7 +151,7 @@ void PracticeSession::OnTimeUpTimer() {
     if (*elapsed < static_cast<std::uint32_t>(setup_.timerMinutes) * kMsPerMinute) return ArmTimer();
     timerStartMs_.reset();
     engine_.Stop();
-    if (timeUp_) timeUp_(QStringLiteral("Practice time is up (%1 min)").arg(setup_.timerMinutes));
+    if (timeUp_) timeUp_(Tr("PracticeSession", "Practice time is up (%1 min)").arg(setup_.timerMinutes));
 }
 
 }  // namespace tactivo

@@ -102,7 +102,7 @@ int PracticeWindow::ShownBeats() const {
 
 void PracticeWindow::OnInitDialog() {
     QDialog* window = Window();
-    window->setWindowTitle(QStringLiteral("Practice"));
+    window->setWindowTitle(Tr("PracticeWindow", "Practice"));
     window->setWindowIcon(ProgramIcon());
     // A tool window stays above the main window it belongs to.
     window->setWindowFlag(Qt::Tool, true);
@@ -134,58 +134,58 @@ void PracticeWindow::BuildControls() {
     auto readout = [&](int id) {
         auto* l = new QLabel(window);
         SetControlId(*l, id);
-        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("Now 280 bpm, bar -8 (muted)")));
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(Tr("PracticeWindow", "Now %1 bpm, bar %2 (muted)").arg(280).arg(-8)));
         return l;
     };
 
     // Trainers: one row each, its switch first.
-    auto* trainers = new QGroupBox(QStringLiteral("Trainers"), window);
+    auto* trainers = new QGroupBox(Tr("PracticeWindow", "Trainers"), window);
     auto* grid = new QGridLayout(trainers);
     countIn_ = new QComboBox(window);
-    countIn_->addItem(QStringLiteral("Off"));
+    countIn_->addItem(Tr("PracticeWindow", "Off"));
     for (int bars = 1; bars <= kMaxCountInBars; ++bars) {
-        countIn_->addItem(bars == 1 ? QStringLiteral("1 bar") : QStringLiteral("%1 bars").arg(bars));
+        countIn_->addItem(bars == 1 ? Tr("PracticeWindow", "1 bar") : Tr("PracticeWindow", "%n bars", nullptr, bars));
     }
     BindCommand(*this, countIn_.data(), kCountIn);
-    grid->addWidget(label(QStringLiteral("&Count-in:"), countIn_), 0, 0);
+    grid->addWidget(label(Tr("PracticeWindow", "&Count-in:"), countIn_), 0, 0);
     grid->addWidget(countIn_, 0, 1);
 
-    QCheckBox* ramp = AddCheck(kRampOn, QStringLiteral("&Tempo trainer"));
+    QCheckBox* ramp = AddCheck(kRampOn, Tr("PracticeWindow", "&Tempo trainer"));
     QSpinBox* rampTo = AddSpin(kRampTo, kMinTempo, kMaxTempo);
-    rampTo->setSuffix(QStringLiteral(" bpm"));
+    rampTo->setSuffix(Tr("PracticeWindow", " bpm"));
     QSpinBox* rampStep = AddSpin(kRampStep, kMinRampStep, kMaxRampStep);
-    rampStep->setSuffix(QStringLiteral(" bpm"));
+    rampStep->setSuffix(Tr("PracticeWindow", " bpm"));
     QSpinBox* rampBars = AddSpin(kRampBars, 1, kMaxRampBars);
-    rampBars->setSuffix(QStringLiteral(" bars"));
+    rampBars->setSuffix(Tr("PracticeWindow", " bars"));
     grid->addWidget(ramp, 1, 0);
-    grid->addWidget(label(QStringLiteral("Target:"), rampTo), 1, 1);
+    grid->addWidget(label(Tr("PracticeWindow", "Target:"), rampTo), 1, 1);
     grid->addWidget(rampTo, 1, 2);
-    grid->addWidget(label(QStringLiteral("Step:"), rampStep), 1, 3);
+    grid->addWidget(label(Tr("PracticeWindow", "Step:"), rampStep), 1, 3);
     grid->addWidget(rampStep, 1, 4);
-    grid->addWidget(label(QStringLiteral("Every:"), rampBars), 1, 5);
+    grid->addWidget(label(Tr("PracticeWindow", "Every:"), rampBars), 1, 5);
     grid->addWidget(rampBars, 1, 6);
     grid->addWidget(readout(kRampNow), 2, 1, 1, 6);
 
-    QCheckBox* gap = AddCheck(kGapOn, QStringLiteral("&Gap trainer"));
+    QCheckBox* gap = AddCheck(kGapOn, Tr("PracticeWindow", "&Gap trainer"));
     QSpinBox* played = AddSpin(kPlayBars, 1, kMaxPlayBars);
     QSpinBox* muted = AddSpin(kMuteBars, 1, kMaxMuteBars);
     grid->addWidget(gap, 3, 0);
-    grid->addWidget(label(QStringLiteral("Bars played:"), played), 3, 1);
+    grid->addWidget(label(Tr("PracticeWindow", "Bars played:"), played), 3, 1);
     grid->addWidget(played, 3, 2);
-    grid->addWidget(label(QStringLiteral("Bars muted:"), muted), 3, 3);
+    grid->addWidget(label(Tr("PracticeWindow", "Bars muted:"), muted), 3, 3);
     grid->addWidget(muted, 3, 4);
 
-    QCheckBox* timer = AddCheck(kTimerOn, QStringLiteral("Practice t&imer"));
+    QCheckBox* timer = AddCheck(kTimerOn, Tr("PracticeWindow", "Practice t&imer"));
     QSpinBox* minutes = AddSpin(kTimerMinutes, kMinPracticeMinutes, kMaxPracticeMinutes);
-    minutes->setSuffix(QStringLiteral(" min"));
+    minutes->setSuffix(Tr("PracticeWindow", " min"));
     grid->addWidget(timer, 4, 0);
-    grid->addWidget(label(QStringLiteral("Minutes:"), minutes), 4, 1);
+    grid->addWidget(label(Tr("PracticeWindow", "Minutes:"), minutes), 4, 1);
     grid->addWidget(minutes, 4, 2);
     grid->addWidget(readout(kTimerElapsed), 4, 3, 1, 4);
     column->addWidget(trainers);
 
     // The bar: a button a beat, then what adds to it.
-    auto* bar = new QGroupBox(QStringLiteral("Beat pattern"), window);
+    auto* bar = new QGroupBox(Tr("PracticeWindow", "Beat pattern"), window);
     auto* barColumn = new QVBoxLayout(bar);
     auto* beatRow = new QHBoxLayout;
     beatRow->setSpacing(2);
@@ -206,42 +206,42 @@ void PracticeWindow::BuildControls() {
         patternButtons->addWidget(b);
         return b;
     };
-    button(kAddBeat, QStringLiteral("+"), QStringLiteral("Add a beat"));
-    button(kRemoveBeat, QStringLiteral("\u2212"), QStringLiteral("Remove a beat"));
-    button(kResetPattern, QStringLiteral("&Reset"), QStringLiteral("Reset to the measure's pattern"));
+    button(kAddBeat, QStringLiteral("+"), Tr("PracticeWindow", "Add a beat"));
+    button(kRemoveBeat, QStringLiteral("\u2212"), Tr("PracticeWindow", "Remove a beat"));
+    button(kResetPattern, Tr("PracticeWindow", "&Reset"), Tr("PracticeWindow", "Reset to the measure's pattern"));
     patternButtons->addStretch();
     barColumn->addLayout(patternButtons);
 
     auto* feel = new QGridLayout;
     QSpinBox* swing = AddSpin(kSwing, kStraightSwing, kMaxSwing);
     swing->setSuffix(QStringLiteral(" %"));
-    feel->addWidget(label(QStringLiteral("S&wing:"), swing), 0, 0);
+    feel->addWidget(label(Tr("PracticeWindow", "S&wing:"), swing), 0, 0);
     feel->addWidget(swing, 0, 1);
     poly_ = new QComboBox(window);
-    poly_->addItem(QStringLiteral("Off"));
-    for (int n = kMinPolyClicks; n <= kMaxPolyClicks; ++n) poly_->addItem(QStringLiteral("%1 against the bar").arg(n));
+    poly_->addItem(Tr("PracticeWindow", "Off"));
+    for (int n = kMinPolyClicks; n <= kMaxPolyClicks; ++n) poly_->addItem(Tr("PracticeWindow", "%1 against the bar").arg(n));
     BindCommand(*this, poly_.data(), kPoly);
-    feel->addWidget(label(QStringLiteral("&Polyrhythm:"), poly_), 1, 0);
+    feel->addWidget(label(Tr("PracticeWindow", "&Polyrhythm:"), poly_), 1, 0);
     feel->addWidget(poly_, 1, 1);
-    auto* browse = new QPushButton(QStringLiteral("&Browse..."), window);
+    auto* browse = new QPushButton(Tr("PracticeWindow", "&Browse..."), window);
     browse->setAutoDefault(false);
-    browse->setAccessibleName(QStringLiteral("Polyrhythm sound"));
+    browse->setAccessibleName(Tr("PracticeWindow", "Polyrhythm sound"));
     BindCommand(*this, browse, kPolyBrowse);
     feel->addWidget(browse, 1, 2);
     polySound_ = new QLabel(window);
     SetControlId(*polySound_, kPolySound);
     feel->addWidget(polySound_, 1, 3);
     QSpinBox* level = AddSpin(kPolyLevel, kMinSoundLevelDb, kMaxSoundLevelDb);
-    level->setSuffix(QStringLiteral(" dB"));
-    feel->addWidget(label(QStringLiteral("&Level:"), level), 2, 0);
+    level->setSuffix(Tr("PracticeWindow", " dB"));
+    feel->addWidget(label(Tr("PracticeWindow", "&Level:"), level), 2, 0);
     feel->addWidget(level, 2, 1);
     feel->setColumnStretch(3, 1);
     barColumn->addLayout(feel);
     column->addWidget(bar);
 
-    QCheckBox* exact = AddCheck(kExactTempo, QStringLiteral("&Exact tempo"));
+    QCheckBox* exact = AddCheck(kExactTempo, Tr("PracticeWindow", "&Exact tempo"));
     column->addWidget(exact);
-    auto* note = new QLabel(QStringLiteral("Places every click at its true time, so that the track keeps step with "
+    auto* note = new QLabel(Tr("PracticeWindow", "Places every click at its true time, so that the track keeps step with "
                                            "a clock or a recording over hours."),
                             window);
     SetControlId(*note, kExactNote);
@@ -250,10 +250,10 @@ void PracticeWindow::BuildControls() {
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    auto* help = new QPushButton(QStringLiteral("Help"), window);
+    auto* help = new QPushButton(Tr("PracticeWindow", "Help"), window);
     help->setAutoDefault(false);
     BindCommand(*this, help, kIdHelp);
-    auto* close = new QPushButton(QStringLiteral("Close"), window);
+    auto* close = new QPushButton(Tr("PracticeWindow", "Close"), window);
     close->setAutoDefault(false);
     BindCommand(*this, close, kClose);
     bottom->addWidget(close);
@@ -295,7 +295,7 @@ void PracticeWindow::Refresh() {
     Spin(kSwing)->setValue(s.swingPercent);
     poly_->setCurrentIndex(s.polyClicks == 0 ? 0 : s.polyClicks - kMinPolyClicks + 1);
     Spin(kPolyLevel)->setValue(s.polyLevelDb);
-    polySound_->setText(s.polySound.empty() ? QStringLiteral("(the click sound)")
+    polySound_->setText(s.polySound.empty() ? Tr("PracticeWindow", "(the click sound)")
                                             : QFileInfo(QtText(s.polySound)).fileName());
     polySound_->setToolTip(QtText(s.polySound));
     Check(kExactTempo)->setChecked(ReadSetting(kExactTempoSetting));
@@ -330,15 +330,18 @@ void PracticeWindow::UpdateControls() {
 
 void PracticeWindow::RefreshReadouts() {
     const std::optional<PlayingBar> bar = engine_.PlayingPracticeBar();
-    QString now = QStringLiteral("Stopped");
+    QString now = Tr("PracticeWindow", "Stopped");
     if (bar && bar->tempo > 0) {
-        now = QStringLiteral("Now %1 bpm, bar %2").arg(bar->tempo).arg(bar->number < 0 ? bar->number : bar->number + 1);
-        if (bar->countIn) now += QStringLiteral(" (count-in)");
-        if (bar->muted) now += QStringLiteral(" (muted)");
+        const char* line;
+        if (bar->countIn && bar->muted) line = QT_TRANSLATE_NOOP("PracticeWindow", "Now %1 bpm, bar %2 (count-in) (muted)");
+        else if (bar->countIn) line = QT_TRANSLATE_NOOP("PracticeWindow", "Now %1 bpm, bar %2 (count-in)");
+        else if (bar->muted) line = QT_TRANSLATE_NOOP("PracticeWindow", "Now %1 bpm, bar %2 (muted)");
+        else line = QT_TRANSLATE_NOOP("PracticeWindow", "Now %1 bpm, bar %2");
+        now = TrText("PracticeWindow", line).arg(bar->tempo).arg(bar->number < 0 ? bar->number : bar->number + 1);
     }
     Readout(kRampNow)->setText(now);
     const std::optional<std::uint32_t> elapsed = session_.TimerElapsedMs();
-    Readout(kTimerElapsed)->setText(elapsed ? QStringLiteral("Elapsed %1").arg(MinutesAndSeconds(*elapsed)) : QString());
+    Readout(kTimerElapsed)->setText(elapsed ? Tr("PracticeWindow", "Elapsed %1").arg(MinutesAndSeconds(*elapsed)) : QString());
 }
 
 PracticeSetup PracticeWindow::FromControls() const {
@@ -401,7 +404,7 @@ void PracticeWindow::OnCommand(int id, int code) {
 }
 
 void PracticeWindow::BrowsePolySound() {
-    const std::optional<QString> path = ChooseSoundFile(Window(), QStringLiteral("Select polyrhythm sound"));
+    const std::optional<QString> path = ChooseSoundFile(Window(), Tr("PracticeWindow", "Select polyrhythm sound"));
     if (!path) return;
     PracticeSetup s = FromControls();
     s.polySound = CoreText(*path);

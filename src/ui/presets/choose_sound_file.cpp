@@ -10,11 +10,12 @@
 #include "base/text_limits.h"
 #include "ui/framework/qt_text.h"
 #include "ui/maker/companion_programs.h"
+#include "ui/framework/core_texts.h"
 
 namespace tactivo {
 namespace {
 
-const QString kSoundFileFilter = QStringLiteral("Sound File (*.wav)");
+QString SoundFileFilter() { return Tr("ChooseSoundFile", "Sound File (*.wav)"); }
 const QString kSoundFileSuffix = QStringLiteral("wav");
 constexpr std::u16string_view kSoundEditorProduct = u"Sonaro";
 // Longer paths could not be kept whole in a record.
@@ -24,7 +25,7 @@ std::optional<QString> PickWaveFile(QWidget* parent, const QString& title) {
     QFileDialog dialog(parent, title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(kSoundFileFilter);
+    dialog.setNameFilter(SoundFileFilter());
     dialog.setDefaultSuffix(kSoundFileSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().first();
@@ -39,12 +40,12 @@ int SoundEditorCommand() {
 }
 
 void OfferToEdit(QWidget* parent, const QString& path, const SoundCheck& check) {
-    QMessageBox box(QMessageBox::Information, QtText(kInvalidSoundCaption),
-                    QtText(UnusableSoundMessage(check)) +
-                        QStringLiteral(" Do you want to use Sonaro to edit this file?"),
+    QMessageBox box(QMessageBox::Information, TrText("ChooseSoundFile", kInvalidSoundCaption),
+                    Tr("ChooseSoundFile", "%1 Do you want to use Sonaro to edit this file?")
+                        .arg(CoreShown(UnusableSoundMessage(check))),
                     QMessageBox::NoButton, parent);
-    QPushButton* edit = box.addButton(QtText(kEditSoundButton), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* edit = box.addButton(TrText("ChooseSoundFile", kEditSoundButton), QMessageBox::AcceptRole);
+    box.addButton(Tr("ChooseSoundFile", "Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(edit);
     box.exec();
     // The path goes to the editor as one argument; no shell sees it.
@@ -60,8 +61,8 @@ std::optional<QString> ChooseSoundFile(QWidget* parent, const QString& title) {
     if (!file.isFile()) return std::nullopt;
     const QString path = file.absoluteFilePath();
     if (path.size() > kMaxPathChars) {
-        QMessageBox::warning(parent, QtText(kInvalidSoundCaption),
-                             QStringLiteral("The full path of this file is longer than %1 characters. "
+        QMessageBox::warning(parent, TrText("ChooseSoundFile", kInvalidSoundCaption),
+                             Tr("ChooseSoundFile", "The full path of this file is longer than %1 characters. "
                                             "Please move the file to a shorter path.")
                                  .arg(kMaxPathChars));
         return std::nullopt;

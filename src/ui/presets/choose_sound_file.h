@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <QString>
 #include <optional>
 
@@ -7,13 +9,13 @@ class QWidget;
 
 namespace tactivo {
 
-inline constexpr char16_t kSelectAccentSoundTitle[] = u"Select accent sound";
-inline constexpr char16_t kSelectBeatSoundTitle[] = u"Select beat sound";
-inline constexpr char16_t kSelectClickSoundTitle[] = u"Select click sound";
+inline constexpr char kSelectAccentSoundTitle[] = QT_TRANSLATE_NOOP("ChooseSoundFile", "Select accent sound");
+inline constexpr char kSelectBeatSoundTitle[] = QT_TRANSLATE_NOOP("ChooseSoundFile", "Select beat sound");
+inline constexpr char kSelectClickSoundTitle[] = QT_TRANSLATE_NOOP("ChooseSoundFile", "Select click sound");
 
 // Caption and question of the box that refuses a chosen file.
-inline constexpr char16_t kInvalidSoundCaption[] = u"File is not valid";
-inline constexpr char16_t kEditSoundButton[] = u"Edit file";
+inline constexpr char kInvalidSoundCaption[] = QT_TRANSLATE_NOOP("ChooseSoundFile", "File is not valid");
+inline constexpr char kEditSoundButton[] = QT_TRANSLATE_NOOP("ChooseSoundFile", "Edit file");
 
 // Lets the user pick a ".wav" file that exists, then checks it with IsUsableSound. A file that
 // fails is refused with a question that offers to open it in the companion sound editor; the

@@ -10,6 +10,7 @@
 #include "ui/framework/help_topic.h"
 #include "ui/framework/qt_text.h"
 #include "ui/presets/record_dialog_controls.h"
+#include "ui/framework/core_texts.h"
 
 namespace tactivo {
 namespace {
@@ -38,27 +39,27 @@ bool PresetDialog::Run(QWidget* parent) { return DoModal(parent) == kIdOk; }
 
 void PresetDialog::OnInitDialog() {
     QDialog* window = Window();
-    AddLabel(*this, kNameLabel, QStringLiteral("Name:"), QRect(7, 9, 40, 8));
+    AddLabel(*this, kNameLabel, Tr("PresetDialog", "Name:"), QRect(7, 9, 40, 8));
     name_ = AddEdit(*this, kNameEdit, QRect(50, 7, 183, 12));
-    AddLabel(*this, kTempoLabel, QStringLiteral("Tempo:"), QRect(7, 26, 40, 8));
+    AddLabel(*this, kTempoLabel, Tr("PresetDialog", "Tempo:"), QRect(7, 26, 40, 8));
     tempo_ = AddEdit(*this, kTempoEdit, QRect(50, 24, 50, 12));
     tempo_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), tempo_));
-    AddLabel(*this, kMeasureLabel, QStringLiteral("Measure:"), QRect(7, 43, 40, 8));
+    AddLabel(*this, kMeasureLabel, Tr("PresetDialog", "Measure:"), QRect(7, 43, 40, 8));
     measure_ = AddList(*this, kMeasureList, QRect(50, 41, 70, 12));
-    AddLabel(*this, kSubdivisionLabel, QStringLiteral("SubDivs:"), QRect(7, 60, 40, 8));
+    AddLabel(*this, kSubdivisionLabel, Tr("PresetDialog", "SubDivs:"), QRect(7, 60, 40, 8));
     subdivision_ = AddList(*this, kSubdivisionList, QRect(50, 58, 70, 12));
     AddSeparator(*this, kSeparator, QRect(7, 75, 226, 1));
     AddDialogButtons(*this, kWidthDlu, kButtonsTopDlu);
     FixDialogSize(*this, kWidthDlu, kHeightDlu);
 
     for (const MeasureEntry& measure : MeasureTable) measure_->addItem(QtText(measure.name));
-    for (std::u16string_view subdivision : SubdivisionTable) subdivision_->addItem(QtText(subdivision));
+    for (std::u16string_view subdivision : SubdivisionTable) subdivision_->addItem(CoreShown(subdivision));
 
     if (oldName_.empty()) {
-        window->setWindowTitle(QStringLiteral("New Preset"));
+        window->setWindowTitle(Tr("PresetDialog", "New Preset"));
     } else {
-        window->setWindowTitle(QStringLiteral("Change Preset"));
+        window->setWindowTitle(Tr("PresetDialog", "Change Preset"));
         name_->setText(QtText(oldName_));
     }
     tempo_->setText(QString::number(values_.tempo));
@@ -77,7 +78,7 @@ bool PresetDialog::OnOK() {
     const SaveResult saved = SavePreset(oldName_, PresetEntry{name, entered});
     if (saved.refusal) {
         QWidget* field = saved.refusal->field == EntryField::kTempo ? tempo_.data() : name_.data();
-        ShowBalloonTip(field, QtText(saved.refusal->message));
+        ShowBalloonTip(field, CoreShown(saved.refusal->message));
         return false;
     }
     values_ = entered;

@@ -5,6 +5,7 @@
 #include "presets/record_names.h"
 #include "settings/data_folder.h"
 #include "settings/record_file.h"
+#include "ui/framework/core_texts.h"
 #include "ui/framework/qt_text.h"
 #include "ui/presets/preset_dialog.h"
 
@@ -14,14 +15,14 @@ namespace {
 
 std::vector<ColumnSpec> PresetColumns() {
     return {
-        {QStringLiteral("Name"), 12, Qt::AlignLeft, true},
-        {QStringLiteral("Tempo"), 12, Qt::AlignLeft, false},
-        {QStringLiteral("Measure"), 12, Qt::AlignLeft, false},
-        {QStringLiteral("Subdiv"), 12, Qt::AlignLeft, false},
+        {Tr("PresetListWindow", "Name"), 12, Qt::AlignLeft, true},
+        {Tr("PresetListWindow", "Tempo"), 12, Qt::AlignLeft, false},
+        {Tr("PresetListWindow", "Measure"), 12, Qt::AlignLeft, false},
+        {Tr("PresetListWindow", "Subdiv"), 12, Qt::AlignLeft, false},
         // Summaries run long: it shares the spare width with the name, from a narrow start so
         // that the list opens without a scroll bar.
-        {QStringLiteral("Practice"), 8, Qt::AlignLeft, true},
-        {QStringLiteral("ID"), 0, Qt::AlignLeft, false},
+        {Tr("PresetListWindow", "Practice"), 8, Qt::AlignLeft, true},
+        {Tr("PresetListWindow", "ID"), 0, Qt::AlignLeft, false},
     };
 }
 
@@ -29,7 +30,7 @@ std::vector<ColumnSpec> PresetColumns() {
 // brackets, so that the row is still recognisable.
 QString TableEntryText(std::u16string_view name, std::int32_t index, std::int32_t count) {
     if (index < 0 || index >= count) return QStringLiteral("[%1]").arg(index);
-    return QtText(name);
+    return CoreShown(name);
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ PresetListWindow::~PresetListWindow() { DestroyWindow(); }
 
 void PresetListWindow::OnInitDialog() {
     RecordListWindow::OnInitDialog();
-    Window()->setWindowTitle(QStringLiteral("Preset"));
+    Window()->setWindowTitle(Tr("PresetListWindow", "Preset"));
     LoadSortState(kSortColumnSetting, kAscendingSetting);
     MarkNumericColumn(kTempoColumn);
     Refresh();

@@ -11,6 +11,7 @@
 #include "base/text_limits.h"
 #include "ui/framework/command_bridge.h"
 #include "ui/framework/l_dialog.h"
+#include "ui/framework/qt_text.h"
 
 namespace tactivo {
 namespace {
@@ -77,10 +78,12 @@ void AddDialogButtons(LDialog& dialog, int widthDlu, int top) {
     const struct {
         int id;
         const char* text;
-    } buttons[] = {{kIdOk, "OK"}, {kIdCancel, "Cancel"}, {kIdHelp, "Help"}};
+    } buttons[] = {{kIdOk, QT_TRANSLATE_NOOP("RecordDialogControls", "OK")},
+                   {kIdCancel, QT_TRANSLATE_NOOP("RecordDialogControls", "Cancel")},
+                   {kIdHelp, QT_TRANSLATE_NOOP("RecordDialogControls", "Help")}};
     int left = widthDlu - kMarginDlu - 3 * kButtonWidthDlu - 2 * kButtonGapDlu;
     for (const auto& b : buttons) {
-        QPushButton* button = AddButton(dialog, b.id, QString::fromLatin1(b.text),
+        QPushButton* button = AddButton(dialog, b.id, TrText("RecordDialogControls", b.text),
                                         QRect(left, top, kButtonWidthDlu, kButtonHeightDlu));
         if (b.id == kIdOk) button->setDefault(true);
         left += kButtonWidthDlu + kButtonGapDlu;

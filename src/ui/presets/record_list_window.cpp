@@ -13,6 +13,7 @@
 #include "ui/framework/help_topic.h"
 #include "ui/presets/list_window_icons.h"
 #include "ui/presets/record_list_view.h"
+#include "ui/framework/qt_text.h"
 
 namespace tactivo {
 
@@ -40,11 +41,23 @@ int HiddenColumnOf(const std::vector<ColumnSpec>& columns) {
 }  // namespace
 
 RecordWords PresetWords() {
-    return {QStringLiteral("&Preset"), QStringLiteral("preset"), QStringLiteral("Presets")};
+    return {Tr("RecordListWindow", "&Preset"),
+            Tr("RecordListWindow", "&Select Preset"),
+            Tr("RecordListWindow", "Select this preset"),
+            Tr("RecordListWindow", "Delete selected preset(s)"),
+            Tr("RecordListWindow", "Edit selected preset"),
+            Tr("RecordListWindow", "Delete Presets"),
+            Tr("RecordListWindow", "Are you sure you want to delete the selected preset(s)?")};
 }
 
 RecordWords SchemeWords() {
-    return {QStringLiteral("&Scheme"), QStringLiteral("scheme"), QStringLiteral("Sound Schemes")};
+    return {Tr("RecordListWindow", "&Scheme"),
+            Tr("RecordListWindow", "&Select Scheme"),
+            Tr("RecordListWindow", "Select this scheme"),
+            Tr("RecordListWindow", "Delete selected scheme(s)"),
+            Tr("RecordListWindow", "Edit selected scheme"),
+            Tr("RecordListWindow", "Delete Sound Schemes"),
+            Tr("RecordListWindow", "Are you sure you want to delete the selected scheme(s)?")};
 }
 
 RecordListWindow::RecordListWindow(std::u16string_view folderName, QString placementSubkey,
@@ -86,19 +99,18 @@ void RecordListWindow::OnInitDialog() {
     SetAccelerators(&accelerators_);
     BuildMenuBar({
         Submenu(words_.menu),
-        // "&Select Preset"
-        MenuItem(kSelect, QStringLiteral("&Select %1").arg(QString(words_.menu).remove(u'&'))),
-        MenuItem(kDelete, QStringLiteral("&Delete")),
-        MenuItem(kEdit, QStringLiteral("&Edit...")),
+        MenuItem(kSelect, words_.selectItem),
+        MenuItem(kDelete, Tr("RecordListWindow", "&Delete")),
+        MenuItem(kEdit, Tr("RecordListWindow", "&Edit...")),
         MenuSeparator(),
         SubmenuEnd(),
     });
     BuildToolbar({
-        {kSelect, SelectRecordIcon(), QStringLiteral("Select"),
-         QStringLiteral("Select this %1").arg(words_.one)},
-        {kDelete, DeleteRecordIcon(), QStringLiteral("Delete"),
-         QStringLiteral("Delete selected %1(s)").arg(words_.one)},
-        {kEdit, EditRecordIcon(), QStringLiteral("Edit"), QStringLiteral("Edit selected %1").arg(words_.one)},
+        {kSelect, SelectRecordIcon(), Tr("RecordListWindow", "Select"),
+         words_.selectTip},
+        {kDelete, DeleteRecordIcon(), Tr("RecordListWindow", "Delete"),
+         words_.deleteTip},
+        {kEdit, EditRecordIcon(), Tr("RecordListWindow", "Edit"), words_.editTip},
     });
 
     list_ = new RecordListView(columns_, sortState_, Client());
@@ -153,9 +165,9 @@ void RecordListWindow::ShowContextMenu() {
     auto* menu = new QMenu(Window());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     AppendMenuEntries(*menu,
-                      {MenuItem(kSelect, QStringLiteral("Select")),
-                       MenuItem(kDelete, QStringLiteral("Delete this")),
-                       MenuItem(kEdit, QStringLiteral("Edit this"))},
+                      {MenuItem(kSelect, Tr("RecordListWindow", "Select")),
+                       MenuItem(kDelete, Tr("RecordListWindow", "Delete this")),
+                       MenuItem(kEdit, Tr("RecordListWindow", "Edit this"))},
                       *this, [this](int command) { return ShortcutNameFor(command); });
     contextMenu_ = menu;
     UpdateControls();  // greys its items like the menu bar's
@@ -214,11 +226,11 @@ void RecordListWindow::Select() {
 }
 
 bool RecordListWindow::AskToDelete(QWidget* parent, const RecordWords& words) {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Delete %1").arg(words.many),
-                    QStringLiteral("Are you sure you want to delete the selected %1(s)?").arg(words.one),
+    QMessageBox box(QMessageBox::Information, words.deleteTitle,
+                    words.deleteQuestion,
                     QMessageBox::NoButton, parent);
-    QPushButton* remove = box.addButton(QStringLiteral("Delete"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* remove = box.addButton(Tr("RecordListWindow", "Delete"), QMessageBox::AcceptRole);
+    box.addButton(Tr("RecordListWindow", "Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(remove);
     box.exec();
     return box.clickedButton() == remove;

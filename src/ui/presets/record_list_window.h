@@ -34,11 +34,16 @@ inline constexpr int kContextMenu = 1021;
 inline constexpr int kSelectionChanged = 1022;
 }  // namespace recordlist
 
-// What a list window calls its records, in its menu, tooltips and delete question.
+// What a list window says of its records, in its menu, tooltips and delete question: whole
+// sentences, so that a translation can make each agree with its record's word.
 struct RecordWords {
-    QString menu;    // "&Preset"
-    QString one;     // "preset"
-    QString many;    // "Presets", the question's title
+    QString menu;            // "&Preset"
+    QString selectItem;      // "&Select Preset"
+    QString selectTip;       // "Select this preset"
+    QString deleteTip;       // "Delete selected preset(s)"
+    QString editTip;         // "Edit selected preset"
+    QString deleteTitle;     // "Delete Presets"
+    QString deleteQuestion;  // "Are you sure you want to delete the selected preset(s)?"
 };
 
 RecordWords PresetWords();

@@ -21,6 +21,7 @@
 #include "ui/framework/virtual_keys.h"
 #include "ui/presets/list_window_icons.h"
 #include "ui/presets/record_list_view.h"
+#include "ui/framework/core_texts.h"
 
 namespace tactivo {
 namespace {
@@ -33,19 +34,25 @@ constexpr int kRecordColumn = 2;
 
 std::vector<ColumnSpec> SetlistColumns() {
     return {
-        {QStringLiteral("Setlist"), 12, Qt::AlignLeft, true},
-        {QStringLiteral("Entries"), 6, Qt::AlignLeft, false},
-        {QStringLiteral("ID"), 0, Qt::AlignLeft, false},
+        {Tr("SetlistWindow", "Setlist"), 12, Qt::AlignLeft, true},
+        {Tr("SetlistWindow", "Entries"), 6, Qt::AlignLeft, false},
+        {Tr("SetlistWindow", "ID"), 0, Qt::AlignLeft, false},
     };
 }
 
-QString AdvanceWords(const SetlistEntry& entry) {
+// "%1" is the entry's name, the advance and a missing mark follow it.
+QString EntryLineFormat(const SetlistEntry& entry, bool missing) {
     switch (entry.advance) {
-        case SetlistEntry::Advance::kKey: return {};
-        case SetlistEntry::Advance::kBars: return QStringLiteral(" · next after %1 bars").arg(entry.advanceBars);
-        case SetlistEntry::Advance::kEnd: return QStringLiteral(" · next at its end");
+        case SetlistEntry::Advance::kKey:
+            return missing ? Tr("SetlistWindow", "%1 (missing)") : QStringLiteral("%1");
+        case SetlistEntry::Advance::kBars:
+            return missing ? Tr("SetlistWindow", "%1 · next after %n bars (missing)", nullptr, entry.advanceBars)
+                           : Tr("SetlistWindow", "%1 · next after %n bars", nullptr, entry.advanceBars);
+        case SetlistEntry::Advance::kEnd:
+            return missing ? Tr("SetlistWindow", "%1 · next at its end (missing)")
+                           : Tr("SetlistWindow", "%1 · next at its end");
     }
-    return {};
+    return QStringLiteral("%1");
 }
 
 // Esc closes; a first key-down that the table knows becomes its command.
@@ -74,49 +81,49 @@ SetlistWindow::Questions SetlistWindow::AskingQuestions() {
     q.name = [](QWidget* parent, const QString& title, const QString& text) -> std::optional<QString> {
         bool ok = false;
         const QString name =
-            QInputDialog::getText(parent, title, QStringLiteral("Name:"), QLineEdit::Normal, text, &ok);
+            QInputDialog::getText(parent, title, Tr("SetlistWindow", "Name:"), QLineEdit::Normal, text, &ok);
         return ok ? std::optional(name) : std::nullopt;
     };
     q.preset = [](QWidget* parent, const QStringList& presets) -> std::optional<QString> {
         bool ok = false;
-        const QString name = QInputDialog::getItem(parent, QStringLiteral("Add Preset"),
-                                                   QStringLiteral("Preset:"), presets, 0, false, &ok);
+        const QString name = QInputDialog::getItem(parent, Tr("SetlistWindow", "Add Preset"),
+                                                   Tr("SetlistWindow", "Preset:"), presets, 0, false, &ok);
         return ok ? std::optional(name) : std::nullopt;
     };
     q.mapFile = [](QWidget* parent) -> std::optional<QString> {
         const QString file = QFileDialog::getOpenFileName(
-            parent, QStringLiteral("Add Tempo Map"), {},
-            QStringLiteral("Tempo maps (*.map *.txt);;All files (*)"));
+            parent, Tr("SetlistWindow", "Add Tempo Map"), {},
+            Tr("SetlistWindow", "Tempo maps (*.map *.txt);;All files (*)"));
         return file.isEmpty() ? std::nullopt : std::optional(file);
     };
     q.advance = [](QWidget* parent, const SetlistEntry& entry) -> std::optional<QString> {
-        QStringList choices{QStringLiteral("Wait for the key"), QStringLiteral("After a number of bars")};
-        if (entry.kind == SetlistEntry::Kind::kMap) choices << QStringLiteral("At the end of the map");
+        QStringList choices{Tr("SetlistWindow", "Wait for the key"), Tr("SetlistWindow", "After a number of bars")};
+        if (entry.kind == SetlistEntry::Kind::kMap) choices << Tr("SetlistWindow", "At the end of the map");
         bool ok = false;
-        const QString choice = QInputDialog::getItem(parent, QStringLiteral("Go On"),
-                                                     QStringLiteral("Go on to the next entry:"), choices,
+        const QString choice = QInputDialog::getItem(parent, Tr("SetlistWindow", "Go On"),
+                                                     Tr("SetlistWindow", "Go on to the next entry:"), choices,
                                                      static_cast<int>(entry.advance == SetlistEntry::Advance::kEnd ? 2
                                                                       : entry.advance == SetlistEntry::Advance::kBars ? 1 : 0),
                                                      false, &ok);
         if (!ok) return std::nullopt;
         if (choice == choices[0]) return QString();
         if (choices.size() > 2 && choice == choices[2]) return QStringLiteral("end");
-        const int bars = QInputDialog::getInt(parent, QStringLiteral("Go On"), QStringLiteral("After bars:"),
+        const int bars = QInputDialog::getInt(parent, Tr("SetlistWindow", "Go On"), Tr("SetlistWindow", "After bars:"),
                                               entry.advanceBars > 0 ? entry.advanceBars : 8, 1, kMaxAdvanceBars, 1, &ok);
         return ok ? std::optional(QString::number(bars)) : std::nullopt;
     };
     q.confirmDelete = [](QWidget* parent, const QString& setlist) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Delete Setlist"),
-                        QStringLiteral("Are you sure you want to delete the setlist \"%1\"?").arg(setlist),
+        QMessageBox box(QMessageBox::Information, Tr("SetlistWindow", "Delete Setlist"),
+                        Tr("SetlistWindow", "Are you sure you want to delete the setlist \"%1\"?").arg(setlist),
                         QMessageBox::NoButton, parent);
-        QPushButton* remove = box.addButton(QStringLiteral("Delete"), QMessageBox::AcceptRole);
-        box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+        QPushButton* remove = box.addButton(Tr("SetlistWindow", "Delete"), QMessageBox::AcceptRole);
+        box.addButton(Tr("SetlistWindow", "Cancel"), QMessageBox::RejectRole);
         box.setDefaultButton(remove);
         box.exec();
         return box.clickedButton() == remove;
     };
     q.report = [](QWidget* parent, const QString& message) {
-        QMessageBox::warning(parent, QStringLiteral("Setlists"), message);
+        QMessageBox::warning(parent, Tr("SetlistWindow", "Setlists"), message);
     };
     return q;
 }
@@ -146,28 +153,28 @@ void SetlistWindow::OnInitDialog() {
     StatusBar()->setSizeGripEnabled(true);
     SetAccelerators(&accelerators_);
     BuildMenuBar({
-        Submenu(QStringLiteral("&Setlist")),
-        MenuItem(kPlay, QStringLiteral("&Play from Entry")),
-        MenuItem(kNew, QStringLiteral("&New Setlist...")),
-        MenuItem(kRename, QStringLiteral("&Rename...")),
-        MenuItem(kDelete, QStringLiteral("&Delete Setlist")),
+        Submenu(Tr("SetlistWindow", "&Setlist")),
+        MenuItem(kPlay, Tr("SetlistWindow", "&Play from Entry")),
+        MenuItem(kNew, Tr("SetlistWindow", "&New Setlist...")),
+        MenuItem(kRename, Tr("SetlistWindow", "&Rename...")),
+        MenuItem(kDelete, Tr("SetlistWindow", "&Delete Setlist")),
         MenuSeparator(),
         SubmenuEnd(),
-        Submenu(QStringLiteral("&Entry")),
-        MenuItem(kAddPreset, QStringLiteral("Add &Preset...")),
-        MenuItem(kAddMap, QStringLiteral("Add &Tempo Map...")),
-        MenuItem(kRemoveEntry, QStringLiteral("&Remove")),
-        MenuItem(kMoveUp, QStringLiteral("Move &Up")),
-        MenuItem(kMoveDown, QStringLiteral("Move &Down")),
-        MenuItem(kAdvance, QStringLiteral("&Go On...")),
+        Submenu(Tr("SetlistWindow", "&Entry")),
+        MenuItem(kAddPreset, Tr("SetlistWindow", "Add &Preset...")),
+        MenuItem(kAddMap, Tr("SetlistWindow", "Add &Tempo Map...")),
+        MenuItem(kRemoveEntry, Tr("SetlistWindow", "&Remove")),
+        MenuItem(kMoveUp, Tr("SetlistWindow", "Move &Up")),
+        MenuItem(kMoveDown, Tr("SetlistWindow", "Move &Down")),
+        MenuItem(kAdvance, Tr("SetlistWindow", "&Go On...")),
         SubmenuEnd(),
     });
     BuildToolbar({
-        {kPlay, SelectRecordIcon(), QStringLiteral("Play"), QStringLiteral("Play the setlist from this entry")},
-        {kNew, EditRecordIcon(), QStringLiteral("New"), QStringLiteral("Make a new setlist")},
-        {kDelete, DeleteRecordIcon(), QStringLiteral("Delete"), QStringLiteral("Delete the selected setlist")},
+        {kPlay, SelectRecordIcon(), Tr("SetlistWindow", "Play"), Tr("SetlistWindow", "Play the setlist from this entry")},
+        {kNew, EditRecordIcon(), Tr("SetlistWindow", "New"), Tr("SetlistWindow", "Make a new setlist")},
+        {kDelete, DeleteRecordIcon(), Tr("SetlistWindow", "Delete"), Tr("SetlistWindow", "Delete the selected setlist")},
     });
-    Window()->setWindowTitle(QStringLiteral("Setlists"));
+    Window()->setWindowTitle(Tr("SetlistWindow", "Setlists"));
 
     splitter_ = new QSplitter(Qt::Horizontal, Client());
     setlists_ = new RecordListView(SetlistColumns(), sortState_, splitter_);
@@ -178,7 +185,7 @@ void SetlistWindow::OnInitDialog() {
     SetControlId(*entries_, kEntries);
     entries_->setDragDropMode(QAbstractItemView::InternalMove);
     entries_->setDefaultDropAction(Qt::MoveAction);
-    entries_->setAccessibleName(QStringLiteral("Entries"));
+    entries_->setAccessibleName(Tr("SetlistWindow", "Entries"));
     splitter_->setStretchFactor(1, 2);
 
     QObject::connect(setlists_, &QTreeWidget::itemSelectionChanged, setlists_, [this] {
@@ -232,12 +239,10 @@ void SetlistWindow::OnCommand(int id, int code) {
 }
 
 QString SetlistWindow::EntryLine(const SetlistEntry& entry) {
-    QString line = entry.kind == SetlistEntry::Kind::kMap
-                       ? QStringLiteral("Map: ") + QFileInfo(QtText(entry.target)).fileName()
-                       : QtText(entry.target);
-    line += AdvanceWords(entry);
-    if (!SetlistEntryPresent(entry)) line += QStringLiteral(" (missing)");
-    return line;
+    const QString name = entry.kind == SetlistEntry::Kind::kMap
+                             ? Tr("SetlistWindow", "Map: %1").arg(QFileInfo(QtText(entry.target)).fileName())
+                             : QtText(entry.target);
+    return EntryLineFormat(entry, !SetlistEntryPresent(entry)).arg(name);
 }
 
 void SetlistWindow::RefreshSetlists(std::u16string_view selectName) {
@@ -294,9 +299,9 @@ void SetlistWindow::StoreEntries(std::vector<SetlistEntry> entries, int selectRo
     if (!setlist) return;
     const SaveResult saved = SaveSetlist(setlist->name, setlist->name, entries);
     if (saved.refusal) {
-        questions_.report(Window(), QtText(saved.refusal->message));
+        questions_.report(Window(), CoreShown(saved.refusal->message));
     } else if (saved.recordName.empty()) {
-        questions_.report(Window(), QStringLiteral("The setlist could not be written."));
+        questions_.report(Window(), Tr("SetlistWindow", "The setlist could not be written."));
     }
     RefreshSetlists(setlist->name);
     ShowEntries(selectRow);
@@ -317,11 +322,11 @@ void SetlistWindow::AfterDrop() {
 }
 
 void SetlistWindow::NewSetlist() {
-    const std::optional<QString> name = questions_.name(Window(), QStringLiteral("New Setlist"), QString());
+    const std::optional<QString> name = questions_.name(Window(), Tr("SetlistWindow", "New Setlist"), QString());
     if (!name) return;
     const SaveResult saved = SaveSetlist(u"", name->toStdU16String(), {});
     if (saved.refusal) {
-        questions_.report(Window(), QtText(saved.refusal->message));
+        questions_.report(Window(), CoreShown(saved.refusal->message));
         return;
     }
     RefreshSetlists(TrimSpaces(name->toStdU16String()));
@@ -331,11 +336,11 @@ void SetlistWindow::RenameSetlist() {
     const std::optional<SetlistSummary> setlist = Selected();
     if (!setlist) return;
     const std::optional<QString> name =
-        questions_.name(Window(), QStringLiteral("Rename Setlist"), QtText(setlist->name));
+        questions_.name(Window(), Tr("SetlistWindow", "Rename Setlist"), QtText(setlist->name));
     if (!name) return;
     const SaveResult saved = tactivo::RenameSetlist(setlist->name, name->toStdU16String());
     if (saved.refusal) {
-        questions_.report(Window(), QtText(saved.refusal->message));
+        questions_.report(Window(), CoreShown(saved.refusal->message));
         return;
     }
     RefreshSetlists(TrimSpaces(name->toStdU16String()));
@@ -353,7 +358,7 @@ void SetlistWindow::AddPreset() {
     QStringList names;
     for (const PresetSummary& preset : ListPresets()) names << QtText(preset.name);
     if (names.isEmpty()) {
-        questions_.report(Window(), QStringLiteral("There are no presets yet: save one from the front panel first."));
+        questions_.report(Window(), Tr("SetlistWindow", "There are no presets yet: save one from the front panel first."));
         return;
     }
     const std::optional<QString> name = questions_.preset(Window(), names);

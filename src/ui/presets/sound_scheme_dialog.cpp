@@ -13,6 +13,7 @@
 #include "ui/framework/qt_text.h"
 #include "ui/presets/choose_sound_file.h"
 #include "ui/presets/record_dialog_controls.h"
+#include "ui/framework/core_texts.h"
 
 namespace tactivo {
 namespace {
@@ -26,17 +27,17 @@ struct SoundRow {
     int editId;
     int browseId;
     const char* label;
-    const char16_t* browseTitle;
+    const char* browseTitle;
     int topDlu;
 };
 
 constexpr SoundRow kSoundRows[] = {
     {SoundSchemeDialog::kAccentLabel, SoundSchemeDialog::kAccentEdit,
-     SoundSchemeDialog::kAccentBrowse, "Accent Sound:", kSelectAccentSoundTitle, 27},
+     SoundSchemeDialog::kAccentBrowse, QT_TRANSLATE_NOOP("SoundSchemeDialog", "Accent Sound:"), kSelectAccentSoundTitle, 27},
     {SoundSchemeDialog::kBeatLabel, SoundSchemeDialog::kBeatEdit, SoundSchemeDialog::kBeatBrowse,
-     "Beat Sound:", kSelectBeatSoundTitle, 56},
+     QT_TRANSLATE_NOOP("SoundSchemeDialog", "Beat Sound:"), kSelectBeatSoundTitle, 56},
     {SoundSchemeDialog::kClickLabel, SoundSchemeDialog::kClickEdit,
-     SoundSchemeDialog::kClickBrowse, "Click Sound:", kSelectClickSoundTitle, 85},
+     SoundSchemeDialog::kClickBrowse, QT_TRANSLATE_NOOP("SoundSchemeDialog", "Click Sound:"), kSelectClickSoundTitle, 85},
 };
 
 }  // namespace
@@ -49,15 +50,15 @@ bool SoundSchemeDialog::Run(QWidget* parent) { return DoModal(parent) == kIdOk; 
 
 void SoundSchemeDialog::OnInitDialog() {
     QDialog* window = Window();
-    window->setWindowTitle(QStringLiteral("Save/Change sound scheme"));
-    AddLabel(*this, kNameLabel, QStringLiteral("Scheme Name:"), QRect(7, 9, 55, 8));
+    window->setWindowTitle(Tr("SoundSchemeDialog", "Save/Change sound scheme"));
+    AddLabel(*this, kNameLabel, Tr("SoundSchemeDialog", "Scheme Name:"), QRect(7, 9, 55, 8));
     name_ = AddEdit(*this, kNameEdit, QRect(64, 7, 169, 12));
     QLineEdit* fields[3] = {};
     for (std::size_t i = 0; i < std::size(kSoundRows); ++i) {
         const SoundRow& row = kSoundRows[i];
-        AddLabel(*this, row.labelId, QString::fromLatin1(row.label), QRect(7, row.topDlu, 120, 8));
+        AddLabel(*this, row.labelId, TrText("SoundSchemeDialog", row.label), QRect(7, row.topDlu, 120, 8));
         fields[i] = AddEdit(*this, row.editId, QRect(7, row.topDlu + 11, 170, 12));
-        AddButton(*this, row.browseId, QStringLiteral("Browse..."),
+        AddButton(*this, row.browseId, Tr("SoundSchemeDialog", "Browse..."),
                   QRect(183, row.topDlu + 10, 50, 14));
     }
     accent_ = fields[0];
@@ -67,7 +68,7 @@ void SoundSchemeDialog::OnInitDialog() {
     AddDialogButtons(*this, kWidthDlu, kButtonsTopDlu);
     FixDialogSize(*this, kWidthDlu, kHeightDlu);
 
-    if (auto* save = qobject_cast<QPushButton*>(Control(kIdOk))) save->setText(QStringLiteral("Save"));
+    if (auto* save = qobject_cast<QPushButton*>(Control(kIdOk))) save->setText(Tr("SoundSchemeDialog", "Save"));
     name_->setFocus();
     if (oldName_.empty()) return;
 
@@ -88,7 +89,7 @@ void SoundSchemeDialog::OnInitDialog() {
 void SoundSchemeDialog::OnCommand(int id, int) {
     for (const SoundRow& row : kSoundRows) {
         if (row.browseId != id) continue;
-        if (const auto path = ChooseSoundFile(Window(), QString::fromUtf16(row.browseTitle))) {
+        if (const auto path = ChooseSoundFile(Window(), TrText("ChooseSoundFile", row.browseTitle))) {
             if (auto* field = qobject_cast<QLineEdit*>(Control(row.editId))) field->setText(*path);
         }
     }
@@ -101,7 +102,7 @@ bool SoundSchemeDialog::TypedSoundsUsable() {
         if (path.empty() || path == shownFiles_[i]) continue;
         const SoundCheck check = CheckSound(path);
         if (check.usable) continue;
-        ShowBalloonTip(fields[i], QtText(UnusableSoundMessage(check)));
+        ShowBalloonTip(fields[i], CoreShown(UnusableSoundMessage(check)));
         return false;
     }
     return true;
@@ -112,13 +113,13 @@ bool SoundSchemeDialog::OnOK() {
                              CoreText(click_->text())};
     // The fields in their order: the name first, then the sounds.
     if (const std::optional<EntryRefusal> refused = CheckSchemeName(oldName_, CoreText(name_->text()))) {
-        ShowBalloonTip(name_, QtText(refused->message));
+        ShowBalloonTip(name_, CoreShown(refused->message));
         return false;
     }
     if (!TypedSoundsUsable()) return false;
     const SaveResult saved = SaveSoundScheme(oldName_, CoreText(name_->text()), files);
     if (saved.refusal) {
-        ShowBalloonTip(name_, QtText(saved.refusal->message));
+        ShowBalloonTip(name_, CoreShown(saved.refusal->message));
         return false;
     }
     recordName_ = saved.recordName;

@@ -12,8 +12,8 @@ namespace {
 
 std::vector<ColumnSpec> SchemeColumns() {
     return {
-        {QStringLiteral("Name"), 20, Qt::AlignLeft, true},
-        {QStringLiteral("ID"), 0, Qt::AlignLeft, false},
+        {Tr("SoundSchemeListWindow", "Name"), 20, Qt::AlignLeft, true},
+        {Tr("SoundSchemeListWindow", "ID"), 0, Qt::AlignLeft, false},
     };
 }
 
@@ -27,7 +27,7 @@ SoundSchemeListWindow::~SoundSchemeListWindow() { DestroyWindow(); }
 
 void SoundSchemeListWindow::OnInitDialog() {
     RecordListWindow::OnInitDialog();
-    Window()->setWindowTitle(QStringLiteral("Sound Scheme"));
+    Window()->setWindowTitle(Tr("SoundSchemeListWindow", "Sound Scheme"));
     LoadSortState(kSortColumnSetting, kAscendingSetting);
     Refresh();
 }

@@ -12,6 +12,7 @@
 #include "ui/framework/command_bridge.h"
 #include "ui/framework/framework_icons.h"
 #include "ui/qt_event_host.h"
+#include "ui/framework/qt_text.h"
 
 namespace tactivo {
 
@@ -85,7 +86,7 @@ void LibraryTaskDialog::OnInitDialog() {
     column->addWidget(bar_);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), window);
+    cancel_ = new QPushButton(Tr("LibraryTaskDialog", "Cancel"), window);
     BindCommand(*this, cancel_.data(), kIdCancel);
     row->addWidget(cancel_);
     column->addLayout(row);

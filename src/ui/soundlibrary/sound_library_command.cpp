@@ -10,6 +10,7 @@
 #include "settings/data_folder.h"
 #include "ui/qt_event_host.h"
 #include "ui/soundlibrary/sound_library_dialog.h"
+#include "ui/framework/qt_text.h"
 
 namespace tactivo {
 
@@ -20,17 +21,17 @@ namespace {
 QString PathText(const fs::path& path) { return QString::fromStdU16String(Utf16FromPath(path)); }
 
 void ShowSaveError(QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::Critical, Tr("SoundLibraryCommand", "Error"), text, QMessageBox::Ok, owner);
     box.exec();
 }
 
 }  // namespace
 
 QString ChooseSavePath(QWidget* owner, const QString& suggested) {
-    QFileDialog dialog(owner, QStringLiteral("Select file path"));
+    QFileDialog dialog(owner, Tr("SoundLibraryCommand", "Select file path"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("All Files (*)"));
+    dialog.setNameFilter(Tr("SoundLibraryCommand", "All Files (*)"));
     const QFileInfo file(suggested);
     dialog.setDefaultSuffix(file.suffix());
     dialog.setDirectory(file.absolutePath());
@@ -54,7 +55,7 @@ bool KeepDownloadedSound(QWidget* owner, const fs::path& wav, const SavePathChoo
             if (error) {
                 kept = false;
                 if (reportError) {
-                    reportError(owner, QStringLiteral("The sound could not be saved as %1: %2")
+                    reportError(owner, Tr("SoundLibraryCommand", "The sound could not be saved as %1: %2")
                                            .arg(chosen, QString::fromStdString(error.message())));
                 }
             }

@@ -25,6 +25,7 @@
 #include "ui/framework/window_placement.h"
 #include "ui/soundlibrary/level_meter.h"
 #include "ui/soundlibrary/library_task_dialog.h"
+#include "ui/framework/core_texts.h"
 
 namespace tactivo {
 
@@ -49,7 +50,7 @@ Fetched FetchCachedOrInProgressWindow(bool cached, QWidget* owner, const QString
         return fetch(immediate);
     }
     Fetched fetched;
-    RunLibraryTask(owner, caption, QtText(kDownloadingStatus), file, [&fetched, &fetch](LibraryTask& task) {
+    RunLibraryTask(owner, caption, CoreShown(kDownloadingStatus), file, [&fetched, &fetch](LibraryTask& task) {
         fetched = fetch(task);
         return fetched.result;
     });
@@ -124,7 +125,7 @@ void SoundLibraryDialog::OnInitDialog() {
 
 void SoundLibraryDialog::BuildControls() {
     QDialog* window = Window();
-    window->setWindowTitle(QStringLiteral("Orvalle Sound Library"));
+    window->setWindowTitle(Tr("SoundLibraryDialog", "Orvalle Sound Library"));
     window->setWindowIcon(ProgramIcon());
     window->setSizeGripEnabled(true);
     const DialogUnits units = Units();
@@ -152,7 +153,7 @@ void SoundLibraryDialog::BuildFolderTree(QWidget* parent) {
     tree_ = new QTreeWidget(parent);
     SetControlId(*tree_, kFolderTree);
     // Two lists side by side and no label: each says what it lists.
-    tree_->setAccessibleName(QStringLiteral("Sound folders"));
+    tree_->setAccessibleName(Tr("SoundLibraryDialog", "Sound folders"));
     tree_->setHeaderHidden(true);
     tree_->setColumnCount(1);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -165,7 +166,7 @@ void SoundLibraryDialog::BuildFolderTree(QWidget* parent) {
 void SoundLibraryDialog::BuildSoundList(QWidget* parent) {
     const DialogUnits units = Units();
     list_ = new QTreeWidget(parent);
-    list_->setAccessibleName(QStringLiteral("Sounds"));
+    list_->setAccessibleName(Tr("SoundLibraryDialog", "Sounds"));
     list_->setRootIsDecorated(false);
     list_->setItemsExpandable(false);
     list_->setUniformRowHeights(true);
@@ -173,7 +174,7 @@ void SoundLibraryDialog::BuildSoundList(QWidget* parent) {
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setColumnCount(static_cast<int>(std::size(kSoundListColumns)));
     QStringList titles;
-    for (const SoundListColumn& c : kSoundListColumns) titles << QString::fromLatin1(c.title);
+    for (const SoundListColumn& c : kSoundListColumns) titles << TrText("SoundLibraryDialog", c.title);
     list_->setHeaderLabels(titles);
     for (int i = 0; i < static_cast<int>(std::size(kSoundListColumns)); ++i) {
         // The narrow columns would clip their own titles ("Size (MB)") in this font.
@@ -191,16 +192,16 @@ void SoundLibraryDialog::BuildSoundList(QWidget* parent) {
 
 void SoundLibraryDialog::BuildPreviewGroup() {
     const DialogUnits units = Units();
-    previewGroup_ = new QGroupBox(QStringLiteral("Preview Sound"), Window());
+    previewGroup_ = new QGroupBox(Tr("SoundLibraryDialog", "Preview Sound"), Window());
     SetControlId(*previewGroup_, kPreviewGroup);
     auto* preview = new QHBoxLayout(previewGroup_);
-    play_ = new QPushButton(QStringLiteral("Play"), previewGroup_);
-    play_->setToolTip(QStringLiteral("Play (Space)"));
+    play_ = new QPushButton(Tr("SoundLibraryDialog", "Play"), previewGroup_);
+    play_->setToolTip(Tr("SoundLibraryDialog", "Play (Space)"));
     play_->setCheckable(true);  // down while a preview plays
     play_->setAutoDefault(false);
     BindCommand(*this, play_.data(), kPlay);
-    stop_ = new QPushButton(QStringLiteral("Stop"), previewGroup_);
-    stop_->setToolTip(QStringLiteral("Stop"));
+    stop_ = new QPushButton(Tr("SoundLibraryDialog", "Stop"), previewGroup_);
+    stop_->setToolTip(Tr("SoundLibraryDialog", "Stop"));
     stop_->setAutoDefault(false);
     BindCommand(*this, stop_.data(), kStop);
     time_ = new QLabel(FormatPlayTime(0), previewGroup_);
@@ -223,15 +224,15 @@ void SoundLibraryDialog::BuildPreviewGroup() {
 QHBoxLayout* SoundLibraryDialog::BuildButtons() {
     QDialog* window = Window();
     auto* buttons = new QHBoxLayout;
-    auto* help = new QPushButton(QStringLiteral("Help"), window);
+    auto* help = new QPushButton(Tr("SoundLibraryDialog", "Help"), window);
     help->setAutoDefault(false);
     BindCommand(*this, help, kIdHelp);
     buttons->addWidget(help);
     buttons->addStretch(1);
-    download_ = new QPushButton(QStringLiteral("Download"), window);
+    download_ = new QPushButton(Tr("SoundLibraryDialog", "Download"), window);
     download_->setAutoDefault(false);
     BindCommand(*this, download_.data(), kDownload);
-    auto* close = new QPushButton(QStringLiteral("Close"), window);
+    auto* close = new QPushButton(Tr("SoundLibraryDialog", "Close"), window);
     close->setAutoDefault(false);
     BindCommand(*this, close, kIdCancel);
     buttons->addWidget(download_);
@@ -248,7 +249,7 @@ void SoundLibraryDialog::Open() {
     selectionItem_ = nullptr;
 
     opening_ = true;
-    auto* root = new QTreeWidgetItem(tree_.data(), QStringList(QStringLiteral("Sounds")));
+    auto* root = new QTreeWidgetItem(tree_.data(), QStringList(Tr("SoundLibraryDialog", "Sounds")));
     root->setData(0, kFolderPathRole, QString());
     tree_->setCurrentItem(root);
     const TaskResult result = LoadLibraryFolder(u"", root);
@@ -284,7 +285,7 @@ TaskResult SoundLibraryDialog::LoadLibraryFolder(const std::u16string& folder, Q
     // (as far as the walk got).
     LibraryFolderContents contents;
     const SoundLibrary& library = library_;
-    const TaskResult result = RunLibraryTask(Window(), QtText(kLoadingSoundsCaption), QtText(kConnectingStatus),
+    const TaskResult result = RunLibraryTask(Window(), CoreShown(kLoadingSoundsCaption), CoreShown(kConnectingStatus),
                                       QString(), [&library, &folder, &contents, mode](LibraryTask& task) {
                                           return library.LoadLibraryFolder(task, folder, contents, mode);
                                       });
@@ -333,7 +334,7 @@ void SoundLibraryDialog::AddSoundRow(QTreeWidgetItem* parent, const LibrarySound
     const SoundFields& f = sound.fields;
     auto* row = new QTreeWidgetItem(QStringList{
         QtText(f.name), QtText(f.length), QtText(f.sizeMb), QtText(f.composer), QtText(f.publisher),
-        sound.downloaded ? QtText(kDownloadedText) : QString()});
+        sound.downloaded ? CoreShown(kDownloadedText) : QString()});
     list_->addTopLevelItem(row);
     records_.push_back({parent, sound.folder});
 }
@@ -370,7 +371,7 @@ QTreeWidgetItem* SoundLibraryDialog::SelectedRow() const {
 void SoundLibraryDialog::Preview() {
     QTreeWidgetItem* row = SelectedRow();
     if (!row) return;
-    status_->setText(QStringLiteral("Downloading "));
+    status_->setText(Tr("SoundLibraryDialog", "Downloading "));
     const FolderRecord* record = FindFolderRecord(tree_->currentItem());
     if (!record) return;
     const std::u16string folder = record->folder;
@@ -381,7 +382,7 @@ void SoundLibraryDialog::Preview() {
     const QString file = QtText(Utf16FromPath(library_.Layout().ScrambledPreviewFile(folder, name).filename()));
     const SoundLibrary& library = library_;
     const PreviewFile preview = FetchCachedOrInProgressWindow<PreviewFile>(
-        cached, Window(), QtText(kDownloadingFileCaption), file,
+        cached, Window(), CoreShown(kDownloadingFileCaption), file,
         [&library, &folder, &name](TaskControl& task) { return library.FetchPreview(task, folder, name); });
     if (preview.result != TaskResult::kOk) return;
     status_->setText(QtText(name));
@@ -400,30 +401,30 @@ void SoundLibraryDialog::Download() {
 
     const SoundLibrary& library = library_;
     const SoundDownload download = FetchCachedOrInProgressWindow<SoundDownload>(
-        library_.IsDownloaded(folder, name), Window(), QtText(kDownloadingCaption), QtText(name),
+        library_.IsDownloaded(folder, name), Window(), CoreShown(kDownloadingCaption), QtText(name),
         [&library, &folder, &name](TaskControl& task) { return library.DownloadSound(task, folder, name); });
     if (download.result == TaskResult::kCancelled) return;
     if (download.result != TaskResult::kOk) {
         Report(kDownloadErrorTitle, download.diskFull ? kCacheFullText : kDownloadErrorText);
         return;
     }
-    row->setText(kDownloadedColumn, QtText(download.reDownloaded ? kReDownloadedText : kDownloadedText));
+    row->setText(kDownloadedColumn, CoreShown(download.reDownloaded ? kReDownloadedText : kDownloadedText));
     resultPath_ = download.wav;
     SendCommand(kIdCancel);
 }
 
 void SoundLibraryDialog::ShowListMenu(const QPoint& position) {
     QMenu menu(list_);
-    QAction* download = menu.addAction(QStringLiteral("Download"));
+    QAction* download = menu.addAction(Tr("SoundLibraryDialog", "Download"));
     download->setEnabled(!list_->selectedItems().isEmpty());
-    QAction* refresh = menu.addAction(QStringLiteral("Refresh\tF5"));
+    QAction* refresh = menu.addAction(Tr("SoundLibraryDialog", "Refresh\tF5"));
     QAction* chosen = menu.exec(list_->viewport()->mapToGlobal(position));
     if (chosen == download) SendCommand(kDownload);
     if (chosen == refresh) SendCommand(kRefresh);
 }
 
 void SoundLibraryDialog::Report(std::u16string_view title, std::u16string_view text) {
-    if (messageReport_) messageReport_(Window(), QtText(title), QtText(text));
+    if (messageReport_) messageReport_(Window(), CoreShown(title), CoreShown(text));
 }
 
 void SoundLibraryDialog::UpdateControls() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <QPointer>
 #include <QString>
 #include <cstdint>
@@ -56,8 +58,8 @@ struct SoundListColumn {
     int widthChars;
 };
 inline constexpr SoundListColumn kSoundListColumns[] = {
-    {"Name", 33},     {"Length", 7},     {"Size (MB)", 7},
-    {"Composer", 12}, {"Publisher", 12}, {"Downloaded", 12},
+    {QT_TRANSLATE_NOOP("SoundLibraryDialog", "Name"), 33},     {QT_TRANSLATE_NOOP("SoundLibraryDialog", "Length"), 7},     {QT_TRANSLATE_NOOP("SoundLibraryDialog", "Size (MB)"), 7},
+    {QT_TRANSLATE_NOOP("SoundLibraryDialog", "Composer"), 12}, {QT_TRANSLATE_NOOP("SoundLibraryDialog", "Publisher"), 12}, {QT_TRANSLATE_NOOP("SoundLibraryDialog", "Downloaded"), 12},
 };
 inline constexpr int kDownloadedColumn = 5;
 
