@@ -27,7 +27,8 @@ install(TARGETS tactivo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The manual's pictures of the real windows; built and run by tools/make_screenshots.sh only.
 add_executable(tactivo-screenshots EXCLUDE_FROM_ALL "${CMAKE_SOURCE_DIR}/tools/screenshots/main.cpp")
-target_link_libraries(tactivo-screenshots PRIVATE tactivo_ui)
+target_link_libraries(tactivo-screenshots PRIVATE tactivo_app)
+add_dependencies(tactivo-screenshots tactivo_translations)
 
 # Translations: data/translations/tactivo_LANG.ts, made into .qm files in the build tree's share
 # folder (where the program finds them when run from there) and installed beside the sounds.

@@ -1392,11 +1392,11 @@ Wählen Sie unter Optionen ein anderes Gerät oder nutzen Sie die stumme Ausgabe
     </message>
     <message>
         <source>Scheme Name:</source>
-        <translation>Name des Schemas:</translation>
+        <translation>Schemaname:</translation>
     </message>
     <message>
         <source>Browse...</source>
-        <translation>Durchsuchen...</translation>
+        <translation>Wählen...</translation>
     </message>
     <message>
         <source>Save</source>

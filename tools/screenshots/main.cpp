@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/translations.h"
 #include "base/clock.h"
 #include "engine/metronome_engine.h"
 #include "settings/settings_store.h"
@@ -162,7 +163,7 @@ void RunSteps(Photographer& camera, MainWindow& main, std::function<void()> done
                     auto click = [sheet](const char* text) {
                         return [sheet, text] {
                             if (!sheet) return;
-                            if (QAbstractButton* b = ButtonNamed(sheet, QString::fromUtf8(text)))
+                            if (QAbstractButton* b = ButtonNamed(sheet, QCoreApplication::translate("SoundPage", text)))
                                 QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
                         };
                     };
@@ -229,6 +230,7 @@ void PracticeShots(Photographer& camera, MainWindow& main, std::function<void()>
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tactivo"));
+    InstallTranslations();  // LANG=de_DE.UTF-8 takes the German windows' pictures
     const QStringList args = QApplication::arguments();
     if (args.size() != 2) {
         std::fprintf(stderr, "Usage: tactivo-screenshots FOLDER\n");
