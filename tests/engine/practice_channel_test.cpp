@@ -9,6 +9,7 @@
 #include "base/text_encoding.h"
 #include "engine/practice_schedule.h"
 #include "engine/practice_setup.h"
+#include "engine/told_schedule.h"
 
 namespace tactivo {
 namespace {
@@ -77,7 +78,9 @@ TEST(PracticeHandOverTest, OfferedOptionsPlayFromTheNextBarAndTheCountsGoOn) {
     for (const HandOver& c : cases) {
         SCOPED_TRACE(c.name);
         auto channel = std::make_shared<PracticeChannel>();
-        PracticeSchedule schedule({kRate, 80, kMeasure4, 1, std::nullopt}, c.start, false, channel);
+        ToldSchedule schedule(std::make_unique<PracticeSchedule>(ScheduleRhythm{kRate, 80, kMeasure4, 1, std::nullopt},
+                                                                c.start, false, channel),
+                              channel);
         BarPlan bar;
         for (std::int32_t i = 0; i < c.barsBefore; ++i) ASSERT_TRUE(schedule.NextBar(bar));
         channel->Offer(c.offered);
