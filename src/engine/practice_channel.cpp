@@ -13,6 +13,7 @@ std::size_t BeatEnds(std::int32_t beats) { return static_cast<std::size_t>(std::
 }  // namespace
 
 std::int32_t PlayingBar::BeatAt(std::int64_t frame) const {
+    if (beats <= 1) return 0;
     const std::int64_t into = frame - startFrame;
     const auto first = beatStart.begin() + 1;
     const auto last = beatStart.begin() + static_cast<std::ptrdiff_t>(BeatEnds(beats) - 1);

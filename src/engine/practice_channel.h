@@ -32,7 +32,7 @@ struct PlayingBar {
 PlayingBar PlayingBarOf(const BarPlan& plan, std::int64_t startFrame, std::int64_t beatsBefore);
 
 // Between the UI thread and a playing click track: practice options offered on the UI thread
-// reach the schedule at its next bar, and the schedule tells which bar it has started. One
+// reach the schedule at its next bar, and each bar started is told back (see ToldSchedule). One
 // writer and one reader each way; neither side ever waits for the other or allocates, so the
 // player's thread cannot be held up by the UI.
 class PracticeChannel {
