@@ -328,6 +328,23 @@ TEST_F(PracticeWindowTest, KeysOpenTheWindowToggleTheGapTrainerAndStepTheTempo) 
     EXPECT_EQ(window->TempoBox()->text(), "91");
 }
 
+TEST_F(PracticeWindowTest, ItOpensBesideTheMainWindowAndThenWhereItWasLeft) {
+    OpenPractice();
+    const QRect owner = window->Window()->frameGeometry();
+    EXPECT_GT(practice->Window()->x(), owner.right()) << "first opened: beside, not over it";
+    EXPECT_TRUE(practice->Window()->windowFlags().testFlag(Qt::Tool));
+    practice->Window()->move(40, 50);
+    practice->SendCommand(W::kClose);
+    EXPECT_NE(ReadSettingInt(u"PracticeWindow", u"X", -1), -1);
+    const QPoint left = practice->Window()->pos();
+    window.reset();
+    engine.reset();
+    Open();
+    window->SendCommand(frontpanel::kPractice);
+    ASSERT_NE(window->PracticeTool(), nullptr);
+    EXPECT_EQ(window->PracticeTool()->Window()->pos(), left);
+}
+
 TEST_F(PracticeWindowTest, TheToolbarAndTheToolsMenuOpenItToo) {
     Open();
     bool inMenu = false;
