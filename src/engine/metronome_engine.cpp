@@ -10,6 +10,7 @@
 #include "engine/engine_settings.h"
 #include "engine/levelled_sound.h"
 #include "engine/rhythm_tables.h"
+#include "engine/told_schedule.h"
 #include "settings/data_folder.h"
 #include "settings/record_file.h"
 #include "settings/setting.h"
@@ -261,10 +262,17 @@ PracticeOptions MetronomeEngine::ScheduledPractice() const {
 }
 
 std::unique_ptr<BarSchedule> MetronomeEngine::MakeSchedule(std::shared_ptr<PracticeChannel> channel) const {
-    if (song_) return song_(rhythm_.beatSound->SampleRate(), skipCountIn_);
-    const ScheduleRhythm rhythm{rhythm_.beatSound->SampleRate(), rhythm_.tempo, rhythm_.measureIndex,
-                                rhythm_.subdivisions, rhythm_.samplesPerClick};
-    return std::make_unique<PracticeSchedule>(rhythm, ScheduledPractice(), skipCountIn_, std::move(channel));
+    std::unique_ptr<BarSchedule> bars;
+    if (song_) {
+        bars = song_(rhythm_.beatSound->SampleRate(), skipCountIn_);
+    } else {
+        const ScheduleRhythm rhythm{rhythm_.beatSound->SampleRate(), rhythm_.tempo, rhythm_.measureIndex,
+                                    rhythm_.subdivisions, rhythm_.samplesPerClick};
+        bars = std::make_unique<PracticeSchedule>(rhythm, ScheduledPractice(), skipCountIn_, channel);
+    }
+    // Whatever plays, the display hears of its bars the same way.
+    if (!bars || !channel) return bars;
+    return std::make_unique<ToldSchedule>(std::move(bars), std::move(channel));
 }
 
 void MetronomeEngine::SetSong(SongMaker maker) {

@@ -151,13 +151,15 @@ public:
     // Whether the current (or last) playback began as a restart after a change while playing.
     bool StartedAfterChange() const { return skipCountIn_; }
     // The bar of the current playback heard now (by the playback's start time, its latency
-    // included); nothing while stopped or before its first frame is heard.
+    // included), the practice's or a song's; nothing while stopped or before its first frame
+    // is heard.
     std::optional<PlayingBar> PlayingPracticeBar() const;
     // Frames of the current playback heard by now, by the same reckoning.
     std::optional<std::int64_t> HeardFrame() const;
     // The bars the current playback plays (or the next would), from its first: the practice
     // options with the stored ExactTempo setting. A restart after a rhythm change plays no
-    // count-in again. Offers through channel reach the schedule while it plays.
+    // count-in again. Offers through channel reach the schedule while it plays, and every bar
+    // it starts, a song's too, is told there.
     std::unique_ptr<BarSchedule> MakeSchedule(std::shared_ptr<PracticeChannel> channel = nullptr) const;
 
     // A song (a tempo map, a setlist) plays its own bars in place of the rhythm's and the

@@ -18,10 +18,21 @@ struct PlayingBar {
     std::int64_t startFrame = 0;  // from the first frame of the track
     std::int64_t frames = 0;
     std::int32_t beats = 0;
+    // Beats of the playback before this bar, the count-in's included: bars may differ in meter.
+    std::int64_t beatsBefore = 0;
+    // Where each beat starts, in frames from the bar's start; beatStart[beats] is its length.
+    // A tempo map's beats within a bar may differ.
+    std::array<std::int64_t, kMaxBarBeats + 1> beatStart{};
+
+    // The beat (0..beats - 1) that holds frame, counted from the track's first frame.
+    std::int32_t BeatAt(std::int64_t frame) const;
 };
 
+// The bar as it is told: plan laid out from startFrame, after beatsBefore beats.
+PlayingBar PlayingBarOf(const BarPlan& plan, std::int64_t startFrame, std::int64_t beatsBefore);
+
 // Between the UI thread and a playing click track: practice options offered on the UI thread
-// reach the schedule at its next bar, and the schedule tells which bar it has started. One
+// reach the schedule at its next bar, and each bar started is told back (see ToldSchedule). One
 // writer and one reader each way; neither side ever waits for the other or allocates, so the
 // player's thread cannot be held up by the UI.
 class PracticeChannel {
@@ -56,6 +67,8 @@ private:
         std::atomic<std::int64_t> frames{0};
         std::atomic<std::int32_t> tempo{0};
         std::atomic<std::int32_t> beats{0};
+        std::atomic<std::int64_t> beatsBefore{0};
+        std::array<std::atomic<std::int64_t>, kMaxBarBeats + 1> beatStart{};
         std::atomic<std::uint8_t> flags{0};
     };
     static constexpr std::size_t kRecentBars = 8;

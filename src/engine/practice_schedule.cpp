@@ -76,8 +76,6 @@ bool PracticeSchedule::NextBar(BarPlan& bar) {
     FillMarks(bar);
     FillClickStarts(bar, tempo);
     ++nextBar_;
-    if (channel_) channel_->Publish({bar.number, tempo, bar.countIn, bar.muted, framesBefore_, bar.Frames(), bar.beats});
-    framesBefore_ += bar.Frames();
     return true;
 }
 

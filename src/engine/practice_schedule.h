@@ -68,7 +68,7 @@ public:
     // skipCountIn: a restart after a rhythm change, which plays no count-in again.
     PracticeSchedule(const ScheduleRhythm& rhythm, const PracticeOptions& options, bool skipCountIn = false);
     // channel: options offered while playing take effect from the next bar (a count-in under
-    // way plays on, the trainers keep counting their bars), and each bar started is told there.
+    // way plays on, the trainers keep counting their bars).
     PracticeSchedule(const ScheduleRhythm& rhythm, const PracticeOptions& options, bool skipCountIn,
                      std::shared_ptr<PracticeChannel> channel);
 
@@ -91,7 +91,6 @@ private:
     std::int32_t stretchTempo_ = 0;
     std::int64_t stretchClick_ = 0;  // clicks of the current stretch before the next bar
     std::shared_ptr<PracticeChannel> channel_;
-    std::int64_t framesBefore_ = 0;  // of the bars already laid out
 };
 
 }  // namespace tactivo

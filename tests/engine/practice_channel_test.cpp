@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -9,6 +11,7 @@
 #include "base/text_encoding.h"
 #include "engine/practice_schedule.h"
 #include "engine/practice_setup.h"
+#include "engine/told_schedule.h"
 
 namespace tactivo {
 namespace {
@@ -77,7 +80,9 @@ TEST(PracticeHandOverTest, OfferedOptionsPlayFromTheNextBarAndTheCountsGoOn) {
     for (const HandOver& c : cases) {
         SCOPED_TRACE(c.name);
         auto channel = std::make_shared<PracticeChannel>();
-        PracticeSchedule schedule({kRate, 80, kMeasure4, 1, std::nullopt}, c.start, false, channel);
+        ToldSchedule schedule(std::make_unique<PracticeSchedule>(ScheduleRhythm{kRate, 80, kMeasure4, 1, std::nullopt},
+                                                                c.start, false, channel),
+                              channel);
         BarPlan bar;
         for (std::int32_t i = 0; i < c.barsBefore; ++i) ASSERT_TRUE(schedule.NextBar(bar));
         channel->Offer(c.offered);
@@ -132,6 +137,32 @@ TEST(PracticeChannelTest, TheNewestOfferIsTakenOnce) {
     }
     ASSERT_TRUE(channel.Take(taken));
     EXPECT_EQ(taken, Ramp(109, 10, 11));
+}
+
+TEST(PracticeChannelTest, ABarIsToldWithItsOwnBeatsHoweverUnevenAndSubdivided) {
+    // Three beats of two clicks each, the beats 100, 80 and 60 frames long.
+    BarPlan plan;
+    plan.beats = 3;
+    plan.subdivisions = 2;
+    plan.tempo = 119.6;
+    const std::int64_t clicks[] = {0, 50, 100, 140, 180, 210, 240};
+    std::copy(std::begin(clicks), std::end(clicks), plan.clickStart.begin());
+    PracticeChannel channel;
+    channel.Publish(PlayingBarOf(plan, 1000, 7));
+    const PlayingBar bar = channel.Playing();
+    EXPECT_EQ(bar.tempo, 120);
+    EXPECT_EQ(bar.frames, 240);
+    EXPECT_EQ(bar.beatsBefore, 7);
+    EXPECT_EQ(bar.beatStart[1], 100);
+    EXPECT_EQ(bar.beatStart[3], 240);
+    const struct {
+        std::int64_t frame;
+        std::int32_t beat;
+    } cases[] = {{900, 0}, {1000, 0}, {1099, 0}, {1100, 1}, {1179, 1}, {1180, 2}, {1239, 2}, {1300, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        EXPECT_EQ(bar.BeatAt(c.frame), c.beat);
+    }
 }
 
 TEST(PracticeChannelTest, TheBarHeardIsTheLastStartedAtOrBeforeTheFrame) {

@@ -657,8 +657,9 @@ void MainWindow::ShowPractice() {
     const std::optional<std::int64_t> heard = engine_.HeardFrame();
     practiceView_ = {};
     if (bar && heard) {
-        const std::int64_t firstBar = engine_.StartedAfterChange() ? 0 : -engine_.Practice().countInBars;
-        practiceView_ = ViewOfBar(*bar, *heard, engine_.Rhythm().beatSound->SampleRate(), engine_.GetTempo(), firstBar,
+        const std::optional<std::int32_t> panelTempo =
+            engine_.PlaysSong() ? std::nullopt : std::optional(engine_.GetTempo());
+        practiceView_ = ViewOfBar(*bar, *heard, engine_.Rhythm().beatSound->SampleRate(), panelTempo,
                                   engine_.GetPlaybackStartTime());
     }
     if (tempoPanel_) tempoPanel_->ShowPractice(practiceView_.tempo, practiceView_.countInBeats);

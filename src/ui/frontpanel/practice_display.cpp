@@ -1,40 +1,43 @@
 #include "ui/frontpanel/practice_display.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace tactivo {
 
 namespace {
 constexpr std::int64_t kMsPerSecond = 1000;
+
+// The first whole millisecond at which frame is heard, by the reckoning of the heard frame.
+std::uint32_t MsOfFrame(std::int64_t frame, std::int32_t sampleRate) {
+    return static_cast<std::uint32_t>((frame * kMsPerSecond + sampleRate - 1) / sampleRate);
+}
 }  // namespace
 
 PracticeView ViewOfBar(const PlayingBar& bar, std::int64_t heardFrame, std::int32_t sampleRate,
-                       std::int32_t startTempo, std::int64_t firstBarNumber, std::uint32_t playbackStartMs) {
+                       std::optional<std::int32_t> panelTempo, std::uint32_t playbackStartMs) {
     PracticeView view;
     view.dimmed = bar.muted;
-    if (bar.countIn && bar.beats > 0 && bar.frames > 0) {
-        const std::int64_t into = std::clamp<std::int64_t>(heardFrame - bar.startFrame, 0, bar.frames - 1);
-        const std::int64_t beat = into * bar.beats / bar.frames;
+    if (bar.beats <= 0 || bar.frames <= 0 || sampleRate <= 0) return view;
+    const std::int32_t beat = bar.BeatAt(heardFrame);
+    if (bar.countIn) {
         const std::int64_t barsAfter = -bar.number - 1;
         view.countInBeats = static_cast<std::int32_t>(barsAfter * bar.beats + bar.beats - beat);
     }
-    if (bar.tempo > 0 && bar.tempo != startTempo && sampleRate > 0) {
-        view.tempo = bar.tempo;
-        if (bar.beats > 0) view.barBeat = {static_cast<std::uint64_t>(bar.frames / bar.beats), sampleRate};
-        view.barStartMs = playbackStartMs + static_cast<std::uint32_t>(bar.startFrame * kMsPerSecond / sampleRate);
-        view.oddBeatsBefore = ((bar.number - firstBarNumber) * bar.beats) % 2 != 0;
-    }
+    // The ball follows the bars of a song always, and a practice's once it has moved the tempo.
+    const bool follows = !panelTempo || (bar.tempo > 0 && bar.tempo != *panelTempo);
+    if (!follows) return view;
+    if (bar.tempo > 0) view.tempo = bar.tempo;
+    const auto b = static_cast<std::size_t>(beat);
+    view.beat = {static_cast<std::uint64_t>(bar.beatStart[b + 1] - bar.beatStart[b]), sampleRate};
+    view.beatStartMs = playbackStartMs + MsOfFrame(bar.startFrame + bar.beatStart[b], sampleRate);
+    view.oddBeatsBefore = (bar.beatsBefore + beat) % 2 != 0;
     return view;
 }
 
 BeatMoment PracticeMoment(BeatMoment plain, const PracticeView& view) {
     plain.dimmed = view.dimmed;
-    if (view.barStartMs && view.barBeat.IsKnown()) {
-        plain.beat = view.barBeat;
-        // One beat earlier keeps the swing's direction going on across the bar line.
-        const auto beatMs = static_cast<std::uint32_t>(std::lround(view.barBeat.PeriodMs()));
-        plain.startMs = *view.barStartMs - (view.oddBeatsBefore ? beatMs : 0);
+    if (view.beatStartMs && view.beat.IsKnown()) {
+        plain.beat = view.beat;
+        // One beat earlier keeps the swing's direction going on from the beat before.
+        plain.startMs = *view.beatStartMs - (view.oddBeatsBefore ? static_cast<std::uint32_t>(FirstMsOfBeat(view.beat, 1)) : 0);
     }
     return plain;
 }

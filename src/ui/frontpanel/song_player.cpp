@@ -36,6 +36,8 @@ std::optional<QString> SongPlayer::Play(Song song, bool setlist) {
     song.exactTempo = ReadSetting(kExactTempoSetting);
     // A map clicks once a beat here, as its file says nothing of subdivisions.
     song.mapSubdivisions = 1;
+    // The count-in chosen for the front panel leads into a song's first map too.
+    song.countInBars = engine_.Practice().countInBars;
     control_.reset();
     control_ = std::make_unique<SongControl>(engine_, timers_, std::make_shared<const Song>(std::move(song)),
                                              [this] { return engine_.HeardFrame().value_or(0); });

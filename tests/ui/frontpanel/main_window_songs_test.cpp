@@ -3,13 +3,20 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
 #include "base/text_encoding.h"
 #include "presets/preset_rules.h"
 #include "presets/setlist_rules.h"
 #include "support/file_text.h"
 #include "ui/framework/key_router.h"
 #include "ui/framework/url_opener.h"
+#include "ui/frontpanel/beat_panel.h"
 #include "ui/frontpanel/front_panel_fixture.h"
+#include "ui/frontpanel/heard_beat_at.h"
 #include "ui/frontpanel/song_player.h"
 #include "ui/frontpanel/tempo_panel.h"
 #include "ui/presets/setlist_window.h"
@@ -111,6 +118,74 @@ TEST_F(MainWindowSongs, AMapOpenedFromTheFileMenuPlaysAndTheStatusBarNamesItsPar
     EXPECT_FALSE(engine->PlaysSong());
     EXPECT_EQ(window->Tempo()->Tempo(), 92);
     EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(MainWindowSongs, TheBallAndTheDigitsFollowTheBeatsOfTheMapHeardAndThePanelsOwnAfterStop) {
+    const std::filesystem::path changes = folders.root / "changes.map";
+    test::WriteFileText(changes, "1 4/4 120\n1 6/8 90\n");
+    PracticeOptions countIn;
+    countIn.countInBars = 1;
+    engine->SetPractice(countIn);
+    mapAnswer = QString::fromStdString(changes.string());
+    window->SendCommand(kOpenTempoMap);
+    LetThePlayerRun();
+    ASSERT_TRUE(engine->IsPlaying());
+    const std::int64_t rate = engine->Rhythm().beatSound->SampleRate();
+    // A count-in bar and a bar of quarters at 120, then six eighths at 90 (a third of a second).
+    std::vector<std::int64_t> starts;
+    for (int b = 0; b <= 8; ++b) starts.push_back(b * rate / 2);
+    for (int e = 1; e <= 6; ++e) starts.push_back(4 * rate + std::llround(e * static_cast<double>(rate) / 3));
+    const struct {
+        int number;
+        const char* label;
+    } shown[] = {{4, "beats"}, {3, "beats"}, {2, "beats"}, {1, "beats"}, {120, "bpm"}, {120, "bpm"},
+                 {120, "bpm"}, {120, "bpm"}, {90, "bpm"}, {90, "bpm"}, {90, "bpm"}, {90, "bpm"}, {90, "bpm"}, {90, "bpm"}};
+    const QSize panel = window->Beat()->size();
+    std::set<std::size_t> beatsSeen;
+    // Moments at uneven steps, so that they fall at different places in the beats.
+    for (std::int32_t step = 0; step < 34; ++step) {
+        loop.Advance(step % 2 == 0 ? 230 : 170);
+        LetThePlayerRun(3);
+        window->Beat()->Wake();
+        const std::optional<std::int64_t> heard = engine->HeardFrame();
+        if (!heard || *heard < 0) continue;
+        const auto beat = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), *heard) - starts.begin()) - 1;
+        if (beat + 1 >= starts.size()) break;
+        SCOPED_TRACE(*heard);
+        beatsSeen.insert(beat);
+        EXPECT_EQ(window->Tempo()->ShownNumber(), shown[beat].number);
+        EXPECT_EQ(window->Tempo()->ShownLabel().toStdString(), shown[beat].label);
+        // The ball is as far into its swing as the heard frame is into the map's beat.
+        const double into = static_cast<double>(*heard - starts[beat]) / static_cast<double>(starts[beat + 1] - starts[beat]);
+        const bool even = beat % 2 == 0;
+        const BeatPicture ball = window->Beat()->ShownPicture();
+        EXPECT_EQ(ball.evenBeat, even) << "the ball swings the way of the beat heard";
+        // Within a millisecond of the clock at the shortest beat, a third of a second.
+        const double halfTurn = 180 * kRadPerDegree;
+        EXPECT_NEAR(ball.angleRad, even ? halfTurn * into : halfTurn * (1 - into), halfTurn * 0.004);
+    }
+    EXPECT_GE(beatsSeen.size(), 10u) << "the moments cover the count-in, both tempi and the 6/8 bar";
+
+    window->SendCommand(kStop);
+    LetThePlayerRun();
+    ASSERT_FALSE(engine->IsPlaying());
+    EXPECT_EQ(window->Tempo()->ShownNumber(), 92);
+    EXPECT_EQ(window->Tempo()->ShownLabel().toStdString(), "bpm");
+    // Play is the front panel's own rhythm again: after its count-in the ball swings at 92.
+    engine->SetPractice({});
+    window->SendCommand(kPlay);
+    LetThePlayerRun();
+    ASSERT_TRUE(engine->IsPlaying());
+    EXPECT_FALSE(engine->PlaysSong());
+    loop.Advance(1700);
+    LetThePlayerRun(3);
+    window->Beat()->Wake();
+    const BeatPicture plain = ComputeBeatPicture(
+        {test::HeardBeatAt(92, 1, static_cast<int>(rate)), true, engine->GetPlaybackStartTime(), clock.NowMs()}, panel);
+    const BeatPicture ball = window->Beat()->ShownPicture();
+    EXPECT_EQ(ball.evenBeat, plain.evenBeat);
+    EXPECT_NEAR(ball.angleRad, plain.angleRad, 1e-9);
+    EXPECT_EQ(window->Tempo()->ShownNumber(), 92);
 }
 
 TEST_F(MainWindowSongs, AMapThatDoesNotParseIsRefusedWithItsLine) {
