@@ -269,6 +269,34 @@ Die Webseite öffnen, um es zu bekommen?</translation>
         <source>Re-Downloaded</source>
         <translation>Erneut heruntergeladen</translation>
     </message>
+    <message>
+        <source>count-in %1</source>
+        <translation>Einzähler %1</translation>
+    </message>
+    <message>
+        <source>%1 on %2 off</source>
+        <translation>%1 an, %2 aus</translation>
+    </message>
+    <message>
+        <source>swing %1%</source>
+        <translation>Swing %1 %</translation>
+    </message>
+    <message>
+        <source>count-in</source>
+        <translation>Einzähler</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>wartet</translation>
+    </message>
+    <message>
+        <source>bar %1</source>
+        <translation>Takt %1</translation>
+    </message>
+    <message>
+        <source>next: %1</source>
+        <translation>weiter: %1</translation>
+    </message>
 </context>
 <context>
     <name>DbEdit</name>

@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 
+#include "engine/practice_setup.h"
 #include "engine/rhythm_tables.h"
 #include "presets/preset_rules.h"
 #include "presets/setlist_rules.h"
@@ -238,6 +239,17 @@ TEST_F(InstalledTranslations, CoreSentencesAreListedAndShownInGerman) {
     EXPECT_TRUE(shown.startsWith(CoreShown(kUnusableSoundSentence))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("300"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("shorter"))) << shown.toStdString();
+    // A summary lists its pieces; each is translated, a name among them kept.
+    PracticeSetup practice;
+    practice.countInBars = 2;
+    practice.gapOn = true;
+    practice.playBars = 3;
+    practice.muteBars = 1;
+    const std::u16string summary = practice.Summary(120, 4);
+    ASSERT_TRUE(CoreTextListed(summary)) << QtText(summary).toStdString();
+    EXPECT_FALSE(CoreShown(summary).contains(QStringLiteral("count-in"))) << CoreShown(summary).toStdString();
+    EXPECT_FALSE(CoreShown(summary).contains(QStringLiteral(" off"))) << CoreShown(summary).toStdString();
+    EXPECT_TRUE(CoreShown(u"Waltz \u00b7 count-in").startsWith(QStringLiteral("Waltz \u00b7 ")));
     // What the core made of something unknown stays as it is.
     EXPECT_EQ(CoreShown(u"cannot read /tmp/x: Permission denied"), QStringLiteral("cannot read /tmp/x: Permission denied"));
 }

@@ -45,7 +45,18 @@ constexpr const char* kCoreTexts[] = {
     QT_TRANSLATE_NOOP("CoreTexts", "Downloading File"),
     QT_TRANSLATE_NOOP("CoreTexts", "Downloaded"),
     QT_TRANSLATE_NOOP("CoreTexts", "Re-Downloaded"),
+    // the pieces of a practice summary and of a song's status line, joined by " · "
+    QT_TRANSLATE_NOOP("CoreTexts", "count-in %1"),
+    QT_TRANSLATE_NOOP("CoreTexts", "%1 on %2 off"),
+    QT_TRANSLATE_NOOP("CoreTexts", "swing %1%"),
+    QT_TRANSLATE_NOOP("CoreTexts", "count-in"),
+    QT_TRANSLATE_NOOP("CoreTexts", "waiting"),
+    QT_TRANSLATE_NOOP("CoreTexts", "bar %1"),
+    QT_TRANSLATE_NOOP("CoreTexts", "next: %1"),
 };
+
+// The core lists the parts of a summary or status line with this between them.
+constexpr char16_t kPieceSeparator[] = u" \u00b7 ";
 
 struct Pattern {
     const char* english;
@@ -93,6 +104,12 @@ QString Shown(const QString& english) {
         for (int i = 1; i <= m.lastCapturedIndex(); ++i) shown = shown.arg(Shown(m.captured(i)));
         return shown;
     }
+    const QString separator = QString::fromUtf16(kPieceSeparator);
+    if (english.contains(separator)) {
+        QStringList pieces = english.split(separator);
+        for (QString& piece : pieces) piece = Shown(piece);
+        return pieces.join(separator);
+    }
     return english;
 }
 
@@ -105,6 +122,12 @@ bool CoreTextListed(std::u16string_view english) {
     if (ListedAsIs(text.toUtf8())) return true;
     for (const Pattern& pattern : Patterns()) {
         if (pattern.match.match(text).hasMatch()) return true;
+    }
+    // A list counts when one of its pieces is listed: the others are names and numbers.
+    const QString separator = QString::fromUtf16(kPieceSeparator);
+    if (!text.contains(separator)) return false;
+    for (const QString& piece : text.split(separator)) {
+        if (CoreTextListed(CoreText(piece))) return true;
     }
     return false;
 }

@@ -6,6 +6,7 @@
 #include "engine/engine_settings.h"
 #include "engine/metronome_engine.h"
 #include "settings/setting.h"
+#include "ui/framework/core_texts.h"
 #include "ui/framework/qt_text.h"
 #include "ui/presets/setlist_window.h"
 
@@ -63,7 +64,7 @@ bool SongPlayer::Step(int by) { return control_ && control_->Step(by); }
 QString SongPlayer::Status() const {
     if (!control_) return {};
     if (!engine_.IsPlaying()) return {};
-    return QtText(control_->Status());
+    return CoreShown(control_->Status());
 }
 
 }  // namespace tactivo

@@ -62,7 +62,7 @@ QStringList PresetListWindow::RowTexts(const RecordFile& record) const {
         TableEntryText(MeasureName(values.measureIndex), values.measureIndex, kMeasureCount),
         TableEntryText(SubdivisionName(values.subdivisionIndex), values.subdivisionIndex,
                        kSubdivisionCount),
-        QtText(PresetPracticeSummary(values)),
+        CoreShown(PresetPracticeSummary(values)),
         QtText(record.Name()),
     };
 }
