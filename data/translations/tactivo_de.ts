@@ -663,10 +663,6 @@ Wählen Sie unter Optionen ein anderes Gerät oder nutzen Sie die stumme Ausgabe
         <source>Playback stopped: %1; press Play once it is back</source>
         <translation>Wiedergabe angehalten: %1; Start drücken, sobald sie wieder da ist</translation>
     </message>
-    <message>
-        <source>%1 underruns: the sound output played silence in the last playback</source>
-        <translation>%1 Unterläufe: die Audioausgabe hat bei der letzten Wiedergabe Stille gespielt</translation>
-    </message>
 </context>
 <context>
     <name>OptionsSheet</name>

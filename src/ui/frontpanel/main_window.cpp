@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <algorithm>
+#include <climits>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
@@ -647,8 +649,8 @@ void MainWindow::OnPlaybackStopped() {
                              .arg(QString::fromStdString(failure));
         SetStatusText(outputProblem_);
     } else if (const std::uint64_t underruns = engine_.OutputUnderruns()) {
-        SetStatusText(Tr("MainWindow", "%1 underruns: the sound output played silence in the last playback")
-                          .arg(underruns));
+        SetStatusText(Tr("MainWindow", "%n underruns: the sound output played silence in the last playback", nullptr,
+                         static_cast<int>(std::min<std::uint64_t>(underruns, INT_MAX))));
     }
 }
 
