@@ -238,7 +238,9 @@ void MetronomeEngine::StartPlayback(bool afterChange) {
     // The master level belongs to whichever device plays, also one chosen since it was applied.
     if (OutputKindPlays(deviceKind_)) player_.Device().SetDeviceVolume(appliedLevel_);
     channel_ = std::make_shared<PracticeChannel>();
-    playingWithPoly_ = practice_.polyClicks > 0;
+    // The click sound stands by as the second voice even while none plays, so that turning a
+    // polyrhythm on while playing takes effect at the next bar instead of a restart.
+    playingWithPoly_ = !song_;
     playingPolySound_ = polySound_ ? polySound_->get() : nullptr;
     // A refused source or device shows as no OnPlayStarted; nothing else to do here.
     player_.Start(NewClickTrack(channel_));
@@ -246,11 +248,13 @@ void MetronomeEngine::StartPlayback(bool afterChange) {
 
 SourceRef MetronomeEngine::NewClickTrack(std::shared_ptr<PracticeChannel> channel) const {
     std::optional<SourceRef> poly;
-    if (practice_.polyClicks > 0 && !song_) {
+    if (!song_) {
         poly = polySound_ ? *polySound_
                           : OpenLevelledSound(SoundPath(SoundSlot::kClick), StoredSoundLevel(SoundSlot::kClick));
+        // A voice that only stands by must not silence the track when its file cannot be read.
+        if (practice_.polyClicks == 0 && !(*poly)->IsUsable()) poly.reset();
         // The second voice plays at the output's rate like the rhythm's own sounds.
-        if (matchedRate_) poly = SoundAtOutputRate(*poly, *matchedRate_);
+        if (poly && matchedRate_) poly = SoundAtOutputRate(*poly, *matchedRate_);
     }
     return MakeSource<LClickTrackSource>(rhythm_, MakeSchedule(std::move(channel)), poly);
 }

@@ -17,6 +17,7 @@
 #include "base/event_loop.h"
 #include "base/text_encoding.h"
 #include "engine/event_loop_window.h"
+#include "engine/levelled_sound.h"
 #include "settings/data_folder.h"
 #include "settings/record_file.h"
 #include "settings/scoped_folders.h"
@@ -289,8 +290,8 @@ TEST_F(MetronomeEngineTest, PracticeChangedWhilePlayingGoesOnWithoutARestart) {
         std::vector<std::string> heard;
     } cases[] = {
         {"a trainer", gap, {}},
-        // The track was made without a second voice; only a new one can add it.
-        {"a second voice", withPoly, {"stopped", "started"}},
+        // The click sound stands by as the second voice from the start.
+        {"a second voice", withPoly, {}},
         {"another count of it", [&] { auto o = withPoly; o.polyClicks = 5; return o; }(), {}},
         {"back to none", PracticeOptions{}, {}},
     };
@@ -303,6 +304,12 @@ TEST_F(MetronomeEngineTest, PracticeChangedWhilePlayingGoesOnWithoutARestart) {
         EXPECT_TRUE(engine->IsPlaying());
         EXPECT_EQ(engine->Practice(), c.options);
     }
+    // A sound of its own for the second voice is one the track was not made with.
+    const auto own = folders.root / "poly.wav";
+    test::WriteWave16(own, 44100, 1, test::ToneSamples(3000, 44100));
+    engine->SetPractice(withPoly, OpenLevelledSound(Utf16FromUtf8(own.string()), 0));
+    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"stopped", "started"}));
+    EXPECT_TRUE(engine->IsPlaying());
     ASSERT_TRUE(engine->Stop());
     EXPECT_FALSE(engine->PlayingPracticeBar());
 }

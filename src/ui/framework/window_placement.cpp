@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <climits>
 
 #include "settings/settings_store.h"
@@ -82,6 +83,18 @@ FramePlacement PlaceFrame(const StoredPlacement& stored, QSize defaultSize, QSiz
         placement.rect = QRect(CentredIn(screens[ownerScreen].workArea, again), again);
     }
     return placement;
+}
+
+QPoint BesideOwner(const QRect& owner, QSize size, const QRect& workArea, int gap) {
+    const int lastLeft = std::max(workArea.left(), workArea.right() + 1 - size.width());
+    int x = owner.right() + gap;
+    if (x > lastLeft) {
+        const int onLeft = owner.left() - gap - size.width();
+        x = onLeft >= workArea.left() ? onLeft : lastLeft;
+    }
+    x = std::max(x, workArea.left());
+    const int lastTop = std::max(workArea.top(), workArea.bottom() + 1 - size.height());
+    return {x, std::clamp(owner.top(), workArea.top(), lastTop)};
 }
 
 StoredPlacement ReadStoredPlacement(const QString& subkey, QSize minimumSize) {

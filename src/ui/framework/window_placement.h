@@ -38,6 +38,11 @@ FramePlacement PlaceFrame(const StoredPlacement& stored, QSize defaultSize, QSiz
                           const std::vector<ScreenArea>& screens, int primaryScreen,
                           int ownerScreen);
 
+// Where a tool window of the given size first opens beside its owner's frame: on its right, else
+// on its left, else as far right as the work area lets it, with its top at the owner's top as far as
+// the work area allows.
+QPoint BesideOwner(const QRect& owner, QSize size, const QRect& workArea, int gap);
+
 // Reads the subkey, first writing the minimum over a stored Width or Height below it.
 StoredPlacement ReadStoredPlacement(const QString& subkey, QSize minimumSize);
 std::vector<ScreenArea> CurrentScreens(int* primaryIndex);

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <climits>
+#include <vector>
 
 #include "engine/engine_settings.h"
 #include "engine/levelled_sound.h"
@@ -75,10 +77,19 @@ void PracticeWindow::Open(QWidget* owner) {
         RestoreFramePlacement(QtText(kPlacementSubkey), *window, owner, window->sizeHint(), window->minimumSizeHint());
         // First opened: beside the main window rather than over it.
         if (owner && !ReadStoredPlacement(QtText(kPlacementSubkey), {}).x) {
-            window->move(owner->frameGeometry().right() + kGapToOwnerPx, owner->frameGeometry().top());
+            const QRect ownerFrame = owner->window()->frameGeometry();
+            const std::vector<ScreenArea> screens = CurrentScreens(nullptr);
+            const int screen = NearestScreen(ownerFrame, screens);
+            // Without a screen to keep it on, it goes where the owner's right edge says.
+            const QRect work = screen >= 0 ? screens[static_cast<std::size_t>(screen)].workArea
+                                           : QRect(ownerFrame.topLeft(), QSize(INT_MAX / 2, INT_MAX / 2));
+            // Not yet shown, it has no frame: the owner's tells how much the frame adds.
+            const QSize frame = ownerFrame.size() - owner->window()->geometry().size();
+            window->move(BesideOwner(ownerFrame, window->geometry().size() + frame, work, kGapToOwnerPx));
         }
     }
     Refresh();
+    shown_ = true;
     Window()->show();
     Window()->raise();
     Window()->activateWindow();
@@ -419,12 +430,16 @@ void PracticeWindow::OnHelp() { OpenHelpTopic(kHelpTopic); }
 
 void PracticeWindow::EndDialog(int) {
     if (!Window()) return;
+    shown_ = false;
     SavePlacement(QtText(kPlacementSubkey));
     KillTimer(kRefreshTimerId);
     Window()->hide();
 }
 
 void PracticeWindow::OnDestroy() {
+    // Still open as the program ends: it opens there again next time.
+    if (shown_) SavePlacement(QtText(kPlacementSubkey));
+    shown_ = false;
     KillTimer(kRefreshTimerId);
 }
 

@@ -110,6 +110,7 @@ private:
 
     Keys keys_{*this};
     bool refreshing_ = false;
+    bool shown_ = false;  // opened and not closed since
     QPointer<QComboBox> countIn_;
     QPointer<QComboBox> poly_;
     QPointer<QLabel> polySound_;

@@ -135,5 +135,30 @@ TEST(FramePlacement, TheDefaultSizeIsLimitedToTheWorkAreaButNotBelowTheMinimum) 
     EXPECT_EQ(PlaceFrame({}, kDefault, kMinimum, tiny, 0, 0).rect.size(), kMinimum);
 }
 
+
+TEST(FramePlacement, BesideTheOwnerOnTheRightElseTheLeftElseAgainstTheRightEdge) {
+    const QRect work(0, 0, 1600, 1000);
+    const QSize size(600, 460);
+    struct Case {
+        const char* name;
+        QRect owner;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"room on the right", QRect(100, 100, 430, 420), QPoint(537, 100)},
+        {"room only on the left", QRect(1000, 100, 430, 420), QPoint(392, 100)},
+        {"room on neither side", QRect(585, 290, 430, 420), QPoint(1000, 290)},
+        {"owner low on the screen", QRect(100, 800, 430, 420), QPoint(537, 540)},
+        {"owner above the screen's top", QRect(100, -50, 430, 420), QPoint(537, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BesideOwner(c.owner, size, work, 8), c.expected);
+    }
+    // A work area that does not start at 0, and one too small for the window.
+    EXPECT_EQ(BesideOwner(QRect(1700, 0, 430, 420), size, QRect(1600, 0, 800, 600), 8), QPoint(1800, 0));
+    EXPECT_EQ(BesideOwner(QRect(0, 0, 300, 200), size, QRect(0, 0, 500, 400), 8), QPoint(0, 0));
+}
+
 }  // namespace
 }  // namespace tactivo

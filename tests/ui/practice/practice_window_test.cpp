@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -330,8 +331,6 @@ TEST_F(PracticeWindowTest, KeysOpenTheWindowToggleTheGapTrainerAndStepTheTempo) 
 
 TEST_F(PracticeWindowTest, ItOpensBesideTheMainWindowAndThenWhereItWasLeft) {
     OpenPractice();
-    const QRect owner = window->Window()->frameGeometry();
-    EXPECT_GT(practice->Window()->x(), owner.right()) << "first opened: beside, not over it";
     EXPECT_TRUE(practice->Window()->windowFlags().testFlag(Qt::Tool));
     practice->Window()->move(40, 50);
     practice->SendCommand(W::kClose);
@@ -339,6 +338,47 @@ TEST_F(PracticeWindowTest, ItOpensBesideTheMainWindowAndThenWhereItWasLeft) {
     const QPoint left = practice->Window()->pos();
     window.reset();
     engine.reset();
+    Open();
+    window->SendCommand(frontpanel::kPractice);
+    ASSERT_NE(window->PracticeTool(), nullptr);
+    EXPECT_EQ(window->PracticeTool()->Window()->pos(), left);
+}
+
+TEST_F(PracticeWindowTest, FirstOpenedItStaysOnTheScreenWhenTheRightSideHasNoRoom) {
+    Open();
+    window->Window()->show();
+    const QRect work = window->Window()->screen()->availableGeometry();
+    struct Case {
+        const char* name;
+        int ownerRightGap;  // from the owner's right edge to the work area's
+    };
+    const Case cases[] = {{"at the right edge", 0}, {"a little room", 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteSettingKey(u"PracticeWindow");
+        const QSize ownerSize = window->Window()->frameGeometry().size();
+        window->Window()->move(work.right() + 1 - c.ownerRightGap - ownerSize.width(), work.top());
+        window->SendCommand(frontpanel::kPractice);
+        practice = window->PracticeTool();
+        ASSERT_NE(practice, nullptr);
+        const QRect placed = practice->Window()->frameGeometry();
+        EXPECT_TRUE(work.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                           << placed.height() << " in " << work.width() << "x" << work.height();
+        practice->SendCommand(W::kClose);
+        window.reset();
+        engine.reset();
+        Open();
+        window->Window()->show();
+    }
+}
+
+TEST_F(PracticeWindowTest, LeftOpenAsTheProgramEndsItOpensThereAgain) {
+    OpenPractice();
+    practice->Window()->move(30, 40);
+    const QPoint left = practice->Window()->pos();
+    window.reset();
+    engine.reset();
+    EXPECT_NE(ReadSettingInt(u"PracticeWindow", u"X", -1), -1);
     Open();
     window->SendCommand(frontpanel::kPractice);
     ASSERT_NE(window->PracticeTool(), nullptr);
