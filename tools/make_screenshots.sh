@@ -33,7 +33,9 @@ sounds=$build_dir/share/tactivo/metronome
 
 shots=$work/shots
 mkdir -p "$shots"
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+# The manual is English, so are its pictures, whatever the locale (LANG=de_DE.UTF-8 before the
+# program name below takes the German windows instead).
+LC_ALL=C.UTF-8 LANGUAGE= QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$build_dir/tactivo-screenshots" "$shots"
 
 for shot in "$shots"/*.png; do
