@@ -33,8 +33,8 @@ sounds=$build_dir/share/tactivo/metronome
 
 shots=$work/shots
 mkdir -p "$shots"
-# The manual is English, so are its pictures, whatever the locale (LANG=de_DE.UTF-8 before the
-# program name below takes the German windows instead).
+# The manual is English, so are its pictures, whatever the locale (LC_ALL=de_DE.UTF-8 here
+# takes the German windows instead).
 LC_ALL=C.UTF-8 LANGUAGE= QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
   "$build_dir/tactivo-screenshots" "$shots"
 
