@@ -9,18 +9,13 @@
 #include "settings/record_file.h"
 #include "settings/scoped_folders.h"
 #include "support/file_text.h"
+#include "support/preset_rhythm.h"
 #include "support/full_disk.h"
 
 namespace tactivo {
 namespace {
 
-// A preset's rhythm alone, without a practice.
-PresetValues Rhythm(std::int32_t tempo, std::int32_t measureIndex) {
-    PresetValues values;
-    values.tempo = tempo;
-    values.measureIndex = measureIndex;
-    return values;
-}
+using test::PresetRhythm;
 
 namespace fs = std::filesystem;
 using Kind = SetlistEntry::Kind;
@@ -97,7 +92,7 @@ TEST_F(SetlistTest, AFullDiskLeavesTheSetlistAsItWas) {
 }
 
 TEST_F(SetlistTest, AnEntryWhosePresetOrMapHasGoneIsMissing) {
-    ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Waltz", Rhythm(90, 2)}).Accepted());
+    ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Waltz", PresetRhythm(90, 2)}).Accepted());
     const fs::path map = folders.root / "song.map";
     test::WriteFileText(map, "8 120\n");
     const SetlistEntry waltz{Kind::kPreset, u"WALTZ", Advance::kKey, 0};

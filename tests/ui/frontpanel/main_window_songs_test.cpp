@@ -12,6 +12,7 @@
 #include "presets/preset_rules.h"
 #include "presets/setlist_rules.h"
 #include "support/file_text.h"
+#include "support/preset_rhythm.h"
 #include "ui/framework/key_router.h"
 #include "ui/framework/url_opener.h"
 #include "ui/frontpanel/beat_panel.h"
@@ -24,13 +25,7 @@
 namespace tactivo {
 namespace {
 
-// A preset's rhythm alone, without a practice.
-PresetValues Rhythm(std::int32_t tempo, std::int32_t measureIndex) {
-    PresetValues values;
-    values.tempo = tempo;
-    values.measureIndex = measureIndex;
-    return values;
-}
+using test::PresetRhythm;
 
 using namespace frontpanel;
 using Kind = SetlistEntry::Kind;
@@ -200,8 +195,8 @@ TEST_F(MainWindowSongs, AMapThatDoesNotParseIsRefusedWithItsLine) {
 }
 
 TEST_F(MainWindowSongs, PageDownAndTheArrowsStepThroughASetlistAtTheEndOfTheBarHeard) {
-    ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Waltz", Rhythm(60, 2)}).Accepted());  // 3/4: 3 s a bar
-    ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Rock", Rhythm(120, 3)}).Accepted());
+    ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Waltz", PresetRhythm(60, 2)}).Accepted());  // 3/4: 3 s a bar
+    ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Rock", PresetRhythm(120, 3)}).Accepted());
     ASSERT_TRUE(SaveSetlist(u"", u"Gig", {{Kind::kPreset, u"Waltz"}, {Kind::kPreset, u"Polka"},
                                           {Kind::kMap, Utf16FromPath(song)}, {Kind::kPreset, u"Rock"}})
                     .Accepted());

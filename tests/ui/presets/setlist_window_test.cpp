@@ -10,6 +10,7 @@
 #include "presets/setlist_rules.h"
 #include "settings/scoped_folders.h"
 #include "support/file_text.h"
+#include "support/preset_rhythm.h"
 #include "ui/framework/key_router.h"
 #include "ui/presets/record_list_view.h"
 #include "ui/presets/setlist_window.h"
@@ -17,13 +18,7 @@
 namespace tactivo {
 namespace {
 
-// A preset's rhythm alone, without a practice.
-PresetValues Rhythm(std::int32_t tempo, std::int32_t measureIndex) {
-    PresetValues values;
-    values.tempo = tempo;
-    values.measureIndex = measureIndex;
-    return values;
-}
+using test::PresetRhythm;
 
 using namespace setlistwindow;
 using Kind = SetlistEntry::Kind;
@@ -37,8 +32,8 @@ protected:
         KeyRouter::Install();
         owner.resize(500, 400);
         owner.show();
-        ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Blue Bossa", Rhythm(132, 0)}).Accepted());
-        ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Ballad", Rhythm(60, 0)}).Accepted());
+        ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Blue Bossa", PresetRhythm(132, 0)}).Accepted());
+        ASSERT_TRUE(SavePreset(u"", PresetEntry{u"Ballad", PresetRhythm(60, 0)}).Accepted());
         test::WriteFileText(song, "intro: 2 96\nverse: 4 6/8 120\n");
         window.SetQuestions(Answering());
     }
