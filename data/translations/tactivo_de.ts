@@ -385,6 +385,14 @@ Die Webseite öffnen, um es zu bekommen?</translation>
         <source>an entry needs a preset name or map:PATH</source>
         <translation>Ein Eintrag braucht den Namen einer Voreinstellung oder map:PFAD</translation>
     </message>
+    <message>
+        <source>the JACK server stopped or dropped the client</source>
+        <translation>der JACK-Server hat angehalten oder den Client getrennt</translation>
+    </message>
+    <message>
+        <source>the JACK server stopped or dropped the client (%1)</source>
+        <translation>der JACK-Server hat angehalten oder den Client getrennt (%1)</translation>
+    </message>
 </context>
 <context>
     <name>DbEdit</name>

@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 
+#include "audio/jack_wave_out.h"
 #include "engine/practice_setup.h"
 #include "engine/rhythm_tables.h"
 #include "engine/tempo_map.h"
@@ -232,6 +233,12 @@ TEST_F(InstalledTranslations, CoreSentencesAreListedAndShownInGerman) {
         SCOPED_TRACE(QtText(english).toStdString());
         EXPECT_TRUE(CoreTextListed(english));
         EXPECT_NE(CoreShown(english), QtText(english));
+    }
+    // A sound server's farewell, with and without its reason.
+    for (const std::string& gone : {std::string(kJackGoneMessage), std::string(kJackGoneMessage) + " (shutdown)"}) {
+        SCOPED_TRACE(gone);
+        EXPECT_TRUE(CoreTextListed(Utf16FromUtf8(gone)));
+        EXPECT_FALSE(CoreShown(Utf16FromUtf8(gone)).contains(QStringLiteral("stopped"))) << CoreShown(Utf16FromUtf8(gone)).toStdString();
     }
     // A sentence with pieces: each piece that is itself listed is translated, a number kept.
     const std::u16string_view reason = u" This file cannot be used: 300 ms: a sound must be shorter than 250 ms.";

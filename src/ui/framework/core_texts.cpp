@@ -72,6 +72,9 @@ constexpr const char* kCoreTexts[] = {
     QT_TRANSLATE_NOOP("CoreTexts", "expected a volume from 0 to 2, not %1"),
     QT_TRANSLATE_NOOP("CoreTexts", "expected the end of the entry, not %1"),
     QT_TRANSLATE_NOOP("CoreTexts", "%1:%2: %3"),
+    // a sound server that went away while playing
+    QT_TRANSLATE_NOOP("CoreTexts", "the JACK server stopped or dropped the client"),
+    QT_TRANSLATE_NOOP("CoreTexts", "the JACK server stopped or dropped the client (%1)"),
     // setlist entries
     QT_TRANSLATE_NOOP("CoreTexts", "an entry goes on after 1 to %1 bars, not '@%2'"),
     QT_TRANSLATE_NOOP("CoreTexts", "@end is for a map, which has an end; a preset goes on after @N bars"),
