@@ -37,7 +37,8 @@ std::optional<std::vector<std::string>> ParseJackConnections(const std::string& 
 void OverrideJackOptions(std::optional<std::string> clientName, std::optional<std::string> connections);
 
 // Whether the client becomes the transport's timebase master while it plays, publishing the
-// bar, beat and tick of the track (which then follows the transport).
+// bar, beat and tick of the track. What plays must be what is published: a master's track
+// follows the transport as if following had been chosen too.
 inline constexpr BoolSetting kJackMasterSetting{kSettingsSubkey, u"JackMaster", false};
 // tactivo-cli's one-run choice in place of the stored one; nothing: the stored one.
 void OverrideJackMaster(std::optional<bool> master);

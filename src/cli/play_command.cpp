@@ -289,6 +289,12 @@ int RunPlay(const CommandLine& line) {
                                        "' (run 'tactivo-cli devices' to list the others)" +
                                        (said.empty() ? "" : ": " + said));
     }
+    if (line.jackMaster && !engine.OutputPublishesBeats()) {
+        // Playing on a fallback device, or a server that said no: the click plays on regardless.
+        const std::string said = TakeJackMessages();
+        Report(kExitOk, "not the JACK timebase master" + (said.empty() ? std::string() : ": " + said) +
+                            "; playing on without publishing the bars");
+    }
     // Registered once playing, so the first line already shows the first beat.
     BeatDisplay display(engine, session.window(), ::isatty(STDOUT_FILENO) != 0);
     std::optional<SongControl> songControl;

@@ -136,6 +136,8 @@ public:
     // it went for good (empty otherwise): of the playback running, else of the last one.
     std::uint64_t OutputUnderruns() const { return player_.Device().Underruns(); }
     std::string OutputFailure() const { return player_.Device().Failure(); }
+    // Whether the playing output tells other programs the bars and beats it plays.
+    bool OutputPublishesBeats() const { return player_.Device().PublishesBeats(); }
 
     // The rate the output takes on the configured device, and why.
     OutputRate ChosenOutputRate() const;
