@@ -1583,6 +1583,10 @@ Wählen Sie unter Optionen ein anderes Gerät oder nutzen Sie die stumme Ausgabe
         <source>Keeps the pitch of a sound recorded at another rate than the beat sound&apos;s; unchecked, it plays higher or lower. On a JACK server every sound is resampled to the server&apos;s rate.</source>
         <translation>Erhält die Tonhöhe eines Klangs, der mit einer anderen Abtastrate als der Schlagklang aufgenommen wurde; ohne Haken klingt er höher oder tiefer. Auf einem JACK-Server wird jeder Klang auf die Rate des Servers umgerechnet.</translation>
     </message>
+    <message>
+        <source>Be the JACK &amp;timebase master</source>
+        <translation>&amp;Timebase-Master des JACK-Transports sein</translation>
+    </message>
 </context>
 <context>
     <name>SuiteDialog</name>

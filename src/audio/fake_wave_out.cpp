@@ -38,6 +38,12 @@ public:
         return layer_.failure_;
     }
 
+    bool PublishBeatMap(std::shared_ptr<const BeatMap> map) override {
+        std::lock_guard lock(layer_.mutex_);
+        layer_.publishedBeatMap_ = layer_.publishesBeats_ ? std::move(map) : nullptr;
+        return layer_.publishedBeatMap_ != nullptr;
+    }
+
     WaveOutResult Write(WaveHeader& header) override {
         if ((header.flags.load() & kHeaderPrepared) == 0) return kWaveUnprepared;
         std::lock_guard lock(layer_.mutex_);
@@ -168,6 +174,16 @@ void FakeWaveOutLayer::SetDeviceNames(std::vector<std::string> names) {
 void FakeWaveOutLayer::SetUnprepareStuck(bool stuck) {
     std::lock_guard lock(mutex_);
     unprepareStuck_ = stuck;
+}
+
+void FakeWaveOutLayer::SetPublishesBeats(bool publishes) {
+    std::lock_guard lock(mutex_);
+    publishesBeats_ = publishes;
+}
+
+std::shared_ptr<const BeatMap> FakeWaveOutLayer::PublishedBeatMap() const {
+    std::lock_guard lock(mutex_);
+    return publishedBeatMap_;
 }
 
 void FakeWaveOutLayer::SetOutputLatencyMs(std::int32_t latencyMs) {

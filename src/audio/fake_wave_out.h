@@ -53,6 +53,9 @@ public:
     // server that stopped would.
     void SetUnderruns(std::uint64_t count);
     void SetFailure(std::string message);
+    // Whether streams opened from now on publish the beat map they are handed, as a JACK
+    // timebase master does.
+    void SetPublishesBeats(bool publishes);
 
     // Completes up to `count` of the oldest queued buffers of the open stream; returns how many.
     int Complete(int count = 1);
@@ -66,6 +69,8 @@ public:
     int UnprepareCalls() const;
     std::vector<OpenCall> OpenCalls() const;
     std::vector<WrittenBuffer> Written() const;
+    // The map the last stream published; null when it published none.
+    std::shared_ptr<const BeatMap> PublishedBeatMap() const;
 
 private:
     class Stream;
@@ -82,6 +87,8 @@ private:
     bool acceptConversion_ = true;
     bool unprepareStuck_ = false;
     std::int32_t latencyMs_ = 0;
+    bool publishesBeats_ = false;
+    std::shared_ptr<const BeatMap> publishedBeatMap_;
     std::int32_t fixedRate_ = 0;
     std::uint64_t underruns_ = 0;
     std::string failure_;

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "audio/jack_timebase.h"
 #include "base/ascii_case.h"
 #include "base/text_encoding.h"
 
@@ -50,6 +51,7 @@ void CatchJackMessages() {
 std::mutex g_overrideMutex;
 std::optional<std::string> g_clientNameOverride;
 std::optional<std::string> g_connectionsOverride;
+std::optional<bool> g_masterOverride;
 
 std::string ClientName() {
     {
@@ -89,6 +91,7 @@ public:
         }
         wake_.notify_all();
         if (completer_.joinable()) completer_.join();
+        if (timebase_ && !gone_.load()) timebase_->Release(client_);
         if (!gone_.load()) jack_deactivate(client_);
         jack_client_close(client_);
     }
@@ -145,6 +148,15 @@ public:
     }
 
     std::uint64_t UnderrunCount() const override { return feed_.Underruns(); }
+
+    bool PublishBeatMap(std::shared_ptr<const BeatMap> map) override {
+        if (!map || !JackMasterChosen() || gone_.load(std::memory_order_acquire)) return false;
+        timebase_.emplace(std::move(map));
+        if (timebase_->Take(client_)) return true;
+        KeepJackMessage("the server does not make the client the timebase master");
+        timebase_.reset();
+        return false;
+    }
 
     std::string FailureMessage() const override {
         if (!gone_.load(std::memory_order_acquire)) return {};
@@ -264,6 +276,10 @@ private:
     std::atomic<jack_nframes_t> latencyFrames_{0};
     std::uint64_t openedUs_ = 0;
     std::atomic<std::uint64_t> firstHeardUs_{0};
+
+    // Set once, right after the open, before JACK calls its callback; released before the
+    // client deactivates.
+    std::optional<JackTimebase> timebase_;
 
     std::mutex threadMutex_;
     std::condition_variable wake_;
@@ -398,6 +414,19 @@ void OverrideJackOptions(std::optional<std::string> clientName, std::optional<st
     std::lock_guard lock(g_overrideMutex);
     g_clientNameOverride = std::move(clientName);
     g_connectionsOverride = std::move(connections);
+}
+
+void OverrideJackMaster(std::optional<bool> master) {
+    std::lock_guard lock(g_overrideMutex);
+    g_masterOverride = master;
+}
+
+bool JackMasterChosen() {
+    {
+        std::lock_guard lock(g_overrideMutex);
+        if (g_masterOverride) return *g_masterOverride;
+    }
+    return ReadSetting(kJackMasterSetting);
 }
 
 JackServerInfo ProbeJackServer() {

@@ -39,6 +39,15 @@ std::optional<std::vector<std::string>> ParseJackConnections(const std::string& 
 // tactivo-cli's one-run choices in place of the stored ones; nothing: the stored one.
 void OverrideJackOptions(std::optional<std::string> clientName, std::optional<std::string> connections);
 
+// Whether the client becomes the transport's timebase master while it plays, publishing the
+// bar, beat and tick of the track. What plays must be what is published: a master's track
+// follows the transport as if following had been chosen too.
+inline constexpr BoolSetting kJackMasterSetting{kSettingsSubkey, u"JackMaster", false};
+// tactivo-cli's one-run choice in place of the stored one; nothing: the stored one.
+void OverrideJackMaster(std::optional<bool> master);
+// The one-run choice, else the stored one.
+bool JackMasterChosen();
+
 // What a short-lived client found on the default server (or JACK_DEFAULT_SERVER's).
 struct JackServerInfo {
     bool running = false;

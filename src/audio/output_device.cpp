@@ -48,6 +48,7 @@ bool WaveOutDevice::OpenDevice(SourceRef source, LThread* owner) {
         source_.Reset();
         return false;
     }
+    publishesBeats_ = stream_->PublishBeatMap(source_->PlayingBeatMap());
 
     bufferFrames_ = BufferFramesFor(source_->SampleRate());
     const std::size_t samplesPerBuffer = static_cast<std::size_t>(bufferFrames_) * outputChannels_;

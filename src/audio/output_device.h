@@ -66,6 +66,8 @@ public:
     // The open stream's underruns and failure (FailureMessage), or the last stream's once closed.
     std::uint64_t Underruns() const;
     std::string Failure() const;
+    // Whether the open stream tells other programs the bars and beats of the source it plays.
+    bool PublishesBeats() const { return IsOpen() && publishesBeats_; }
     // Source frames at the end of the last completed buffer.
     std::int32_t PlayedPosition() const { return playedPosition_.load(); }
     LevelRecord CurrentLevels() const;
@@ -94,6 +96,7 @@ private:
     LevelRecord currentLevels_;
     std::vector<Sample> mixBuffer_;
     std::unique_ptr<WaveOutStream> stream_;
+    bool publishesBeats_ = false;  // of stream_
     std::int32_t bufferFrames_ = 0;
     std::uint8_t outputChannels_ = 1;
     WaveFormat format_;

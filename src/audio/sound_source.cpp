@@ -26,6 +26,8 @@ void LSoundSource::Seek(std::int32_t) {}
 
 bool LSoundSource::Query(std::int32_t, std::int32_t&) { return false; }
 
+std::shared_ptr<const BeatMap> LSoundSource::PlayingBeatMap() const { return nullptr; }
+
 SourceRef::SourceRef() : SourceRef(std::make_unique<LSilentSource>(kSourceEmpty)) {}
 
 SourceRef::SourceRef(std::unique_ptr<LSoundSource> source) : source_(source.release()) {
@@ -77,6 +79,8 @@ LFilterSource::LFilterSource(SourceRef inner)
         SetStatus(kSourceInnerUnusable);
     }
 }
+
+std::shared_ptr<const BeatMap> LFilterSource::PlayingBeatMap() const { return inner_->PlayingBeatMap(); }
 
 std::int32_t LFilterSource::GetPosition() { return inner_->GetPosition(); }
 

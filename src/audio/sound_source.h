@@ -7,6 +7,8 @@
 
 namespace tactivo {
 
+class BeatMap;
+
 // One internal sample: a 16-bit sample shifted left by 4 bits (16-bit full scale is 524272).
 // Frames are interleaved, channel 0 first. Every length and position counts frames.
 using Sample = std::int32_t;
@@ -48,6 +50,9 @@ public:
     virtual void Seek(std::int32_t frame);
     // Answers a numbered question about the chain; true when answered.
     virtual bool Query(std::int32_t code, std::int32_t& value);
+    // The bars and beats of what the source plays, from its first frame, for an output that
+    // publishes them; null for a source without bars. Asked on the thread that opens the output.
+    virtual std::shared_ptr<const BeatMap> PlayingBeatMap() const;
 
     std::int32_t SampleRate() const { return sampleRate_; }
     std::uint8_t Channels() const { return channels_; }
@@ -124,6 +129,7 @@ public:
     std::int32_t GetLength() override;
     void Seek(std::int32_t frame) override;
     bool Query(std::int32_t code, std::int32_t& value) override;
+    std::shared_ptr<const BeatMap> PlayingBeatMap() const override;
 
 protected:
     LSoundSource& Inner() const { return *inner_; }

@@ -73,6 +73,8 @@ std::uint64_t WaveOutStream::UnderrunCount() const { return 0; }
 
 std::string WaveOutStream::FailureMessage() const { return {}; }
 
+bool WaveOutStream::PublishBeatMap(std::shared_ptr<const BeatMap>) { return false; }
+
 std::int32_t WaveOutLayer::FixedSampleRate(std::int32_t /*device*/) { return 0; }
 
 WaveOutLayer& CurrentWaveOutLayer() {

@@ -11,6 +11,8 @@
 
 namespace tactivo {
 
+class BeatMap;
+
 // The wave-out layer: numbered output devices that play queued buffers of 16-bit PCM.
 //
 // A stream is one open device. Its owner prepares headers, writes them (they queue in write
@@ -92,6 +94,10 @@ public:
     // Empty while the device plays; once it has gone for good (a sound server stopped or
     // dropped the stream), what happened, for a person. Any thread may ask.
     virtual std::string FailureMessage() const;
+    // The bars and beats of what the stream plays (frame 0: its first frame), for a device that
+    // tells other programs where the music is; called once, right after the open, on the
+    // opener's thread. The stream keeps the map for its lifetime. True when it publishes them.
+    virtual bool PublishBeatMap(std::shared_ptr<const BeatMap> map);
 };
 
 // The numbered output devices of the process and how to open them.

@@ -73,6 +73,15 @@ bool PlaysOnSilentOutput(const CommandLine& line) {
     return OutputKindOfSetting(stored) == OutputKind::kSystem && SoundOutNameOfSetting(stored) == silent;
 }
 
+// Whether the device named on the command line, or else the stored choice, is the JACK server.
+bool PlaysOnJack(const CommandLine& line) {
+    const std::u16string jack = Utf16FromUtf8(kJackDeviceName);
+    if (line.deviceName) return NamesDevice(Utf16FromUtf8(*line.deviceName), jack);
+    const std::u16string stored = ReadSetting(kSoundOutDeviceSetting);
+    return OutputKindOfSetting(stored) == OutputKind::kSystem &&
+           (NamesDevice(stored, jack) || NamesDevice(SoundOutNameOfSetting(stored), jack));
+}
+
 // Keys and stop signals, handled when the event loop's wait sees their descriptors readable;
 // between them the loop sleeps. Without a terminal on standard input only signals are watched.
 class PlayControl {
@@ -237,6 +246,10 @@ int RunPlay(const CommandLine& line) {
         named = ConfigForDevice(*line.deviceName);
         if (!named) return noSuchDevice(*line.deviceName);
     }
+    if (line.jackMaster && !PlaysOnJack(line)) {
+        return Report(kExitBadInput, std::string("--jack-master publishes the bars on a JACK server: it plays only on '") +
+                                         kJackDeviceName + "'");
+    }
     std::optional<SoundOutConfig> fallback;
     if (line.fallbackDeviceName) {
         fallback = ConfigForDevice(*line.fallbackDeviceName);
@@ -248,6 +261,8 @@ int RunPlay(const CommandLine& line) {
     if (const int status = StartSong(line, session, song); status != kExitOk) return status;
     MetronomeEngine& engine = session.engine();
     OverrideJackOptions(line.jackName, line.jackConnect);
+    // The master's track follows the transport too, so that what plays is what it publishes.
+    if (line.jackMaster) OverrideJackMaster(true);
 
     std::string deviceText;
     if (named) {
@@ -273,6 +288,12 @@ int RunPlay(const CommandLine& line) {
         return Report(kExitFailed, "cannot open output device '" + deviceText +
                                        "' (run 'tactivo-cli devices' to list the others)" +
                                        (said.empty() ? "" : ": " + said));
+    }
+    if (line.jackMaster && !engine.OutputPublishesBeats()) {
+        // Playing on a fallback device, or a server that said no: the click plays on regardless.
+        const std::string said = TakeJackMessages();
+        Report(kExitOk, "not the JACK timebase master" + (said.empty() ? std::string() : ": " + said) +
+                            "; playing on without publishing the bars");
     }
     // Registered once playing, so the first line already shows the first beat.
     BeatDisplay display(engine, session.window(), ::isatty(STDOUT_FILENO) != 0);

@@ -24,6 +24,8 @@ struct BarPlan {
     // The tempo this bar plays, in beats per minute, as shown to the user.
     double tempo = 0.0;
     std::int32_t beats = 0;         // 1..kMaxBarBeats
+    // The note value a beat counts (the meter's denominator: 4 for quarter notes, 8 for eighths).
+    std::int32_t beatUnit = 4;
     std::int32_t subdivisions = 1;  // clicks per beat, 1..kMaxBarSubdivisions
     std::array<BeatMark, kMaxBarBeats> marks{};
     bool countIn = false;  // beats only: the subdivision clicks and the second voice are silent

@@ -40,6 +40,10 @@ public:
     LClickTrackSource(const RhythmState& engineRhythm, std::unique_ptr<BarSchedule> schedule,
                       std::optional<SourceRef> polySound = std::nullopt);
 
+    // The bars and beats the track plays, laid out beforehand by whoever made its schedule.
+    void SetBeatMap(std::shared_ptr<const BeatMap> map) { beatMap_ = std::move(map); }
+    std::shared_ptr<const BeatMap> PlayingBeatMap() const override { return beatMap_; }
+
     // Allocates nothing and renders straight into out.
     void Read(Sample* out, std::int32_t frames) override;
     std::int32_t GetPosition() override { return positionInBeat_; }
@@ -86,6 +90,7 @@ private:
     std::vector<Sample> scratch_;  // the second voice before it is added; kMaxReadFrames frames
     std::int32_t samplesPerBeat_ = 0;
     std::int32_t positionInBeat_ = 0;
+    std::shared_ptr<const BeatMap> beatMap_;
 };
 
 }  // namespace tactivo

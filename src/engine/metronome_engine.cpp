@@ -6,6 +6,8 @@
 #include "base/event_loop.h"
 #include "base/text_encoding.h"
 #include "base/tick_count.h"
+#include "audio/beat_map.h"
+#include "engine/beat_map_layout.h"
 #include "engine/click_track_source.h"
 #include "engine/engine_settings.h"
 #include "engine/levelled_sound.h"
@@ -243,7 +245,9 @@ void MetronomeEngine::StartPlayback(bool afterChange) {
     playingWithPoly_ = !song_;
     playingPolySound_ = polySound_ ? polySound_->get() : nullptr;
     // A refused source or device shows as no OnPlayStarted; nothing else to do here.
-    player_.Start(NewClickTrack(channel_));
+    const SourceRef track = NewClickTrack(channel_);
+    playingBeatMap_ = track->PlayingBeatMap();
+    player_.Start(track);
 }
 
 SourceRef MetronomeEngine::NewClickTrack(std::shared_ptr<PracticeChannel> channel) const {
@@ -256,7 +260,31 @@ SourceRef MetronomeEngine::NewClickTrack(std::shared_ptr<PracticeChannel> channe
         // The second voice plays at the output's rate like the rhythm's own sounds.
         if (poly && matchedRate_) poly = SoundAtOutputRate(*poly, *matchedRate_);
     }
-    return MakeSource<LClickTrackSource>(rhythm_, MakeSchedule(std::move(channel)), poly);
+    auto track = std::make_unique<LClickTrackSource>(rhythm_, MakeSchedule(std::move(channel)), poly);
+    track->SetBeatMap(MakeBeatMap());
+    return SourceRef(std::move(track));
+}
+
+std::shared_ptr<const BeatMap> MetronomeEngine::MakeBeatMap() const {
+    if (song_) {
+        const std::unique_ptr<BarSchedule> bars = song_(rhythm_.beatSound->SampleRate(), skipCountIn_, SongCopy::kLooksAhead);
+        return bars ? LayBeatMap(*bars, std::nullopt) : nullptr;
+    }
+    const ScheduleRhythm rhythm = PlayedRhythm();
+    const PracticeOptions options = ScheduledPractice();
+    PracticeSchedule bars(rhythm, options, true);
+    return LayBeatMap(bars, PracticeSteadyBeats(rhythm, options));
+}
+
+bool MetronomeEngine::PublishedBeatsChange() const {
+    if (!player_.Device().PublishesBeats() || !playingBeatMap_) return false;
+    const std::shared_ptr<const BeatMap> now = MakeBeatMap();
+    return !now || !(*now == *playingBeatMap_);
+}
+
+ScheduleRhythm MetronomeEngine::PlayedRhythm() const {
+    return {rhythm_.beatSound->SampleRate(), rhythm_.tempo, rhythm_.measureIndex, rhythm_.subdivisions,
+            rhythm_.samplesPerClick};
 }
 
 PracticeOptions MetronomeEngine::ScheduledPractice() const {
@@ -268,11 +296,9 @@ PracticeOptions MetronomeEngine::ScheduledPractice() const {
 std::unique_ptr<BarSchedule> MetronomeEngine::MakeSchedule(std::shared_ptr<PracticeChannel> channel) const {
     std::unique_ptr<BarSchedule> bars;
     if (song_) {
-        bars = song_(rhythm_.beatSound->SampleRate(), skipCountIn_);
+        bars = song_(rhythm_.beatSound->SampleRate(), skipCountIn_, SongCopy::kPlays);
     } else {
-        const ScheduleRhythm rhythm{rhythm_.beatSound->SampleRate(), rhythm_.tempo, rhythm_.measureIndex,
-                                    rhythm_.subdivisions, rhythm_.samplesPerClick};
-        bars = std::make_unique<PracticeSchedule>(rhythm, ScheduledPractice(), skipCountIn_, channel);
+        bars = std::make_unique<PracticeSchedule>(PlayedRhythm(), ScheduledPractice(), skipCountIn_, channel);
     }
     // Whatever plays, the display hears of its bars the same way.
     if (!bars || !channel) return bars;
@@ -292,7 +318,9 @@ void MetronomeEngine::SetPractice(const PracticeOptions& options, std::optional<
     if (!IsPlaying()) return;
     const LSoundSource* wantedPoly = polySound_ ? polySound_->get() : nullptr;
     const bool voiceFits = practice_.polyClicks == 0 || (playingWithPoly_ && wantedPoly == playingPolySound_);
-    if (channel_ && voiceFits) {
+    // An output that publishes the bars has them from the track it opened with: bars that
+    // would change there need a new track.
+    if (channel_ && voiceFits && !PublishedBeatsChange()) {
         channel_->Offer(ScheduledPractice());
         return;
     }

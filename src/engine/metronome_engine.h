@@ -136,6 +136,8 @@ public:
     // it went for good (empty otherwise): of the playback running, else of the last one.
     std::uint64_t OutputUnderruns() const { return player_.Device().Underruns(); }
     std::string OutputFailure() const { return player_.Device().Failure(); }
+    // Whether the playing output tells other programs the bars and beats it plays.
+    bool OutputPublishesBeats() const { return player_.Device().PublishesBeats(); }
 
     // The rate the output takes on the configured device, and why.
     OutputRate ChosenOutputRate() const;
@@ -165,8 +167,10 @@ public:
     // A song (a tempo map, a setlist) plays its own bars in place of the rhythm's and the
     // practice options, with the rhythm's sounds. The maker lays them out for the beat sound's
     // rate each time playback starts; restart is true for a restart after a rhythm change.
-    // An empty maker: the rhythm again. A running playback restarts.
-    using SongMaker = std::function<std::unique_ptr<BarSchedule>(std::int32_t rateHz, bool restart)>;
+    // A look-ahead copy is read ahead on the UI thread (for the beat map) and tells nobody of
+    // the bars it yields. An empty maker: the rhythm again. A running playback restarts.
+    enum class SongCopy : std::uint8_t { kPlays, kLooksAhead };
+    using SongMaker = std::function<std::unique_ptr<BarSchedule>(std::int32_t rateHz, bool restart, SongCopy copy)>;
     void SetSong(SongMaker maker);
     bool PlaysSong() const { return static_cast<bool>(song_); }
     // Whether playback follows a schedule of varying bars (practice bars or a song), which a
@@ -174,6 +178,9 @@ public:
     bool PlaysBars() const { return PlaysSong() || practice_ != PracticeOptions{}; }
     // The click track that Start would play now.
     SourceRef NewClickTrack(std::shared_ptr<PracticeChannel> channel = nullptr) const;
+    // The bars and beats that track plays, laid out ahead from a fresh copy of its schedule
+    // without the count-in (bar 1 beat 1 at frame 0), for an output that publishes them.
+    std::shared_ptr<const BeatMap> MakeBeatMap() const;
 
 private:
     class PlaceholderWindow : public EngineWindow {
@@ -203,6 +210,9 @@ private:
     std::int32_t StoredVolume() const;
     void StartPlayback(bool afterChange);
     PracticeOptions ScheduledPractice() const;
+    ScheduleRhythm PlayedRhythm() const;
+    // Whether the bars that an output publishes would change with the options as they are now.
+    bool PublishedBeatsChange() const;
 
     StoredSettings stored_;
     TimerHost* windowTimers_ = nullptr;  // the attached window's; null while detached
@@ -233,6 +243,7 @@ private:
     bool playingWithPoly_ = false;
     const LSoundSource* playingPolySound_ = nullptr;
     bool skipCountIn_ = false;  // the playback started by a restart after a change
+    std::shared_ptr<const BeatMap> playingBeatMap_;  // the running playback's
     SongMaker song_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/practice_schedule.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/practice_channel.h"
 #include "engine/rhythm_tables.h"
@@ -12,6 +13,8 @@ namespace {
 constexpr std::int64_t kSecondsPerMinute = 60;
 // The measure "None" counts bars of this many plain beats.
 constexpr std::int32_t kUnaccentedBarBeats = 4;
+// The rhythm's tempo counts quarter notes.
+constexpr std::int32_t kQuarterNote = 4;
 
 }  // namespace
 
@@ -23,6 +26,27 @@ std::int64_t StretchClickFrame(std::int64_t j, std::int32_t sampleRate, std::int
     if (!exact) return j * (framesPerMinute / tempo / s);
     const std::int64_t clicksPerMinute = std::int64_t{tempo} * s;
     return (2 * j * framesPerMinute + clicksPerMinute) / (2 * clicksPerMinute);
+}
+
+std::optional<SteadyBeats> PracticeSteadyBeats(const ScheduleRhythm& rhythm, const PracticeOptions& options) {
+    PracticeSchedule bars(rhythm, options, true);
+    BarPlan first;
+    bars.NextBar(first);
+    std::int64_t settled = 0;
+    const std::int32_t distance = options.rampTo > 0 ? std::abs(options.rampTo - rhythm.tempo) : 0;
+    if (distance > 0 && options.rampStep > 0 && options.rampBars > 0) {
+        settled = (distance + options.rampStep - 1) / options.rampStep * std::int64_t{options.rampBars};
+    }
+    const std::int32_t tempo = bars.TrainerTempo(settled);
+    const std::int64_t s = std::clamp(rhythm.subdivisions, std::int32_t{1}, kMaxBarSubdivisions);
+    if (tempo <= 0 || rhythm.sampleRate <= 0 || settled * first.beats > kMaxBeatMapBeats) return std::nullopt;
+    // The beat is S clicks: on the exact grid click j is round(j * rate * 60 / (T * S)), so beat
+    // n is round(n * rate * 60 / T); on the whole-frame one S whole click intervals.
+    const std::int64_t framesPerMinute = std::int64_t{rhythm.sampleRate} * kSecondsPerMinute;
+    if (options.exactTempo) return SteadyBeats{settled, framesPerMinute, tempo};
+    const bool recorded = tempo == rhythm.tempo && rhythm.startClickFrames;
+    const std::int64_t click = recorded ? *rhythm.startClickFrames : StretchClickFrame(1, rhythm.sampleRate, tempo, static_cast<std::int32_t>(s), false);
+    return SteadyBeats{settled, s * click, 1};
 }
 
 PracticeSchedule::PracticeSchedule(const ScheduleRhythm& rhythm, const PracticeOptions& options,
@@ -71,6 +95,7 @@ bool PracticeSchedule::NextBar(BarPlan& bar) {
     bar.tempo = tempo;
     bar.muted = !bar.countIn && TrainerMutes(trainerBar);
     bar.subdivisions = rhythm_.subdivisions;
+    bar.beatUnit = kQuarterNote;
     bar.polyClicks = options_.polyClicks;
     bar.gain = 1.0f;
     FillMarks(bar);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/bar_plan.h"
+#include "engine/beat_map_layout.h"
 
 namespace tactivo {
 
@@ -59,6 +60,11 @@ struct ScheduleRhythm {
 // rounded up. Both 0 for a tempo of 0 or less.
 std::int64_t StretchClickFrame(std::int64_t j, std::int32_t sampleRate, std::int32_t tempo,
                                std::int32_t subdivisions, bool exact);
+
+// Where the bars of a fresh schedule without a count-in settle for good (the tempo trainer has
+// reached its target, or from the first bar without one) and the grid their beats lie on
+// there; nothing when that lies past the beats a beat map holds.
+std::optional<SteadyBeats> PracticeSteadyBeats(const ScheduleRhythm& rhythm, const PracticeOptions& options);
 
 // The endless click track with count-in, tempo and gap trainers, a beat pattern, swing and a
 // polyrhythm. Bars are laid out on the grid of their tempo; a new tempo starts a new stretch at

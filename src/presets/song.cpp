@@ -41,13 +41,13 @@ std::unique_ptr<RestartableSchedule> PartSchedule(const Song& song, const SongEn
 }
 
 std::unique_ptr<SetlistSchedule> BuildSchedule(const Song& song, std::int32_t rateHz, std::size_t first,
-                                               bool countIn) {
+                                               bool countIn, std::shared_ptr<SetlistSteps> steps) {
     std::vector<SetlistPart> parts;
     for (std::size_t i = 0; i < song.entries.size(); ++i) {
         const SongEntry& entry = song.entries[i];
         parts.push_back({PartSchedule(song, entry, countIn && i == first, rateHz), entry.advance, entry.advanceBars});
     }
-    return std::make_unique<SetlistSchedule>(std::move(parts), first, song.steps);
+    return std::make_unique<SetlistSchedule>(std::move(parts), first, std::move(steps));
 }
 
 // The entry that a step of by from entry lands on, passing over those that cannot play.
@@ -106,10 +106,13 @@ Song SongOfSetlist(const std::vector<SetlistEntry>& entries, std::size_t first) 
 }
 
 MetronomeEngine::SongMaker MakeSongMaker(std::shared_ptr<const Song> song, std::size_t first, bool countIn) {
-    return [song, first, countIn](std::int32_t rateHz, bool restart) -> std::unique_ptr<BarSchedule> {
-        if (!restart) return BuildSchedule(*song, rateHz, first, countIn);
+    return [song, first, countIn](std::int32_t rateHz, bool restart,
+                                  MetronomeEngine::SongCopy copy) -> std::unique_ptr<BarSchedule> {
+        // A look-ahead copy keeps its bars to itself: the played ones are the steps' record.
+        auto steps = copy == MetronomeEngine::SongCopy::kPlays ? song->steps : std::make_shared<SetlistSteps>();
+        if (!restart) return BuildSchedule(*song, rateHz, first, countIn, std::move(steps));
         const auto bar = song->steps->BarAt(INT64_MAX);
-        return BuildSchedule(*song, rateHz, bar ? bar->part : first, false);
+        return BuildSchedule(*song, rateHz, bar ? bar->part : first, false, std::move(steps));
     };
 }
 
@@ -174,9 +177,8 @@ std::u16string SongControl::Status() const {
 
 std::int64_t SongFrames(const Song& song, std::int32_t rateHz, std::int64_t maxFrames) {
     // On steps of its own, so that nothing a player shares is touched.
-    Song copy = song;
-    copy.steps = std::make_shared<SetlistSteps>();
-    const std::unique_ptr<SetlistSchedule> schedule = BuildSchedule(copy, rateHz, copy.first, true);
+    const std::unique_ptr<SetlistSchedule> schedule =
+        BuildSchedule(song, rateHz, song.first, true, std::make_shared<SetlistSteps>());
     BarPlan bar;
     std::int64_t frames = 0;
     while (frames < maxFrames && schedule->NextBar(bar)) {

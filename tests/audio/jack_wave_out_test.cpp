@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 #include <vector>
 
+#include "audio/beat_map.h"
 #include "audio/output_format.h"
 #include "support/jack_server.h"
 
@@ -192,6 +194,50 @@ TEST(JackWaveOutTest, OpensAtTheServersRateOnlyAndReportsWhenTheFirstFrameIsHear
     for (std::size_t b = 0; b < 4; ++b) EXPECT_TRUE(buffers.Done(b)) << b;
     EXPECT_EQ(stream->FailureMessage(), "");
     stream.reset();
+    OverrideJackOptions(std::nullopt, std::nullopt);
+    ::unsetenv("JACK_DEFAULT_SERVER");
+}
+
+// Whether a client of the server may become the timebase master now (a conditional request,
+// which JACK refuses with EBUSY while another client holds it); gives it back at once.
+int TryTheMaster(const std::string& server) {
+    jack_status_t status{};
+    jack_client_t* client = jack_client_open(
+        "master-probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status, server.c_str());
+    if (client == nullptr || jack_activate(client) != 0) return -1;
+    const int result = jack_set_timebase_callback(
+        client, 1, [](jack_transport_state_t, jack_nframes_t, jack_position_t*, int, void*) {}, nullptr);
+    if (result == 0) jack_release_timebase(client);
+    jack_deactivate(client);
+    jack_client_close(client);
+    return result;
+}
+
+TEST(JackWaveOutTest, TakesTheTimebaseOnlyWhenChosenAndGivesItBackAsTheStreamCloses) {
+    const test::JackTestServer server(48000);
+    ASSERT_TRUE(server.ready());
+    ::setenv("JACK_DEFAULT_SERVER", server.name().c_str(), 1);
+    OverrideJackOptions(std::string("master-test"), std::string("none"));
+    auto map = std::make_shared<BeatMap>();
+    const std::vector<std::int64_t> beats{0, 24000, 48000};
+    ASSERT_TRUE(map->AppendBar(beats, 72000, 4, 120.0));
+    const auto volume = std::make_shared<WaveVolume>(kFullWaveVolume);
+    struct Case {
+        bool chosen;
+        std::shared_ptr<const BeatMap> map;
+        bool publishes;
+    } cases[] = {{true, map, true}, {false, map, false}, {true, nullptr, false}};
+    for (const Case& c : cases) {
+        OverrideJackMaster(c.chosen);
+        LEvent done;
+        std::unique_ptr<WaveOutStream> stream;
+        ASSERT_EQ(OpenJackWaveOut(OutputWaveFormat(48000, 2), done, volume, stream), kWaveOk);
+        EXPECT_EQ(stream->PublishBeatMap(c.map), c.publishes);
+        EXPECT_EQ(TryTheMaster(server.name()), c.publishes ? EBUSY : 0) << "while the stream is open";
+        stream.reset();
+        EXPECT_EQ(TryTheMaster(server.name()), 0) << "once it has closed";
+    }
+    OverrideJackMaster(std::nullopt);
     OverrideJackOptions(std::nullopt, std::nullopt);
     ::unsetenv("JACK_DEFAULT_SERVER");
 }

@@ -116,6 +116,9 @@ TEST(BadInputTest, EachProblemIsOneLineNamingTheValueAndExitTwoWithoutAFile) {
         {{"render", "--output", out, "--frames", "10", "--exact-tempo=1"}, "--exact-tempo"},
         {{"play", "--count-in", "12"}, "'--count-in' '12'"},
         {{"play", "--mute-bars", "1"}, "'--mute-bars' needs --play-bars"},
+        // The timebase master publishes on a JACK server only.
+        {{"play", "--device", "Silent Output", "--jack-master"}, "--jack-master publishes the bars on a JACK server"},
+        {{"render", "--output", out, "--frames", "10", "--jack-master"}, "--jack-master"},
         // A preset keeps the practice options, not the exact tempo, which is a setting of its own.
         {{"preset", "save", "x", "--exact-tempo"}, "--exact-tempo"},
         {{"preset", "save", "x", "--count-in", "9"}, "'--count-in' '9'"},

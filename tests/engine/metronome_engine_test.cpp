@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/beat_map.h"
 #include "audio/fake_wave_out.h"
 #include "audio/sound_file.h"
 #include "base/event_loop.h"
@@ -312,6 +313,50 @@ TEST_F(MetronomeEngineTest, PracticeChangedWhilePlayingGoesOnWithoutARestart) {
     EXPECT_TRUE(engine->IsPlaying());
     ASSERT_TRUE(engine->Stop());
     EXPECT_FALSE(engine->PlayingPracticeBar());
+}
+
+TEST_F(MetronomeEngineTest, AnOutputThatPublishesTheBarsHasThemAndANewTrackWhenAChangeMovesThem) {
+    layer.SetPublishesBeats(true);
+    AttachAndListen();
+    PracticeOptions countIn;
+    countIn.countInBars = 2;
+    engine->SetPractice(countIn);
+    ASSERT_TRUE(engine->Start());
+    listener.Take();
+    // 4/4 at 92: bar 1 beat 1 at frame 0, the count-in left out.
+    const std::int64_t bar = 4 * (44100 * 60 / 92);
+    ASSERT_TRUE(layer.PublishedBeatMap());
+    EXPECT_EQ(layer.PublishedBeatMap()->At(bar), (BeatPosition{2, 1, 0, 4, 4, 92.0, 4 * 1920.0}));
+
+    PracticeOptions ramp = countIn;
+    ramp.rampTo = 100;
+    ramp.rampBars = 1;
+    PracticeOptions rampAndGap = ramp;
+    rampAndGap.playBars = 3;
+    rampAndGap.muteBars = 1;
+    PracticeOptions withPoly = rampAndGap;
+    withPoly.polyClicks = 3;
+    const struct {
+        const char* name;
+        PracticeOptions options;
+        std::vector<std::string> heard;
+        double secondBarBpm;
+    } cases[] = {
+        {"a gap trainer leaves the bars where they are", [&] { auto o = countIn; o.playBars = 1; o.muteBars = 1; return o; }(),
+         {}, 92.0},
+        {"a tempo trainer moves them", ramp, {"stopped", "started"}, 97.0},
+        {"a gap on top of it does not", rampAndGap, {}, 97.0},
+        {"nor does a second voice", withPoly, {}, 97.0},
+        {"back to the plain bars", PracticeOptions{}, {"stopped", "started"}, 92.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine->SetPractice(c.options);
+        EXPECT_EQ(listener.Take(), c.heard);
+        ASSERT_TRUE(engine->IsPlaying());
+        ASSERT_TRUE(layer.PublishedBeatMap());
+        EXPECT_EQ(layer.PublishedBeatMap()->At(bar).bpm, c.secondBarBpm);
+    }
 }
 
 TEST_F(MetronomeEngineTest, DisplayStartsWhenTheFirstFrameIsHeard) {
