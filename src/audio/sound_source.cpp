@@ -26,6 +26,8 @@ void LSoundSource::Seek(std::int32_t) {}
 
 bool LSoundSource::Query(std::int32_t, std::int32_t&) { return false; }
 
+void LSoundSource::SetTrackMarks(TrackMarkRing*) {}
+
 SourceRef::SourceRef() : SourceRef(std::make_unique<LSilentSource>(kSourceEmpty)) {}
 
 SourceRef::SourceRef(std::unique_ptr<LSoundSource> source) : source_(source.release()) {
@@ -87,5 +89,7 @@ void LFilterSource::Seek(std::int32_t frame) { inner_->Seek(frame); }
 bool LFilterSource::Query(std::int32_t code, std::int32_t& value) {
     return inner_->Query(code, value);
 }
+
+void LFilterSource::SetTrackMarks(TrackMarkRing* marks) { inner_->SetTrackMarks(marks); }
 
 }  // namespace tactivo

@@ -7,6 +7,8 @@
 
 namespace tactivo {
 
+class TrackMarkRing;
+
 // One internal sample: a 16-bit sample shifted left by 4 bits (16-bit full scale is 524272).
 // Frames are interleaved, channel 0 first. Every length and position counts frames.
 using Sample = std::int32_t;
@@ -48,6 +50,11 @@ public:
     virtual void Seek(std::int32_t frame);
     // Answers a numbered question about the chain; true when answered.
     virtual bool Query(std::int32_t code, std::int32_t& value);
+    // For a device that plays more than the sound: a source that knows what its frames hold
+    // (the click track) pushes its marks into `marks` from now on, from Read; null stops it.
+    // Called while no thread reads the source; the ring must outlive the source or be taken
+    // back with null. Others ignore it, filters pass it on.
+    virtual void SetTrackMarks(TrackMarkRing* marks);
 
     std::int32_t SampleRate() const { return sampleRate_; }
     std::uint8_t Channels() const { return channels_; }
@@ -124,6 +131,7 @@ public:
     std::int32_t GetLength() override;
     void Seek(std::int32_t frame) override;
     bool Query(std::int32_t code, std::int32_t& value) override;
+    void SetTrackMarks(TrackMarkRing* marks) override;
 
 protected:
     LSoundSource& Inner() const { return *inner_; }

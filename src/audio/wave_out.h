@@ -11,6 +11,8 @@
 
 namespace tactivo {
 
+class TrackMarkRing;
+
 // The wave-out layer: numbered output devices that play queued buffers of 16-bit PCM.
 //
 // A stream is one open device. Its owner prepares headers, writes them (they queue in write
@@ -92,6 +94,10 @@ public:
     // Empty while the device plays; once it has gone for good (a sound server stopped or
     // dropped the stream), what happened, for a person. Any thread may ask.
     virtual std::string FailureMessage() const;
+    // Where the source played on this stream should push its track marks, for a device that
+    // plays them (MIDI notes and clock beside the sound); null for one that does not ask.
+    // The ring lives as long as the stream.
+    virtual TrackMarkRing* TrackMarks();
 };
 
 // The numbered output devices of the process and how to open them.

@@ -71,6 +71,7 @@ bool PracticeSchedule::NextBar(BarPlan& bar) {
     bar.tempo = tempo;
     bar.muted = !bar.countIn && TrainerMutes(trainerBar);
     bar.subdivisions = rhythm_.subdivisions;
+    bar.beatUnit = kQuarterBeatUnit;
     bar.polyClicks = options_.polyClicks;
     bar.gain = 1.0f;
     FillMarks(bar);

@@ -56,6 +56,7 @@ bool TempoMapSchedule::NextBar(BarPlan& bar) {
     bar.number = number_++;
     bar.tempo = entry.TempoAtBeat(firstBeat);
     bar.beats = entry.beats;
+    bar.beatUnit = entry.denominator;
     bar.subdivisions = subdivisions_;
     bar.countIn = countIn;
     bar.muted = false;
