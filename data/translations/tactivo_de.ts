@@ -1487,6 +1487,14 @@ Wählen Sie unter Optionen ein anderes Gerät oder nutzen Sie die stumme Ausgabe
         <source>Keeps the pitch of a sound recorded at another rate than the beat sound&apos;s; unchecked, it plays higher or lower. On a JACK server every sound is resampled to the server&apos;s rate.</source>
         <translation>Erhält die Tonhöhe eines Klangs, der mit einer anderen Abtastrate als der Schlagklang aufgenommen wurde; ohne Haken klingt er höher oder tiefer. Auf einem JACK-Server wird jeder Klang auf die Rate des Servers umgerechnet.</translation>
     </message>
+    <message>
+        <source>&amp;MIDI out</source>
+        <translation>&amp;MIDI-Ausgabe</translation>
+    </message>
+    <message>
+        <source>On JACK, a port midi_out plays each click as a note on channel 10 and runs a MIDI clock with Start and Stop.</source>
+        <translation>Unter JACK spielt ein Port midi_out jeden Klick als Note auf Kanal 10 und gibt eine MIDI-Clock mit Start und Stop aus.</translation>
+    </message>
 </context>
 <context>
     <name>SuiteDialog</name>

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "audio/jack_midi_out.h"
 #include "audio/jack_wave_out.h"
 #include "audio/output_device.h"
 #include "audio/silent_wave_out.h"
@@ -71,6 +72,13 @@ bool PlaysOnSilentOutput(const CommandLine& line) {
     if (line.deviceName) return NamesDevice(Utf16FromUtf8(*line.deviceName), silent);
     const std::u16string stored = ReadSetting(kSoundOutDeviceSetting);
     return OutputKindOfSetting(stored) == OutputKind::kSystem && SoundOutNameOfSetting(stored) == silent;
+}
+
+// Whether the device named on the command line, or else the stored choice, is the JACK server.
+bool PlaysOnJack(const CommandLine& line) {
+    const std::u16string jack = Utf16FromUtf8(kJackDeviceName);
+    if (line.deviceName) return NamesDevice(Utf16FromUtf8(*line.deviceName), jack);
+    return NamesDevice(ReadSetting(kSoundOutDeviceSetting), jack);
 }
 
 // Keys and stop signals, handled when the event loop's wait sees their descriptors readable;
@@ -237,6 +245,11 @@ int RunPlay(const CommandLine& line) {
         named = ConfigForDevice(*line.deviceName);
         if (!named) return noSuchDevice(*line.deviceName);
     }
+    // MIDI out is a port of the JACK client: another device would play the clicks without it.
+    if ((line.midi || line.midiConnect) && !PlaysOnJack(line)) {
+        return Report(kExitBadInput, std::string(line.midi ? "--midi" : "--midi-connect") + " plays only on '" +
+                                         kJackDeviceName + "' (choose it with --device)");
+    }
     std::optional<SoundOutConfig> fallback;
     if (line.fallbackDeviceName) {
         fallback = ConfigForDevice(*line.fallbackDeviceName);
@@ -248,6 +261,7 @@ int RunPlay(const CommandLine& line) {
     if (const int status = StartSong(line, session, song); status != kExitOk) return status;
     MetronomeEngine& engine = session.engine();
     OverrideJackOptions(line.jackName, line.jackConnect);
+    OverrideJackMidi(line.midi ? std::optional<bool>(true) : std::nullopt, line.midiConnect);
 
     std::string deviceText;
     if (named) {

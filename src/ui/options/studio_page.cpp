@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "audio/jack_midi_out.h"
 #include "audio/jack_wave_out.h"
 #include "engine/engine_settings.h"
 #include "settings/setting.h"
@@ -17,6 +18,7 @@ namespace tactivo {
 QLineEdit* StudioPage::ClientName() const { return clientName_; }
 QLineEdit* StudioPage::Connections() const { return connect_; }
 QCheckBox* StudioPage::Resample() const { return resample_; }
+QCheckBox* StudioPage::Midi() const { return midi_; }
 
 void StudioPage::OnInitDialog() {
     QLabel* nameLabel = AddLabel(*this, kClientNameLabel, Tr("StudioPage", "JACK &client name:"), QRect(7, 8, 86, 8));
@@ -47,12 +49,25 @@ void StudioPage::OnInitDialog() {
         QRect(18, 71, 215, 34));
     resampleNote->setWordWrap(true);
     resampleNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    midi_ = new QCheckBox(Tr("StudioPage", "&MIDI out"), Client());
+    SetControlId(*midi_, kMidi);
+    midi_->setGeometry(Units().Rect(7, 108, 226, 10));
+    midi_->setChecked(ReadSetting(kJackMidiSetting));
+    QLabel* midiNote = AddLabel(
+        *this, kMidiNote,
+        Tr("StudioPage", "On JACK, a port midi_out plays each click as a note on channel 10 and runs "
+                       "a MIDI clock with Start and Stop."),
+        QRect(18, 119, 215, 16));
+    midiNote->setWordWrap(true);
+    midiNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 bool StudioPage::OnOK() {
     WriteSetting(kJackClientNameSetting, CoreText(clientName_->text().trimmed()));
     WriteSetting(kJackConnectSetting, CoreText(connect_->text().trimmed()));
     WriteSetting(kResampleSoundsSetting, resample_->isChecked() ? 1 : 0);
+    WriteSetting(kJackMidiSetting, midi_->isChecked());
     return true;
 }
 

@@ -10,8 +10,8 @@ class QLineEdit;
 namespace tactivo {
 
 // The options page "Studio": the JACK client's name and where its ports go, and whether sounds
-// at another rate than the output's are resampled to it. OK stores "JackClientName",
-// "JackConnect" and "ResampleSounds".
+// at another rate than the output's are resampled to it, and MIDI out. OK stores
+// "JackClientName", "JackConnect", "ResampleSounds" and "JackMidi".
 class StudioPage : public OptionsPage {
 public:
     static constexpr int kClientNameLabel = 301;
@@ -21,14 +21,17 @@ public:
     static constexpr int kConnectNote = 305;
     static constexpr int kResample = 306;
     static constexpr int kResampleNote = 307;
+    static constexpr int kMidi = 308;
+    static constexpr int kMidiNote = 309;
     static constexpr int kWidthDlu = 240;
-    static constexpr int kHeightDlu = 110;
+    static constexpr int kHeightDlu = 136;
 
     StudioPage() : OptionsPage(QSize(kWidthDlu, kHeightDlu)) {}
 
     QLineEdit* ClientName() const;
     QLineEdit* Connections() const;
     QCheckBox* Resample() const;
+    QCheckBox* Midi() const;
 
     // LDialog
     void OnInitDialog() override;
@@ -39,6 +42,7 @@ private:
     QPointer<QLineEdit> clientName_;
     QPointer<QLineEdit> connect_;
     QPointer<QCheckBox> resample_;
+    QPointer<QCheckBox> midi_;
 };
 
 }  // namespace tactivo
