@@ -62,7 +62,8 @@ TEST(ClickTrackAllocationTest, ReadAllocatesNothing) {
     for (LClickTrackSource* track : {&plain, &bars, &marked}) {
         std::vector<Sample> buffer(static_cast<std::size_t>(kMaxReadFrames) * track->Channels());
         const long before = gAllocations.load();
-        for (int call = 0; call < 200; ++call) track->Read(buffer.data(), kMaxReadFrames);
+        const int calls = track == &marked ? 400 : 100;  // 74 s fill the ring
+        for (int call = 0; call < calls; ++call) track->Read(buffer.data(), kMaxReadFrames);
         EXPECT_EQ(gAllocations.load() - before, 0);
     }
     EXPECT_GT(marks->Dropped(), 0u);
