@@ -23,12 +23,11 @@ struct TrackMark {
 // nothing allocates after construction. A full ring drops the mark and counts it.
 class TrackMarkRing {
 public:
-    // The queue the player keeps ahead is 64 buffers of 100 ms and the limiter's look-ahead,
-    // under 6.6 s; the densest track (280 bpm x 8 clicks, 16 clicks of a second voice on a bar
-    // of one beat, 24 clock pulses a beat) makes 224 marks a second, so 1500 at most wait.
-    static constexpr std::size_t kCapacity = 4096;
-    static constexpr double kMostMarksPerSecond = 224.0;
+    // How far ahead of what plays a source renders: the player's queue of 64 buffers of
+    // 100 ms, the limiter's look-ahead (3/35 s) and a period. The click track checks that its
+    // densest track fits (about 1500 marks).
     static constexpr double kMostQueuedSeconds = 6.6;
+    static constexpr std::size_t kCapacity = 4096;
 
     // Producer. False when the ring is full: the mark is dropped and counted.
     bool Push(const TrackMark& mark);
@@ -48,7 +47,5 @@ private:
     alignas(64) std::atomic<std::size_t> forgetBefore_{0};
     std::atomic<std::uint64_t> dropped_{0};
 };
-
-static_assert(TrackMarkRing::kCapacity >= TrackMarkRing::kMostMarksPerSecond * TrackMarkRing::kMostQueuedSeconds);
 
 }  // namespace tactivo

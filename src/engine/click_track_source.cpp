@@ -6,6 +6,7 @@
 #include "audio/gain_source.h"
 
 #include "engine/practice_schedule.h"
+#include "engine/rhythm_tables.h"
 #include "engine/rhythm_timing.h"
 
 namespace tactivo {
@@ -13,7 +14,15 @@ namespace tactivo {
 namespace {
 
 constexpr std::int32_t kFallbackSampleRate = 44100;
-constexpr std::int64_t kPulseUnitsPerBeat = 96;
+constexpr std::int32_t kPulsesPerQuarter = 24;
+// A beat is this many units, and a clock pulse falls every beatUnit units: 24 a quarter note.
+constexpr std::int64_t kPulseUnitsPerBeat = kPulsesPerQuarter * kQuarterBeatUnit;
+
+// The marks ring holds everything the player queues ahead at the densest track: the fastest
+// tempo with the most clicks a beat, the most second-voice clicks on a bar of one beat, and
+// the clock.
+static_assert(TrackMarkRing::kCapacity >= kMaxTempo / 60.0 * (kMaxBarSubdivisions + kMaxPolyClicks + kPulsesPerQuarter) *
+                                              TrackMarkRing::kMostQueuedSeconds);
 constexpr std::int64_t kNoMark = std::numeric_limits<std::int64_t>::max();
 
 // The last non-zero status in the order beat, accent, click, second voice.

@@ -107,7 +107,7 @@ private:
     std::int64_t barStartFrame_ = 0;  // the track frame of the bar's first frame
     std::int32_t markClick_ = 0;      // the next click of the bar to mark
     std::int32_t markPoly_ = 0;       // the next second-voice click
-    // Clock pulses in units of 1/96 of a beat: a pulse every beatUnit units is 24 a quarter.
+    // Clock pulses in units of 1/96 of a beat, a pulse every beatUnit units.
     std::int64_t pulseUnits_ = 0;     // where the next pulse falls in the bar
     std::int64_t barUnits_ = 0;       // the bar's length; 0 before the first bar
     std::int32_t pulseStep_ = kQuarterBeatUnit;
