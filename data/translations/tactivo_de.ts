@@ -297,6 +297,102 @@ Die Webseite öffnen, um es zu bekommen?</translation>
         <source>next: %1</source>
         <translation>weiter: %1</translation>
     </message>
+    <message>
+        <source>%1: expected at least one entry (bars and a tempo)</source>
+        <translation>%1: mindestens ein Eintrag (Takte und ein Tempo) erwartet</translation>
+    </message>
+    <message>
+        <source>%1: too large for a tempo map</source>
+        <translation>%1: zu groß für eine Tempokarte</translation>
+    </message>
+    <message>
+        <source>cannot read the tempo map &apos;%1&apos;: %2</source>
+        <translation>Die Tempokarte „%1“ kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot read the tempo map &apos;%1&apos;</source>
+        <translation>Die Tempokarte „%1“ kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>expected the tempo (T, T1-T2 or T1,T2,...), not %1</source>
+        <translation>Tempo erwartet (T, T1-T2 oder T1,T2,...), nicht %1</translation>
+    </message>
+    <message>
+        <source>expected a tempo from %1 to %2, not %3</source>
+        <translation>Tempo von %1 bis %2 erwartet, nicht %3</translation>
+    </message>
+    <message>
+        <source>expected %1 tempos (one a beat of %2 bars of %3), not %4</source>
+        <translation>%1 Tempi erwartet (eins je Schlag von %2 Takten zu %3), nicht %4</translation>
+    </message>
+    <message>
+        <source>expected a label before &apos;:&apos;</source>
+        <translation>Name vor „:“ erwartet</translation>
+    </message>
+    <message>
+        <source>expected the number of bars</source>
+        <translation>Anzahl der Takte erwartet</translation>
+    </message>
+    <message>
+        <source>expected at least 1 bar, not 0</source>
+        <translation>Mindestens 1 Takt erwartet, nicht 0</translation>
+    </message>
+    <message>
+        <source>expected at most %1 bars</source>
+        <translation>Höchstens %1 Takte erwartet</translation>
+    </message>
+    <message>
+        <source>expected the meter as beats/denominator, each 1 to %1, not %2</source>
+        <translation>Taktart als Schläge/Nenner erwartet, je 1 bis %1, nicht %2</translation>
+    </message>
+    <message>
+        <source>expected the tempo</source>
+        <translation>Tempo erwartet</translation>
+    </message>
+    <message>
+        <source>expected a pattern of %1 beats, not %2 (%3)</source>
+        <translation>Muster aus %1 Schlägen erwartet, nicht %2 (%3)</translation>
+    </message>
+    <message>
+        <source>expected a pattern of X, x and . or a volume, not %1</source>
+        <translation>Muster aus X, x und . oder eine Lautstärke erwartet, nicht %1</translation>
+    </message>
+    <message>
+        <source>expected a volume from 0 to 2, not %1</source>
+        <translation>Lautstärke von 0 bis 2 erwartet, nicht %1</translation>
+    </message>
+    <message>
+        <source>expected the end of the entry, not %1</source>
+        <translation>Ende des Eintrags erwartet, nicht %1</translation>
+    </message>
+    <message>
+        <source>%1:%2: %3</source>
+        <translation>%1:%2: %3</translation>
+    </message>
+    <message>
+        <source>an entry goes on after 1 to %1 bars, not &apos;@%2&apos;</source>
+        <translation>Ein Eintrag geht nach 1 bis %1 Takten weiter, nicht „@%2“</translation>
+    </message>
+    <message>
+        <source>@end is for a map, which has an end; a preset goes on after @N bars</source>
+        <translation>@end gilt für eine Tempokarte, die ein Ende hat; eine Voreinstellung geht nach @N Takten weiter</translation>
+    </message>
+    <message>
+        <source>map: needs the path of a tempo map</source>
+        <translation>map: braucht den Pfad einer Tempokarte</translation>
+    </message>
+    <message>
+        <source>an entry needs a preset name or map:PATH</source>
+        <translation>Ein Eintrag braucht den Namen einer Voreinstellung oder map:PFAD</translation>
+    </message>
+    <message>
+        <source>the JACK server stopped or dropped the client</source>
+        <translation>der JACK-Server hat angehalten oder den Client getrennt</translation>
+    </message>
+    <message>
+        <source>the JACK server stopped or dropped the client (%1)</source>
+        <translation>der JACK-Server hat angehalten oder den Client getrennt (%1)</translation>
+    </message>
 </context>
 <context>
     <name>DbEdit</name>

@@ -167,7 +167,7 @@ public:
 
     std::string FailureMessage() const override {
         if (!gone_.load(std::memory_order_acquire)) return {};
-        std::string text = "the JACK server stopped or dropped the client";
+        std::string text = kJackGoneMessage;
         if (reason_[0] != '\0') text += " (" + std::string(reason_.data()) + ")";
         return text;
     }

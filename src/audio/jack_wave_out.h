@@ -23,6 +23,9 @@ namespace tactivo {
 // The device's name in the device list, while a server answers.
 inline constexpr char kJackDeviceName[] = "[JACK] default";
 
+// What a playback that the server ended says, the server's reason after it in brackets.
+inline constexpr char kJackGoneMessage[] = "the JACK server stopped or dropped the client";
+
 // The client's name ("tactivo"; JACK numbers a name that is taken).
 inline constexpr TextSetting kJackClientNameSetting{kSettingsSubkey, u"JackClientName", u"tactivo"};
 // Where the ports go: empty for the server's physical playback ports, "none", or input ports

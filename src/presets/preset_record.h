@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/practice_setup.h"
@@ -27,6 +28,13 @@ inline constexpr std::int32_t kPresetDefaultSubdivisionIndex = 0;
 
 // The rhythm a preset holds, as stored: a file edited by hand may hold any numbers.
 struct PresetValues {
+    PresetValues() = default;
+    // A rhythm, with a practice or without one.
+    PresetValues(std::int32_t tempo, std::int32_t measureIndex, std::int32_t subdivisionIndex,
+                 std::optional<PracticeSetup> practice = std::nullopt)
+        : tempo(tempo), measureIndex(measureIndex), subdivisionIndex(subdivisionIndex),
+          practice(std::move(practice)) {}
+
     std::int32_t tempo = kPresetDefaultTempo;  // beats per minute
     std::int32_t measureIndex = kPresetDefaultMeasureIndex;
     std::int32_t subdivisionIndex = kPresetDefaultSubdivisionIndex;

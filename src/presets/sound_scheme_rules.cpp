@@ -1,10 +1,10 @@
 #include "presets/sound_scheme_rules.h"
 
-#include "base/text_limits.h"
-#include "presets/record_names.h"
-#include "settings/record_folder_lock.h"
-#include "settings/record_file.h"
 #include "base/text_encoding.h"
+#include "base/text_limits.h"
+#include "presets/named_record_save.h"
+#include "presets/record_names.h"
+#include "settings/record_file.h"
 
 namespace tactivo {
 
@@ -24,27 +24,14 @@ std::optional<EntryRefusal> CheckSchemeName(std::u16string_view oldName, std::u1
 
 SaveResult SaveSoundScheme(std::u16string_view oldName, std::u16string_view name,
                            const SoundFileSet& files) {
-    SaveResult result;
-    const std::u16string_view trimmed = TrimSpaces(CutUtf16(name, kMaxTextChars));
-    if (trimmed.empty()) {
-        result.refusal = EntryRefusal{EntryField::kName, kSchemeNameMissing};
-        return result;
-    }
-
-    RecordFolderLock lock;
-    RecordFile record;
-    if (!OpenRecordForEntry(SoundSchemeFolder(), oldName, trimmed, record, lock)) {
-        result.refusal = EntryRefusal{EntryField::kName, kSchemeNameTaken};
-        return result;
-    }
-
-    SoundFileSet cut;
-    for (SoundSlot slot : kSoundSlotsInRecordOrder) {
-        cut.File(slot) = CutUtf16(files.File(slot), kMaxTextChars);
-    }
-    WriteSoundScheme(record, trimmed, cut);
-    result.recordName = CloseWritten(record, result.error);
-    return result;
+    return SaveNamedRecord(SoundSchemeFolder(), oldName, name, {kSchemeNameMissing, kSchemeNameTaken}, nullptr,
+                           [&](RecordFile& record, std::u16string_view trimmed) {
+                               SoundFileSet cut;
+                               for (SoundSlot slot : kSoundSlotsInRecordOrder) {
+                                   cut.File(slot) = CutUtf16(files.File(slot), kMaxTextChars);
+                               }
+                               WriteSoundScheme(record, trimmed, cut);
+                           });
 }
 
 }  // namespace tactivo

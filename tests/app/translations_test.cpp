@@ -15,9 +15,13 @@
 #include <optional>
 #include <set>
 
+#include "audio/jack_wave_out.h"
 #include "engine/practice_setup.h"
 #include "engine/rhythm_tables.h"
+#include "engine/tempo_map.h"
+#include "base/text_encoding.h"
 #include "presets/preset_rules.h"
+#include "presets/setlist_record.h"
 #include "presets/setlist_rules.h"
 #include "presets/sound_scheme_rules.h"
 #include "soundlibrary/library_messages.h"
@@ -230,6 +234,12 @@ TEST_F(InstalledTranslations, CoreSentencesAreListedAndShownInGerman) {
         EXPECT_TRUE(CoreTextListed(english));
         EXPECT_NE(CoreShown(english), QtText(english));
     }
+    // A sound server's farewell, with and without its reason.
+    for (const std::string& gone : {std::string(kJackGoneMessage), std::string(kJackGoneMessage) + " (shutdown)"}) {
+        SCOPED_TRACE(gone);
+        EXPECT_TRUE(CoreTextListed(Utf16FromUtf8(gone)));
+        EXPECT_FALSE(CoreShown(Utf16FromUtf8(gone)).contains(QStringLiteral("stopped"))) << CoreShown(Utf16FromUtf8(gone)).toStdString();
+    }
     // A sentence with pieces: each piece that is itself listed is translated, a number kept.
     const std::u16string_view reason = u" This file cannot be used: 300 ms: a sound must be shorter than 250 ms.";
     std::u16string made(kUnusableSoundSentence);
@@ -252,6 +262,54 @@ TEST_F(InstalledTranslations, CoreSentencesAreListedAndShownInGerman) {
     EXPECT_TRUE(CoreShown(u"Waltz \u00b7 count-in").startsWith(QStringLiteral("Waltz \u00b7 ")));
     // What the core made of something unknown stays as it is.
     EXPECT_EQ(CoreShown(u"cannot read /tmp/x: Permission denied"), QStringLiteral("cannot read /tmp/x: Permission denied"));
+}
+
+// What the tempo-map reader and the setlist entries refuse, as they word it themselves: every
+// refusal is shown in German, the file's name, its line and the words it quotes kept.
+TEST_F(InstalledTranslations, TempoMapAndSetlistRefusalsAreShownInGerman) {
+    struct Refused {
+        const char* what;  // a tempo map's text, or a setlist entry's after "entry:"
+        const char* kept;  // what must come through unchanged
+    };
+    const Refused cases[] = {
+        {"", "song.map"},
+        {"intro:", "song.map:1"},
+        {"x 4/4 120", "song.map:1"},
+        {"0 4/4 120", "song.map:1"},
+        {"100001 4/4 120", "song.map:1"},
+        {"4 4/99 120", "'4/99'"},
+        {"4 4/4", "song.map:1"},
+        {"4 4/4 abc", "'abc'"},
+        {"4 4/4 9999", "'9999'"},
+        {"1 2/4 100,110,120", "song.map:1"},
+        {"4 4/4 120 XxX", "'XxX'"},
+        {"4 4/4 120 X... 7", "'7'"},
+        {"4 4/4 120 X... 1 more", "'more'"},
+        {"8 4/4 120\n4 3/4 zz", "song.map:2"},
+        {"entry:Waltz@0", "@0"},
+        {"entry:Waltz@end", "@N"},
+        {"entry:map:", "map:"},
+        {"entry:  ", "map:"},
+    };
+    SetLocale("de_DE.UTF-8");
+    ASSERT_FALSE(InstallTranslations().isEmpty());
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string_view what(c.what);
+        std::string english;
+        if (what.starts_with("entry:")) {
+            english = ParseSetlistEntryText(Utf16FromUtf8(what.substr(6))).error;
+        } else {
+            english = ParseTempoMap(what, "song.map").error;
+        }
+        ASSERT_FALSE(english.empty());
+        const std::u16string core = Utf16FromUtf8(english);
+        EXPECT_TRUE(CoreTextListed(core)) << english;
+        const QString shown = CoreShown(core);
+        EXPECT_NE(shown, QtText(core)) << english;
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.kept))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("expected"))) << shown.toStdString();
+    }
 }
 
 TEST_F(InstalledTranslations, TheManualIsToldTheProgramsLanguage) {

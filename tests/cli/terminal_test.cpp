@@ -66,13 +66,13 @@ public:
                     termios mode{};
                     ::tcgetattr(tty, &mode);
                     const char stopped[2] = {'S', (mode.c_lflag & ICANON) != 0 ? '1' : '0'};
-                    ::write(report[1], stopped, 2);
+                    if (::write(report[1], stopped, 2) != 2) ::_exit(1);
                     ::tcsetattr(tty, TCSANOW, &lineMode);
                     ::kill(-job, SIGCONT);
                     continue;
                 }
                 const char ended[2] = {'E', static_cast<char>(WIFEXITED(status) ? WEXITSTATUS(status) : 255)};
-                ::write(report[1], ended, 2);
+                if (::write(report[1], ended, 2) != 2) ::_exit(1);
                 ::_exit(0);
             }
         }

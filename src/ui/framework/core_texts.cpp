@@ -53,6 +53,33 @@ constexpr const char* kCoreTexts[] = {
     QT_TRANSLATE_NOOP("CoreTexts", "waiting"),
     QT_TRANSLATE_NOOP("CoreTexts", "bar %1"),
     QT_TRANSLATE_NOOP("CoreTexts", "next: %1"),
+    // tempo maps; the file's own line prefix last, since it would take any sentence apart
+    QT_TRANSLATE_NOOP("CoreTexts", "%1: expected at least one entry (bars and a tempo)"),
+    QT_TRANSLATE_NOOP("CoreTexts", "%1: too large for a tempo map"),
+    QT_TRANSLATE_NOOP("CoreTexts", "cannot read the tempo map '%1': %2"),
+    QT_TRANSLATE_NOOP("CoreTexts", "cannot read the tempo map '%1'"),
+    QT_TRANSLATE_NOOP("CoreTexts", "expected the tempo (T, T1-T2 or T1,T2,...), not %1"),
+    QT_TRANSLATE_NOOP("CoreTexts", "expected a tempo from %1 to %2, not %3"),
+    QT_TRANSLATE_NOOP("CoreTexts", "expected %1 tempos (one a beat of %2 bars of %3), not %4"),
+    QT_TRANSLATE_NOOP("CoreTexts", "expected a label before ':'"),
+    QT_TRANSLATE_NOOP("CoreTexts", "expected the number of bars"),
+    QT_TRANSLATE_NOOP("CoreTexts", "expected at least 1 bar, not 0"),
+    QT_TRANSLATE_NOOP("CoreTexts", "expected at most %1 bars"),
+    QT_TRANSLATE_NOOP("CoreTexts", "expected the meter as beats/denominator, each 1 to %1, not %2"),
+    QT_TRANSLATE_NOOP("CoreTexts", "expected the tempo"),
+    QT_TRANSLATE_NOOP("CoreTexts", "expected a pattern of %1 beats, not %2 (%3)"),
+    QT_TRANSLATE_NOOP("CoreTexts", "expected a pattern of X, x and . or a volume, not %1"),
+    QT_TRANSLATE_NOOP("CoreTexts", "expected a volume from 0 to 2, not %1"),
+    QT_TRANSLATE_NOOP("CoreTexts", "expected the end of the entry, not %1"),
+    QT_TRANSLATE_NOOP("CoreTexts", "%1:%2: %3"),
+    // a sound server that went away while playing
+    QT_TRANSLATE_NOOP("CoreTexts", "the JACK server stopped or dropped the client"),
+    QT_TRANSLATE_NOOP("CoreTexts", "the JACK server stopped or dropped the client (%1)"),
+    // setlist entries
+    QT_TRANSLATE_NOOP("CoreTexts", "an entry goes on after 1 to %1 bars, not '@%2'"),
+    QT_TRANSLATE_NOOP("CoreTexts", "@end is for a map, which has an end; a preset goes on after @N bars"),
+    QT_TRANSLATE_NOOP("CoreTexts", "map: needs the path of a tempo map"),
+    QT_TRANSLATE_NOOP("CoreTexts", "an entry needs a preset name or map:PATH"),
 };
 
 // The core lists the parts of a summary or status line with this between them.

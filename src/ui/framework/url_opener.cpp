@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace tactivo {
 
@@ -24,6 +26,31 @@ void ShowWhereThePageIs(const QUrl& url) {
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.exec();
 }
+// xdg-open reports a missing browser only through its exit status, which Qt's own opener,
+// starting it detached, never sees; so it runs here and its end is watched. It may run as long
+// as the browser it started, so nothing waits for it.
+bool StartXdgOpen(const QString& program, const QUrl& url) {
+    auto* process = new QProcess(QApplication::instance());
+    QObject::connect(process, &QProcess::finished, process, [process, url](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0) ShowWhereThePageIs(url);
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, url](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        ShowWhereThePageIs(url);
+        process->deleteLater();
+    });
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start(program, {url.toString(QUrl::FullyEncoded)});
+    return true;
+}
+
+bool OpenWithTheDesktop(const QUrl& url) {
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!xdgOpen.isEmpty()) return StartXdgOpen(xdgOpen, url);
+    return QDesktopServices::openUrl(url);
+}
 }  // namespace
 
 QString UrlForPerson(const QUrl& url) { return url.isLocalFile() ? url.toLocalFile() : url.toString(); }
@@ -41,7 +68,7 @@ QString NoBrowserMessage(const QUrl& url) {
 
 bool OpenUrl(const QUrl& url) {
     if (!url.isValid()) return false;
-    const bool opened = Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
+    const bool opened = Opener() ? Opener()(url) : OpenWithTheDesktop(url);
     if (!opened) ShowWhereThePageIs(url);
     return opened;
 }

@@ -12,7 +12,9 @@ namespace tactivo {
 // links are never silent.
 using UrlOpener = std::function<bool(const QUrl&)>;
 
-// False when no browser took the page (the message box has been shown then).
+// False when no browser took the page (the message box has been shown then). A launcher that
+// starts and then finds no browser (xdg-open on a desktop without one) shows the box once it
+// has ended, after this returned true.
 bool OpenUrl(const QUrl& url);
 // Replaces the browser; an empty function restores the default. Returns the previous one.
 UrlOpener SetUrlOpener(UrlOpener opener);

@@ -46,7 +46,6 @@
 #include "ui/presets/preset_list_window.h"
 #include "ui/presets/setlist_window.h"
 #include "ui/frontpanel/song_player.h"
-#include "base/text_encoding.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -646,7 +645,7 @@ void MainWindow::OnPlaybackStopped() {
     const std::string failure = engine_.OutputFailure();
     if (!failure.empty()) {
         outputProblem_ = Tr("MainWindow", "Playback stopped: %1; press Play once it is back")
-                             .arg(QString::fromStdString(failure));
+                             .arg(CoreShown(Utf16FromUtf8(failure)));
         SetStatusText(outputProblem_);
     } else if (const std::uint64_t underruns = engine_.OutputUnderruns()) {
         SetStatusText(Tr("MainWindow", "%n underruns: the sound output played silence in the last playback", nullptr,

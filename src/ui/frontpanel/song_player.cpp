@@ -18,7 +18,7 @@ SongPlayer::~SongPlayer() = default;
 
 std::optional<QString> SongPlayer::PlayMap(const std::filesystem::path& path) {
     TempoMapParse parsed = ReadTempoMap(path);
-    if (!parsed.map) return QString::fromStdString(parsed.error);
+    if (!parsed.map) return CoreShown(Utf16FromUtf8(parsed.error));
     return Play(SongOfMap(std::move(*parsed.map), 0, Utf16FromPath(path.filename())), false);
 }
 

@@ -376,7 +376,7 @@ void SetlistWindow::AddMap() {
     const std::filesystem::path path = std::filesystem::absolute(PathFromUtf16(file->toStdU16String()));
     const TempoMapParse map = ReadTempoMap(path);
     if (!map.map) {
-        questions_.report(Window(), QString::fromStdString(map.error));
+        questions_.report(Window(), CoreShown(Utf16FromUtf8(map.error)));
         return;
     }
     std::vector<SetlistEntry> entries = SelectedEntries();
@@ -418,7 +418,7 @@ void SetlistWindow::SetAdvance() {
     if (!rule->isEmpty()) text += u"@" + rule->toStdU16String();
     const SetlistEntryParse parsed = ParseSetlistEntryText(text);
     if (!parsed.entry) {
-        questions_.report(Window(), QString::fromStdString(parsed.error));
+        questions_.report(Window(), CoreShown(Utf16FromUtf8(parsed.error)));
         return;
     }
     entry.advance = parsed.entry->advance;

@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "settings/settings_store.h"
@@ -100,6 +102,60 @@ TEST_F(HelpTopic, WithoutABrowserThePagesPathOrAddressIsShownAndCopied) {
         EXPECT_TRUE(seen.text.contains(QString::fromStdString(c.shown))) << seen.text.toStdString();
         EXPECT_TRUE(seen.text.contains(QStringLiteral("copied to the clipboard"))) << seen.text.toStdString();
         EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.shown);
+    }
+}
+
+// A stand-in for xdg-open, first on the PATH while it lives, with the program's own opener in
+// place: it notes the page it was given and ends with `status`, as xdg-open does when it finds
+// a browser (0), none (3), or one that fails (4).
+class FakeXdgOpen {
+public:
+    explicit FakeXdgOpen(int status)
+        : folder_(fs::path(testing::TempDir()) / "fake-xdg-open"), oldPath_(qgetenv("PATH")) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        const fs::path script = folder_ / "xdg-open";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << Given().string() << "'\nexit " << status << "\n";
+        fs::permissions(script, fs::perms::owner_all);
+        qputenv("PATH", QByteArray::fromStdString(folder_.string()) + ":" + oldPath_);
+        previous_ = SetUrlOpener({});
+    }
+    ~FakeXdgOpen() {
+        SetUrlOpener(std::move(previous_));
+        qputenv("PATH", oldPath_);
+        fs::remove_all(folder_);
+    }
+    fs::path Given() const { return folder_ / "given"; }
+
+private:
+    fs::path folder_;
+    QByteArray oldPath_;
+    UrlOpener previous_;
+};
+
+TEST(UrlOpener, ALauncherThatFindsNoBrowserIsNotTakenForAnOpenedPage) {
+    const struct {
+        int status;
+        bool boxShown;
+    } cases[] = {{0, false}, {3, true}, {4, true}};
+    const QUrl page(QStringLiteral("https://www.example.org/tactivo/"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        FakeXdgOpen launcher(c.status);
+        test::QuestionSeen seen;
+        test::AnswerQuestion(QStringLiteral("OK"), seen);
+        EXPECT_TRUE(OpenUrl(page));
+        QTRY_VERIFY_WITH_TIMEOUT(fs::exists(launcher.Given()), 10000);
+        std::ifstream given(launcher.Given());
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(given), {}), page.toString().toStdString());
+        if (c.boxShown) {
+            QTRY_VERIFY_WITH_TIMEOUT(seen.shown, 10000);
+            EXPECT_TRUE(seen.text.contains(page.toString())) << seen.text.toStdString();
+        } else {
+            // Long enough for the launcher to have ended and a box to have come up.
+            QTest::qWait(300);
+            EXPECT_FALSE(seen.shown);
+        }
     }
 }
 
