@@ -187,7 +187,7 @@ JackMidiOut::JackMidiOut(jack_client_t* client, jack_port_t* port, std::int32_t 
 
 JackMidiOut::~JackMidiOut() = default;
 
-void JackMidiOut::Process(jack_nframes_t frames, const PlayedSpan& played) {
+void JackMidiOut::Process(std::uint32_t frames, const PlayedSpan& played) {
     void* buffer = jack_port_get_buffer(port_, frames);
     jack_midi_clear_buffer(buffer);
     JackMidiPeriod out(buffer);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <jack/types.h>
-
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -13,6 +11,11 @@
 
 #include "audio/track_marks.h"
 #include "settings/setting.h"
+
+// JACK's handles as <jack/types.h> declares them, so that the settings' readers (the options
+// page, tactivo-cli) need no JACK header.
+typedef struct _jack_client jack_client_t;
+typedef struct _jack_port jack_port_t;
 
 namespace tactivo {
 
@@ -126,7 +129,7 @@ public:
     TrackMarkRing& Marks() { return marks_; }
     const MidiMarkWriter& Writer() const { return writer_; }
     // The process callback's part.
-    void Process(jack_nframes_t frames, const PlayedSpan& played);
+    void Process(std::uint32_t frames, const PlayedSpan& played);
     // Once the client is active: connects the port as the override or the setting says, and
     // returns the ports it could not connect to.
     std::vector<std::string> Connect();
