@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # CPU of tactivo-cli play on a JACK server beside klick on the same server in the same run: both
 # play 120 bpm for SECONDS on a private dummy-driver server; prints each one's user and system
-# time from /proc. Usage: bench/jack_play_cpu.sh [BUILD_DIR] [SECONDS] [RATE]
+# time from /proc. Usage: bench/jack_play_cpu.sh [BUILD_DIR] [SECONDS] [RATE] [PLAY OPTIONS...]
+# (such as --midi, for the cost of MIDI out).
 set -euo pipefail
 build="${1:-build}"
 seconds="${2:-20}"
 rate="${3:-48000}"
+play_options=("${@:4}")
 server="tactivo-bench-$$"
 work="$(mktemp -d)"
 trap 'kill "$jack" "${tactivo:-}" "${klick:-}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -16,7 +18,7 @@ export JACK_DEFAULT_SERVER="$server"
 for _ in $(seq 100); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
 
 export TACTIVO_CONFIG_DIR="$work/config" TACTIVO_DATA_DIR="$work/data" XDG_CONFIG_HOME="$work/xdg" XDG_DATA_HOME="$work/xdgdata"
-"$build/tactivo-cli" play --device "[JACK] default" --tempo 120 --seconds "$seconds" </dev/null >/dev/null &
+"$build/tactivo-cli" play --device "[JACK] default" --tempo 120 --seconds "$seconds" "${play_options[@]}" </dev/null >/dev/null &
 tactivo=$!
 klick -n klick-bench -P 120 </dev/null >/dev/null 2>&1 &
 klick=$!

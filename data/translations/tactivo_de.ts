@@ -1587,6 +1587,14 @@ Wählen Sie unter Optionen ein anderes Gerät oder nutzen Sie die stumme Ausgabe
         <source>Be the JACK &amp;timebase master</source>
         <translation>&amp;Timebase-Master des JACK-Transports sein</translation>
     </message>
+    <message>
+        <source>&amp;MIDI out</source>
+        <translation>&amp;MIDI-Ausgabe</translation>
+    </message>
+    <message>
+        <source>On JACK, a port midi_out plays each click as a note on channel 10 and runs a MIDI clock with Start and Stop.</source>
+        <translation>Unter JACK spielt ein Port midi_out jeden Klick als Note auf Kanal 10 und gibt eine MIDI-Clock mit Start und Stop aus.</translation>
+    </message>
 </context>
 <context>
     <name>SuiteDialog</name>

@@ -31,4 +31,18 @@ void LGainSource::Read(Sample* out, std::int32_t frames) {
     }
 }
 
+bool LGainSource::Query(std::int32_t code, std::int32_t& value) {
+    if (code != kQuerySoundLevel) return LFilterSource::Query(code, value);
+    const std::int64_t level = (static_cast<std::int64_t>(value) * gainQ9_) >> kQ9Shift;
+    value = static_cast<std::int32_t>(std::min<std::int64_t>(level, std::numeric_limits<std::int32_t>::max()));
+    Inner().Query(code, value);
+    return true;
+}
+
+float SoundLevelOf(LSoundSource& sound) {
+    std::int32_t level = kUnityGain824;
+    sound.Query(kQuerySoundLevel, level);
+    return static_cast<float>(level) / static_cast<float>(kUnityGain824);
+}
+
 }  // namespace tactivo

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "audio/jack_timebase.h"
+#include "audio/jack_midi_out.h"
 #include "base/ascii_case.h"
 #include "base/text_encoding.h"
 
@@ -107,6 +108,13 @@ public:
                 return false;
             }
         }
+        if (JackMidiWanted()) {
+            midi_ = JackMidiOut::Register(client_, rate_);
+            if (!midi_) {
+                messages = std::string("cannot register the port ") + kMidiPortName;
+                return false;
+            }
+        }
         jack_set_process_callback(client_, &JackWaveOutStream::Process, this);
         jack_set_latency_callback(client_, &JackWaveOutStream::OnLatency, this);
         jack_on_info_shutdown(client_, &JackWaveOutStream::OnShutdown, this);
@@ -117,6 +125,9 @@ public:
             return false;
         }
         Connect();
+        if (midi_) {
+            for (const std::string& port : midi_->Connect()) KeepJackMessage(("cannot connect to " + port).c_str());
+        }
         ReadLatency();
         return true;
     }
@@ -128,6 +139,8 @@ public:
     }
 
     WaveOutResult Reset() override {
+        const bool midiStarted = midi_ && midi_->Writer().Started();
+        if (midi_) midi_->Marks().Reset();
         const std::uint32_t request = feed_.RequestReset();
         const auto until = std::chrono::steady_clock::now() + kResetWait;
         while (!gone_.load(std::memory_order_acquire) && !feed_.ResetHandled(request) &&
@@ -135,7 +148,11 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         // No callback runs any more (the server went): the buffers are ours to return.
-        if (!feed_.ResetHandled(request)) feed_.TakeBackAll();
+        if (!feed_.ResetHandled(request)) {
+            feed_.TakeBackAll();
+        } else if (midiStarted) {
+            AwaitStopSent();
+        }
         feed_.ReturnPlayed();
         doneEvent_.Set();
         return kWaveOk;
@@ -157,6 +174,7 @@ public:
         timebase_.reset();
         return false;
     }
+    TrackMarkRing* TrackMarks() override { return midi_ ? &midi_->Marks() : nullptr; }
 
     std::string FailureMessage() const override {
         if (!gone_.load(std::memory_order_acquire)) return {};
@@ -176,9 +194,27 @@ private:
         for (unsigned c = 0; c < channels_; ++c) {
             out[c] = static_cast<float*>(jack_port_get_buffer(ports_[c], frames));
         }
+        const std::int64_t playedBefore = feed_.PlayedFrames();
+        const std::uint32_t resetsBefore = feed_.ResetsHandled();
         const std::int32_t first = feed_.Fill(out.data(), frames, volume_->load(std::memory_order_relaxed));
         if (first >= 0 && firstHeardUs_.load(std::memory_order_relaxed) == 0) {
             NoteFirstFrame(static_cast<jack_nframes_t>(first));
+        }
+        if (midi_) {
+            const bool reset = feed_.ResetsHandled() != resetsBefore;
+            midi_->Process(frames, PlayedSpan{reset ? 0 : playedBefore, feed_.PlayedFrames(), reset});
+            midiPeriods_.fetch_add(1, std::memory_order_release);
+        }
+    }
+
+    // The Stop went out in the period that handled the reset; once the next has run too, it
+    // has reached the ports downstream, and the client may go.
+    void AwaitStopSent() {
+        const std::uint64_t from = midiPeriods_.load(std::memory_order_acquire);
+        const auto until = std::chrono::steady_clock::now() + kResetWait;
+        while (!gone_.load(std::memory_order_acquire) && midiPeriods_.load(std::memory_order_acquire) < from + 2 &&
+               std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
@@ -268,6 +304,8 @@ private:
     LEvent& doneEvent_;
     std::shared_ptr<const WaveVolume> volume_;
     std::array<jack_port_t*, kMaxJackChannels> ports_{};
+    std::unique_ptr<JackMidiOut> midi_;  // with MIDI out on
+    std::atomic<std::uint64_t> midiPeriods_{0};
 
     JackPortFeed feed_;
     bool takenBack_ = false;  // the completion thread's
@@ -324,6 +362,7 @@ std::int32_t JackPortFeed::Fill(float* const* ports, std::uint32_t frames, std::
         current_ = nullptr;
         while (WaveHeader* header = queue_.Pop()) played_.Push(header);
         primed_ = false;
+        playedFrames_ = 0;
         handledRequest_ = request;
         resetHandled_.store(request, std::memory_order_release);
     }
@@ -353,6 +392,7 @@ std::int32_t JackPortFeed::Fill(float* const* ports, std::uint32_t frames, std::
         }
         offset_ += n;
         done += n;
+        playedFrames_ += n;
         if (offset_ == length) {
             played_.Push(current_);
             current_ = nullptr;

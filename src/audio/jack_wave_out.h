@@ -104,6 +104,10 @@ public:
     void TakeBackAll();
     std::uint64_t Underruns() const { return underruns_.load(std::memory_order_relaxed); }
     unsigned Channels() const { return channels_; }
+    // Fill's thread: frames of buffers played since the start or the last reset (they fill each
+    // period from its first frame on), and the resets handled so far.
+    std::int64_t PlayedFrames() const { return playedFrames_; }
+    std::uint32_t ResetsHandled() const { return handledRequest_; }
 
 private:
     const unsigned channels_;
@@ -113,6 +117,7 @@ private:
     // Fill's own.
     WaveHeader* current_ = nullptr;
     std::uint32_t offset_ = 0;  // frames of current_ already played
+    std::int64_t playedFrames_ = 0;
     std::uint32_t handledRequest_ = 0;
     bool primed_ = false;  // a buffer has played since the start or the last reset
     std::atomic<std::uint32_t> resetRequest_{0};

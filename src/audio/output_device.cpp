@@ -81,6 +81,7 @@ bool WaveOutDevice::OpenDevice(SourceRef source, LThread* owner) {
         closedFailure_.clear();
     }
     playedPosition_.store(source_->GetPosition());
+    source_->SetTrackMarks(stream_->TrackMarks());
     open_.store(true);
     return true;
 }
@@ -149,6 +150,7 @@ void WaveOutDevice::CloseDevice() {
         closedFailure_ = stream_->FailureMessage();
     }
     open_.store(false);
+    source_->SetTrackMarks(nullptr);  // the ring goes with the stream
     stream_->Reset();
     source_.Reset();
     int budgetMs = kUnprepareBudgetMs;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/decoded_sound.h"
+#include "audio/gain_source.h"
 
 namespace tactivo {
 
@@ -18,6 +19,28 @@ std::int32_t ResampledLength(std::int32_t frames, std::int32_t fromRate, std::in
     const std::int64_t scaled = (static_cast<std::int64_t>(frames) * toRate + fromRate / 2) / fromRate;
     return static_cast<std::int32_t>(std::min<std::int64_t>(scaled, std::numeric_limits<std::int32_t>::max()));
 }
+
+namespace {
+
+// The converted samples keep the level they were made at, for whoever asks the sound's level.
+class LResampledSound : public LDecodedSound {
+public:
+    LResampledSound(std::int32_t sampleRate, std::uint8_t channels, std::int32_t peak, std::vector<Sample> samples,
+                    std::int32_t level824)
+        : LDecodedSound(sampleRate, channels, peak, std::move(samples)), level824_(level824) {}
+
+    bool Query(std::int32_t code, std::int32_t& value) override {
+        if (code != kQuerySoundLevel) return LDecodedSound::Query(code, value);
+        value = static_cast<std::int32_t>(
+            std::min<std::int64_t>((static_cast<std::int64_t>(value) * level824_) >> 24, INT32_MAX));
+        return true;
+    }
+
+private:
+    std::int32_t level824_;
+};
+
+}  // namespace
 
 SourceRef ResampleSound(const SourceRef& sound, std::int32_t rate) {
     const std::int32_t length = sound->GetLength();
@@ -66,8 +89,10 @@ SourceRef ResampleSound(const SourceRef& sound, std::int32_t rate) {
         samples[i] = static_cast<Sample>(v);
         peak = std::max<std::int64_t>(peak, std::llabs(samples[i]));
     }
-    return MakeSource<LDecodedSound>(rate, static_cast<std::uint8_t>(channels),
-                                     static_cast<std::int32_t>(peak), std::move(samples));
+    std::int32_t level = kUnityGain824;
+    sound->Query(kQuerySoundLevel, level);
+    return MakeSource<LResampledSound>(rate, static_cast<std::uint8_t>(channels),
+                                       static_cast<std::int32_t>(peak), std::move(samples), level);
 }
 
 }  // namespace tactivo

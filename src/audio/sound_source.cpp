@@ -27,6 +27,7 @@ void LSoundSource::Seek(std::int32_t) {}
 bool LSoundSource::Query(std::int32_t, std::int32_t&) { return false; }
 
 std::shared_ptr<const BeatMap> LSoundSource::PlayingBeatMap() const { return nullptr; }
+void LSoundSource::SetTrackMarks(TrackMarkRing*) {}
 
 SourceRef::SourceRef() : SourceRef(std::make_unique<LSilentSource>(kSourceEmpty)) {}
 
@@ -91,5 +92,7 @@ void LFilterSource::Seek(std::int32_t frame) { inner_->Seek(frame); }
 bool LFilterSource::Query(std::int32_t code, std::int32_t& value) {
     return inner_->Query(code, value);
 }
+
+void LFilterSource::SetTrackMarks(TrackMarkRing* marks) { inner_->SetTrackMarks(marks); }
 
 }  // namespace tactivo

@@ -8,6 +8,7 @@
 namespace tactivo {
 
 class BeatMap;
+class TrackMarkRing;
 
 // One internal sample: a 16-bit sample shifted left by 4 bits (16-bit full scale is 524272).
 // Frames are interleaved, channel 0 first. Every length and position counts frames.
@@ -53,6 +54,11 @@ public:
     // The bars and beats of what the source plays, from its first frame, for an output that
     // publishes them; null for a source without bars. Asked on the thread that opens the output.
     virtual std::shared_ptr<const BeatMap> PlayingBeatMap() const;
+    // For a device that plays more than the sound: a source that knows what its frames hold
+    // (the click track) pushes its marks into `marks` from now on, from Read; null stops it.
+    // Called while no thread reads the source; the ring must outlive the source or be taken
+    // back with null. Others ignore it, filters pass it on.
+    virtual void SetTrackMarks(TrackMarkRing* marks);
 
     std::int32_t SampleRate() const { return sampleRate_; }
     std::uint8_t Channels() const { return channels_; }
@@ -130,6 +136,7 @@ public:
     void Seek(std::int32_t frame) override;
     bool Query(std::int32_t code, std::int32_t& value) override;
     std::shared_ptr<const BeatMap> PlayingBeatMap() const override;
+    void SetTrackMarks(TrackMarkRing* marks) override;
 
 protected:
     LSoundSource& Inner() const { return *inner_; }

@@ -81,6 +81,8 @@ WaveOutLayer& CurrentWaveOutLayer() {
     return g_layerOverride != nullptr ? *g_layerOverride : SystemWaveOutLayer();
 }
 
+TrackMarkRing* WaveOutStream::TrackMarks() { return nullptr; }
+
 ScopedWaveOutLayer::ScopedWaveOutLayer(WaveOutLayer& layer) : previous_(g_layerOverride) {
     g_layerOverride = &layer;
 }

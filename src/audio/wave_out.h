@@ -12,6 +12,7 @@
 namespace tactivo {
 
 class BeatMap;
+class TrackMarkRing;
 
 // The wave-out layer: numbered output devices that play queued buffers of 16-bit PCM.
 //
@@ -98,6 +99,10 @@ public:
     // tells other programs where the music is; called once, right after the open, on the
     // opener's thread. The stream keeps the map for its lifetime. True when it publishes them.
     virtual bool PublishBeatMap(std::shared_ptr<const BeatMap> map);
+    // Where the source played on this stream should push its track marks, for a device that
+    // plays them (MIDI notes and clock beside the sound); null for one that does not ask.
+    // The ring lives as long as the stream.
+    virtual TrackMarkRing* TrackMarks();
 };
 
 // The numbered output devices of the process and how to open them.

@@ -37,7 +37,7 @@ enum class Option {
     kPreset, kTempo, kMeasure, kSubdiv, kSoundFile, kSoundLevel, kOutput, kFrames, kSeconds,
     kDevice, kFallbackDevice, kNewName, kSchemeAccent, kSchemeBeat, kSchemeClick, kBaseUrl,
     kPracticeNumber, kPattern, kPolySound, kPolyLevel, kExactTempo, kResample, kJackName, kJackConnect,
-    kMap, kLabel, kSetlist, kEntry, kJackMaster,
+    kMap, kLabel, kSetlist, kEntry, kJackMaster, kMidi, kMidiConnect,
 };
 
 struct OptionInfo {
@@ -74,6 +74,8 @@ constexpr OptionInfo kOptions[] = {
     {"--jack-name", Option::kJackName, kPlayTakes},
     {"--jack-connect", Option::kJackConnect, kPlayTakes},
     {"--jack-master", Option::kJackMaster, kPlayTakes, true},
+    {"--midi", Option::kMidi, kPlayTakes, true},
+    {"--midi-connect", Option::kMidiConnect, kPlayTakes},
     {"--name", Option::kNewName, kRenameTakes},
     {"--accent", Option::kSchemeAccent, kSchemeEditTakes},
     {"--beat", Option::kSchemeBeat, kSchemeEditTakes},
@@ -543,6 +545,13 @@ private:
                 return true;
             case Option::kJackMaster:
                 line.jackMaster = true;
+                return true;
+            case Option::kMidi:
+                line.midi = true;
+                return true;
+            case Option::kMidiConnect:
+                if (value.empty()) return Malformed(info, "JACK MIDI ports separated by commas, or none", value);
+                line.midiConnect = value;
                 return true;
             case Option::kSoundFile: return TakeFile(soundSlot_, info, value);
             case Option::kSoundLevel: return TakeLevel(soundSlot_, info, value);

@@ -126,6 +126,8 @@ struct CommandLine {
     std::optional<std::string> jackName;    // play
     std::optional<std::string> jackConnect;  // play
     bool jackMaster = false;                 // play: the JACK timebase master
+    bool midi = false;                       // play: --midi
+    std::optional<std::string> midiConnect;  // play
     std::string soundFile;                  // sound-info
     RecordCommand record;                   // preset, scheme
     SetlistRequest setlist;                 // setlist

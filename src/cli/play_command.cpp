@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "audio/jack_midi_out.h"
 #include "audio/jack_wave_out.h"
 #include "audio/output_device.h"
 #include "audio/silent_wave_out.h"
@@ -250,6 +251,11 @@ int RunPlay(const CommandLine& line) {
         return Report(kExitBadInput, std::string("--jack-master publishes the bars on a JACK server: it plays only on '") +
                                          kJackDeviceName + "'");
     }
+    // MIDI out is a port of the JACK client: another device would play the clicks without it.
+    if ((line.midi || line.midiConnect) && !PlaysOnJack(line)) {
+        return Report(kExitBadInput, std::string(line.midi ? "--midi" : "--midi-connect") + " plays only on '" +
+                                         kJackDeviceName + "' (choose it with --device)");
+    }
     std::optional<SoundOutConfig> fallback;
     if (line.fallbackDeviceName) {
         fallback = ConfigForDevice(*line.fallbackDeviceName);
@@ -263,6 +269,7 @@ int RunPlay(const CommandLine& line) {
     OverrideJackOptions(line.jackName, line.jackConnect);
     // The master's track follows the transport too, so that what plays is what it publishes.
     if (line.jackMaster) OverrideJackMaster(true);
+    OverrideJackMidi(line.midi ? std::optional<bool>(true) : std::nullopt, line.midiConnect);
 
     std::string deviceText;
     if (named) {

@@ -103,7 +103,8 @@ constexpr std::string_view kRenderUsage =
 
 constexpr std::string_view kPlayUsage =
     "Usage: tactivo-cli play [OPTIONS] [--device NAME] [--seconds S] [--jack-name NAME]\n"
-    "                        [--jack-connect PORTS] [--jack-master]\n"
+    "                        [--jack-connect PORTS] [--jack-master] [--midi]\n"
+    "                        [--midi-connect PORTS]\n"
     "\n"
     "Plays the click track. Keys (when standard input is a terminal): + and - change the tempo,\n"
     "t tapped in time sets it from the taps, space stops and starts, q quits. Ctrl+C also quits;\n"
@@ -128,6 +129,13 @@ constexpr std::string_view kPlayUsage =
     "  --jack-master        on [JACK] default: be the transport's timebase master, telling every\n"
     "                       client the bar, beat (1920 ticks a beat), meter and tempo of the\n"
     "                       track, a map's included; the track follows the transport\n"
+    "  --midi               on [JACK] default: also a MIDI port midi_out with a note on channel\n"
+    "                       10 for every click (accent 76, beat 77, click 37, second voice 75,\n"
+    "                       velocity from the sound's level) and MIDI clock, 24 a quarter note,\n"
+    "                       with Start and Stop; on another device it exits with 2\n"
+    "  --midi-connect PORTS on [JACK] default: the MIDI ports to connect midi_out to, by full\n"
+    "                       name separated by commas, or none (default: the physical MIDI\n"
+    "                       playback ports)\n"
     "The status line shows the bar heard (negative in the count-in), the tempo it plays and\n"
     "'muted' in a bar the gap trainer silences; with a map or setlist it names the entry\n"
     "playing (\"2/7 Blue Bossa · 132 bpm · bar 5\"). With a map --subdiv and --count-in apply,\n"

@@ -12,6 +12,7 @@ enum class BeatMark : std::uint8_t { kAccent, kBeat, kSilent };
 // Enough for the longest pattern and for the meters of tempo maps.
 inline constexpr std::int32_t kMaxBarBeats = 64;
 inline constexpr std::int32_t kMaxBarSubdivisions = 8;
+inline constexpr std::int32_t kQuarterBeatUnit = 4;
 inline constexpr std::int32_t kMaxBarClicks = kMaxBarBeats * kMaxBarSubdivisions;
 
 // One bar of the click track, laid out to the frame before it plays. The schedule that yields
@@ -24,9 +25,9 @@ struct BarPlan {
     // The tempo this bar plays, in beats per minute, as shown to the user.
     double tempo = 0.0;
     std::int32_t beats = 0;         // 1..kMaxBarBeats
-    // The note value a beat counts (the meter's denominator: 4 for quarter notes, 8 for eighths).
-    std::int32_t beatUnit = 4;
     std::int32_t subdivisions = 1;  // clicks per beat, 1..kMaxBarSubdivisions
+    // The note a beat counts, as a meter's denominator: 4 a quarter note, 8 an eighth.
+    std::int32_t beatUnit = kQuarterBeatUnit;
     std::array<BeatMark, kMaxBarBeats> marks{};
     bool countIn = false;  // beats only: the subdivision clicks and the second voice are silent
     bool muted = false;    // silence, though the bar is counted and shown

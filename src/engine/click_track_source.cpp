@@ -1,8 +1,12 @@
 #include "engine/click_track_source.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "audio/gain_source.h"
 
 #include "engine/practice_schedule.h"
+#include "engine/rhythm_tables.h"
 #include "engine/rhythm_timing.h"
 
 namespace tactivo {
@@ -10,6 +14,16 @@ namespace tactivo {
 namespace {
 
 constexpr std::int32_t kFallbackSampleRate = 44100;
+constexpr std::int32_t kPulsesPerQuarter = 24;
+// A beat is this many units, and a clock pulse falls every beatUnit units: 24 a quarter note.
+constexpr std::int64_t kPulseUnitsPerBeat = kPulsesPerQuarter * kQuarterBeatUnit;
+
+// The marks ring holds everything the player queues ahead at the densest track: the fastest
+// tempo with the most clicks a beat, the most second-voice clicks on a bar of one beat, and
+// the clock.
+static_assert(TrackMarkRing::kCapacity >= kMaxTempo / 60.0 * (kMaxBarSubdivisions + kMaxPolyClicks + kPulsesPerQuarter) *
+                                              TrackMarkRing::kMostQueuedSeconds);
+constexpr std::int64_t kNoMark = std::numeric_limits<std::int64_t>::max();
 
 // The last non-zero status in the order beat, accent, click, second voice.
 SourceStatus SoundsStatus(const RhythmState& rhythm, const std::optional<SourceRef>& polySound) {
@@ -87,12 +101,14 @@ void LClickTrackSource::Read(Sample* out, std::int32_t frames) {
             return;
         }
         const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(frames, barFrames_ - positionInBar_));
+        if (marks_) PushMarks(positionInBar_ + n);
         RenderMain(out, n);
         if (PolyPlays()) MixPoly(out, n);
         if (bar_.gain != 1.0f) {
             for (Sample* s = out; s != out + n * channels; ++s) *s = static_cast<Sample>(static_cast<float>(*s) * bar_.gain);
         }
         positionInBar_ += n;
+        trackFrame_ += n;
         AdvanceBeatCycle(n);
         out += n * channels;
         frames -= n;
@@ -113,6 +129,7 @@ bool LClickTrackSource::StartBar() {
     }
     StartClick(0, 0);
     if (PolyPlays()) StartPolyClick(0, 0);
+    if (marks_) StartBarMarks();
     return true;
 }
 
@@ -217,6 +234,85 @@ void LClickTrackSource::AdvanceBeatCycle(std::int32_t frames) {
     } else {
         positionInBeat_ = 0;
     }
+}
+
+void LClickTrackSource::SetTrackMarks(TrackMarkRing* marks) {
+    marks_ = marks;
+    if (!marks_) return;
+    accentLevel_ = SoundLevelOf(*rhythm_.accentSound);
+    beatLevel_ = SoundLevelOf(*rhythm_.beatSound);
+    clickLevel_ = SoundLevelOf(*rhythm_.clickSound);
+    if (polySound_) polyLevel_ = SoundLevelOf(**polySound_);
+}
+
+void LClickTrackSource::StartBarMarks() {
+    barStartFrame_ = trackFrame_;
+    markClick_ = 0;
+    markPoly_ = 0;
+    // What is left of the last bar's pulse to this bar's first, carried over in this bar's
+    // units (exact for meters of 1, 2, 4, ... 64).
+    const std::int32_t step = std::max(bar_.beatUnit, 1);
+    const std::int64_t carry = barUnits_ > 0 ? std::max<std::int64_t>(pulseUnits_ - barUnits_, 0) : 0;
+    pulseUnits_ = (carry * step + pulseStep_ / 2) / pulseStep_;
+    pulseStep_ = step;
+    barUnits_ = bar_.beats * kPulseUnitsPerBeat;
+}
+
+std::int64_t LClickTrackSource::NextPulseFrame() const {
+    if (pulseUnits_ >= barUnits_) return kNoMark;
+    const std::int64_t beat = pulseUnits_ / kPulseUnitsPerBeat;
+    const std::int64_t into = pulseUnits_ % kPulseUnitsPerBeat;
+    const std::int64_t start = bar_.clickStart[static_cast<std::size_t>(beat * bar_.subdivisions)];
+    const std::int64_t end = bar_.clickStart[static_cast<std::size_t>((beat + 1) * bar_.subdivisions)];
+    return start + (into * (end - start) + kPulseUnitsPerBeat / 2) / kPulseUnitsPerBeat;
+}
+
+void LClickTrackSource::PushMarks(std::int64_t end) {
+    const std::int64_t polyClicks = PolyPlays() ? bar_.polyClicks : 0;
+    for (;;) {
+        const std::int64_t pulse = NextPulseFrame();
+        const std::int64_t click =
+            markClick_ < bar_.Clicks() ? bar_.clickStart[static_cast<std::size_t>(markClick_)] : kNoMark;
+        const std::int64_t poly = markPoly_ < polyClicks ? markPoly_ * barFrames_ / polyClicks : kNoMark;
+        const std::int64_t next = std::min({pulse, click, poly});
+        if (next >= end) return;
+        if (pulse == next) {
+            PushMark(pulse, TrackMarkKind::kClockPulse, 0.0f);
+            pulseUnits_ += pulseStep_;
+        } else if (click == next) {
+            PushClickMark(markClick_++);
+        } else {
+            PushPolyMark(markPoly_++);
+        }
+    }
+}
+
+void LClickTrackSource::PushClickMark(std::int32_t k) {
+    // As StartClick plays it: an interval of no frames or a silent one has no click.
+    const std::int64_t start = bar_.clickStart[static_cast<std::size_t>(k)];
+    const std::int64_t interval = bar_.clickStart[static_cast<std::size_t>(k + 1)] - start;
+    LSoundSource* sound = interval > 0 ? ClickSound(k) : nullptr;
+    if (!sound || PlayedFrames(*sound, interval) <= 0) return;
+    TrackMarkKind kind = TrackMarkKind::kClick;
+    float level = clickLevel_;
+    if (k % bar_.subdivisions == 0) {
+        const bool accent = bar_.marks[static_cast<std::size_t>(k / bar_.subdivisions)] == BeatMark::kAccent;
+        kind = accent ? TrackMarkKind::kAccent : TrackMarkKind::kBeat;
+        level = accent ? accentLevel_ : beatLevel_;
+    }
+    PushMark(start, kind, level * bar_.gain);
+}
+
+void LClickTrackSource::PushPolyMark(std::int32_t j) {
+    const std::int64_t n = bar_.polyClicks;
+    const std::int64_t start = j * barFrames_ / n;
+    const std::int64_t interval = (j + 1 >= n ? barFrames_ : (j + 1) * barFrames_ / n) - start;
+    if (interval <= 0 || PlayedFrames(**polySound_, interval) <= 0) return;
+    PushMark(start, TrackMarkKind::kSecondVoice, polyLevel_ * bar_.gain);
+}
+
+void LClickTrackSource::PushMark(std::int64_t barFrame, TrackMarkKind kind, float level) {
+    marks_->Push(TrackMark{barStartFrame_ + barFrame, kind, level});
 }
 
 }  // namespace tactivo

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/sound_source.h"
+#include "audio/track_marks.h"
 #include "engine/bar_plan.h"
 #include "engine/rhythm_state.h"
 
@@ -25,6 +26,10 @@ inline constexpr std::int32_t kClickTrackPeak = 2097152;
 // the whole source when the rhythm changes. Position and length describe the beat cycle of the
 // current tempo: the position wraps to 0 before it reaches the length. The track ends only
 // when its schedule does; then it reads silence.
+//
+// Marks (when a device asks for them): every click that sounds, with its sound's level, and 24
+// clock pulses a quarter note laid from each beat's start, so they follow tempo maps and
+// ramps; muted bars and silent beats have no click marks but the pulses go on.
 //
 // Rate: the beat sound's; the other sounds play frame for frame at that rate.
 // Channels: the most of the sounds in use; a sound with n channels fills track channel c
@@ -48,6 +53,8 @@ public:
     void Read(Sample* out, std::int32_t frames) override;
     std::int32_t GetPosition() override { return positionInBeat_; }
     std::int32_t GetLength() override { return samplesPerBeat_; }
+    // Before the first Read.
+    void SetTrackMarks(TrackMarkRing* marks) override;
 
 private:
     // One voice's walk through the intervals of a bar: where the current interval starts and
@@ -77,6 +84,14 @@ private:
     // Copies count frames of sound into out, spread over the track's channels.
     void ReadSound(LSoundSource& sound, Sample* out, std::int32_t count);
     void AdvanceBeatCycle(std::int32_t frames);
+    // The marks: the walk through a new bar, and every mark before `end` (frames from the
+    // bar's start) in frame order.
+    void StartBarMarks();
+    void PushMarks(std::int64_t end);
+    std::int64_t NextPulseFrame() const;
+    void PushClickMark(std::int32_t k);
+    void PushPolyMark(std::int32_t j);
+    void PushMark(std::int64_t barFrame, TrackMarkKind kind, float level);
 
     RhythmState rhythm_;
     std::unique_ptr<BarSchedule> schedule_;
@@ -91,6 +106,21 @@ private:
     std::int32_t samplesPerBeat_ = 0;
     std::int32_t positionInBeat_ = 0;
     std::shared_ptr<const BeatMap> beatMap_;
+
+    TrackMarkRing* marks_ = nullptr;
+    std::int64_t trackFrame_ = 0;     // frames read since the track was made
+    std::int64_t barStartFrame_ = 0;  // the track frame of the bar's first frame
+    std::int32_t markClick_ = 0;      // the next click of the bar to mark
+    std::int32_t markPoly_ = 0;       // the next second-voice click
+    // Clock pulses in units of 1/96 of a beat, a pulse every beatUnit units.
+    std::int64_t pulseUnits_ = 0;     // where the next pulse falls in the bar
+    std::int64_t barUnits_ = 0;       // the bar's length; 0 before the first bar
+    std::int32_t pulseStep_ = kQuarterBeatUnit;
+    // The levelled sounds' levels, as marks carry them.
+    float accentLevel_ = 1.0f;
+    float beatLevel_ = 1.0f;
+    float clickLevel_ = 1.0f;
+    float polyLevel_ = 1.0f;
 };
 
 }  // namespace tactivo

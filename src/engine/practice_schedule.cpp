@@ -13,8 +13,6 @@ namespace {
 constexpr std::int64_t kSecondsPerMinute = 60;
 // The measure "None" counts bars of this many plain beats.
 constexpr std::int32_t kUnaccentedBarBeats = 4;
-// The rhythm's tempo counts quarter notes.
-constexpr std::int32_t kQuarterNote = 4;
 
 }  // namespace
 
@@ -95,7 +93,7 @@ bool PracticeSchedule::NextBar(BarPlan& bar) {
     bar.tempo = tempo;
     bar.muted = !bar.countIn && TrainerMutes(trainerBar);
     bar.subdivisions = rhythm_.subdivisions;
-    bar.beatUnit = kQuarterNote;
+    bar.beatUnit = kQuarterBeatUnit;
     bar.polyClicks = options_.polyClicks;
     bar.gain = 1.0f;
     FillMarks(bar);

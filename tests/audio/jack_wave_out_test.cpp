@@ -72,6 +72,8 @@ TEST(JackPortFeedTest, CopiesBuffersInOrderAcrossPeriodsAndHandsThemBackOncePlay
             ASSERT_FLOAT_EQ(ports.right[i], -want) << "frame " << next;
         }
         for (std::size_t b = 0; b < 3; ++b) EXPECT_EQ(buffers.Done(b), b < p.doneAfter) << b;
+        // What the MIDI out counts the track by: buffer frames played, never the silence.
+        EXPECT_EQ(feed.PlayedFrames(), std::min<std::int64_t>(next - 1, 300));
     }
     // The last period ran dry after 44 frames: one underrun.
     EXPECT_EQ(feed.Underruns(), 1u);
@@ -98,6 +100,8 @@ TEST(JackPortFeedTest, CountsUnderrunsOnlyOnceSoundHasPlayedAndNotAfterAReset) {
     EXPECT_FALSE(feed.ResetHandled(request));
     feed.Fill(ports.get(), 64, kFullWaveVolume);
     EXPECT_TRUE(feed.ResetHandled(request));
+    EXPECT_EQ(feed.ResetsHandled(), 1u);
+    EXPECT_EQ(feed.PlayedFrames(), 0) << "the track starts again after a reset";
     EXPECT_EQ(ports.left, std::vector<float>(64, 0.0f)) << "a reset buffer is not played";
     feed.ReturnPlayed();
     EXPECT_TRUE(buffers.Done(1));

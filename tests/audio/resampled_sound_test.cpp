@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/amplify_effect.h"
 #include "audio/chain_fixtures.h"
+#include "audio/decibel_table.h"
+#include "audio/gain_source.h"
 #include "audio/sound_file.h"
 #include "audio/wave_bytes.h"
 #include "support/signal_measures.h"
@@ -84,6 +87,28 @@ TEST(ResampleSoundTest, LeavesAloneWhatNeedsNoConversionOrCannotHaveOne) {
     EXPECT_EQ(ResampleSound(missing, 48000).get(), missing.get()) << "unusable";
     const SourceRef empty = KeepDecoded(MakeSource<test::BufferSource>(44100, 1, std::vector<Sample>{}, 0));
     EXPECT_EQ(ResampleSound(empty, 48000).get(), empty.get()) << "no frames";
+}
+
+TEST(SoundLevelTest, ASoundTellsTheLevelItWasMadeAtAlsoOnceResampled) {
+    const SourceRef accent = OpenSoundFile(test::U16(test::Fixture(kAccent)));
+    const auto levelled = [](const SourceRef& sound, std::int8_t db) {
+        SourceRef out;
+        LAmplifyEffect(DecibelGain(db)).Apply(out, sound);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        SourceRef sound;
+        float level;
+    } cases[] = {
+        {"as recorded", accent, 1.0f},
+        {"-6 dB", levelled(accent, -6), 0.5012f},
+        {"+6 dB", levelled(accent, 6), 1.9953f},
+        {"-6 dB twice", levelled(levelled(accent, -6), -6), 0.2512f},
+        {"-6 dB resampled", ResampleSound(levelled(accent, -6), 48000), 0.5012f},
+        {"-36 dB resampled", ResampleSound(levelled(accent, -36), 96000), 0.0158f},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(SoundLevelOf(*c.sound), c.level, 0.002f) << c.name;
 }
 
 TEST(ResampledLengthTest, RoundsToTheNearestFrame) {

@@ -119,6 +119,12 @@ TEST(BadInputTest, EachProblemIsOneLineNamingTheValueAndExitTwoWithoutAFile) {
         // The timebase master publishes on a JACK server only.
         {{"play", "--device", "Silent Output", "--jack-master"}, "--jack-master publishes the bars on a JACK server"},
         {{"render", "--output", out, "--frames", "10", "--jack-master"}, "--jack-master"},
+        // MIDI out is a port of the JACK client, the stored device's (the default one here) or the named one.
+        {{"play", "--device", "Silent Output", "--midi", "--seconds", "0"}, "--midi plays only on '[JACK] default'"},
+        {{"play", "--midi", "--seconds", "0"}, "--midi plays only on '[JACK] default'"},
+        {{"play", "--device", "Silent Output", "--midi-connect", "a:midi_in"}, "--midi-connect plays only on"},
+        {{"play", "--midi-connect", ""}, "'--midi-connect'"},
+        {{"render", "--output", out, "--frames", "10", "--midi"}, "--midi"},
         // A preset keeps the practice options, not the exact tempo, which is a setting of its own.
         {{"preset", "save", "x", "--exact-tempo"}, "--exact-tempo"},
         {{"preset", "save", "x", "--count-in", "9"}, "'--count-in' '9'"},

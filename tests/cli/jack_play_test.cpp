@@ -13,6 +13,8 @@
 #include "settings/settings_store.h"
 #include "support/jack_server.h"
 #include "support/signal_measures.h"
+#include "support/temp_dir.h"
+#include "support/wave_fixture.h"
 
 namespace tactivo {
 namespace {
@@ -126,6 +128,93 @@ INSTANTIATE_TEST_SUITE_P(Rates, JackPlayTest, testing::Values(48000, 96000),
                          [](const testing::TestParamInfo<std::int32_t>& info) {
                              return "At" + std::to_string(info.param);
                          });
+
+using MidiBytes = std::vector<std::uint8_t>;
+
+TEST(JackMidiTest, NotesAndClockFallOnTheFramesTheClicksAreHeardAndAMutedBarSendsNoNotes) {
+    const test::JackTestServer server(48000);
+    ASSERT_TRUE(server.ready());
+    const ServerEnvironment environment(server.name());
+    // A click at the server's rate that is loud from its first frame: heard on its very frame.
+    test::TempDir dir;
+    const std::string click = (dir / "click_48k.wav").string();
+    std::vector<std::int16_t> samples(2400);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::int16_t>(12000 * std::cos(2 * M_PI * 1000 * static_cast<double>(i) / 48000));
+    }
+    test::WriteWave16(click, 48000, 1, samples);
+    test::JackCapture audio(server.name(), "capture", 48000 * 8);
+    test::JackMidiCapture midi(server.name(), "midicapture", 4096);
+    ASSERT_TRUE(audio.ok());
+    ASSERT_TRUE(midi.ok());
+
+    // 120 bpm in 4/4 with two clicks a beat: a click every 12000 frames, a beat every 24000;
+    // the gap trainer mutes every second bar.
+    const test::CliResult run =
+        test::CliProcess({"play", "--device", "[JACK] default", "--tempo", "120", "--measure", "4", "--subdiv", "2",
+                          "--play-bars", "1", "--mute-bars", "1", "--accent", click, "--beat", click, "--click", click,
+                          "--seconds", "4.4", "--jack-name", "midi-test", "--jack-connect", audio.PortName(), "--midi",
+                          "--midi-connect", midi.PortName()})
+            .Wait();
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "") << "no underrun";
+    audio.Stop();
+    midi.Stop();
+
+    const std::vector<test::JackMidiCapture::Event> events = midi.Events();
+    EXPECT_EQ(midi.Overflow(), 0u);
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events.front().bytes, MidiBytes{0xFA}) << "Start first";
+    EXPECT_EQ(events.back().bytes, MidiBytes{0xFC}) << "Stop last";
+    const jack_nframes_t start = events.front().frame;
+    const jack_nframes_t stop = events.back().frame;
+    std::vector<jack_nframes_t> clocks;
+    std::vector<test::JackMidiCapture::Event> ons, offs;
+    for (std::size_t i = 1; i + 1 < events.size(); ++i) {
+        const test::JackMidiCapture::Event& e = events[i];
+        ASSERT_FALSE(e.bytes.empty());
+        if (e.bytes == MidiBytes{0xF8}) {
+            clocks.push_back(e.frame);
+        } else if (e.bytes.size() == 3 && e.bytes[0] == 0x99) {
+            ons.push_back(e);
+        } else if (e.bytes.size() == 3 && e.bytes[0] == 0x89) {
+            offs.push_back(e);
+        } else {
+            ADD_FAILURE() << "unexpected event of " << e.bytes.size() << " bytes, first " << int{e.bytes[0]};
+        }
+    }
+
+    // The clock: from the Start on, every 1000 frames (24 a beat), through the muted bars.
+    ASSERT_GE(clocks.size(), 200u);
+    EXPECT_EQ(clocks.front(), start);
+    for (std::size_t i = 1; i < clocks.size(); ++i) ASSERT_EQ(clocks[i] - clocks[i - 1], 1000u) << "pulse " << i;
+    EXPECT_LE(stop - clocks.back(), 1000u);
+
+    // The notes: on the click grid, none in a muted bar; accent 76, beat 77, click 37, full
+    // velocity for sounds at 0 dB; each let go 20 ms later.
+    ASSERT_GE(ons.size(), 9u);
+    for (std::size_t i = 0; i < ons.size(); ++i) {
+        const jack_nframes_t into = ons[i].frame - start;
+        ASSERT_EQ(into % 12000, 0u) << "note " << i << " at " << into;
+        const jack_nframes_t k = into / 12000;
+        EXPECT_LT(k % 16, 8u) << "a note in a muted bar, at " << into;
+        const std::uint8_t want = k % 2 == 1 ? 37 : k % 8 == 0 ? 76 : 77;
+        EXPECT_EQ(ons[i].bytes, (MidiBytes{0x99, want, 127})) << "note " << i;
+        const bool letGo = std::any_of(offs.begin(), offs.end(), [&](const test::JackMidiCapture::Event& off) {
+            return off.bytes == MidiBytes{0x89, want, 64} && off.frame == ons[i].frame + 960;
+        });
+        EXPECT_TRUE(letGo || ons[i].frame + 960 >= stop) << "note " << i << " let go";
+    }
+    EXPECT_EQ(ons.front().frame, start);
+    EXPECT_EQ(offs.size(), ons.size());
+
+    // Each note falls on the frame its click is heard.
+    std::vector<jack_nframes_t> heard;
+    for (std::size_t onset : Onsets(audio.Samples())) heard.push_back(audio.FirstFrame() + static_cast<jack_nframes_t>(onset));
+    std::vector<jack_nframes_t> noted;
+    for (const test::JackMidiCapture::Event& on : ons) noted.push_back(on.frame);
+    EXPECT_EQ(heard, noted);
+}
 
 TEST(JackServerGoneTest, KillingTheServerWhilePlayingEndsThePlayWithAClearMessage) {
     test::JackTestServer server(48000, test::JackTestServer::Use::kOwn);

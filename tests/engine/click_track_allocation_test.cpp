@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "audio/track_marks.h"
 #include "engine/click_track_source.h"
 #include "engine/index_source.h"
 #include "engine/practice_schedule.h"
@@ -52,12 +53,20 @@ TEST(ClickTrackAllocationTest, ReadAllocatesNothing) {
     LClickTrackSource bars(rhythm,
                            std::make_unique<PracticeSchedule>(ScheduleRhythm{44100, 280, 5, 8, {}}, practice),
                            MakeSource<test::IndexSource>(4, 500));
-    for (LClickTrackSource* track : {&plain, &bars}) {
+    // The same with a device asking for marks: more than the ring holds, so it also drops.
+    LClickTrackSource marked(rhythm,
+                             std::make_unique<PracticeSchedule>(ScheduleRhythm{44100, 280, 5, 8, {}}, practice),
+                             MakeSource<test::IndexSource>(4, 500));
+    auto marks = std::make_unique<TrackMarkRing>();
+    marked.SetTrackMarks(marks.get());
+    for (LClickTrackSource* track : {&plain, &bars, &marked}) {
         std::vector<Sample> buffer(static_cast<std::size_t>(kMaxReadFrames) * track->Channels());
         const long before = gAllocations.load();
-        for (int call = 0; call < 100; ++call) track->Read(buffer.data(), kMaxReadFrames);
+        const int calls = track == &marked ? 400 : 100;  // 74 s fill the ring
+        for (int call = 0; call < calls; ++call) track->Read(buffer.data(), kMaxReadFrames);
         EXPECT_EQ(gAllocations.load() - before, 0);
     }
+    EXPECT_GT(marks->Dropped(), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <jack/jack.h>
+#include <jack/midiport.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -174,6 +175,8 @@ public:
         jack_client_close(client_);
         client_ = nullptr;
     }
+    // The server's frame at which the recording starts (call after Stop).
+    jack_nframes_t FirstFrame() const { return firstFrame_; }
     // What was recorded (call after Stop).
     std::vector<float> Samples() const {
         return std::vector<float>(samples_.begin(), samples_.begin() + static_cast<std::ptrdiff_t>(written_.load()));
@@ -203,6 +206,84 @@ private:
     std::atomic<std::size_t> written_{0};
     bool started_ = false;
     jack_nframes_t firstFrame_ = 0;
+    jack_client_t* client_ = nullptr;
+    jack_port_t* port_ = nullptr;
+};
+
+// A client with one MIDI input port that records each event that reaches it, with the
+// server's frame it falls on, into memory reserved beforehand.
+class JackMidiCapture {
+public:
+    struct Event {
+        jack_nframes_t frame;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    JackMidiCapture(const std::string& server, const std::string& clientName, std::size_t most)
+        : events_(most) {
+        for (Slot& slot : events_) slot.bytes.reserve(3);
+        jack_status_t status{};
+        client_ = jack_client_open(clientName.c_str(),
+                                   static_cast<jack_options_t>(JackNoStartServer | JackServerName |
+                                                               JackUseExactName),
+                                   &status, server.c_str());
+        if (client_ == nullptr) return;
+        port_ = jack_port_register(client_, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        jack_set_process_callback(client_, &JackMidiCapture::Process, this);
+        if (port_ == nullptr || jack_activate(client_) != 0) {
+            jack_client_close(client_);
+            client_ = nullptr;
+        }
+    }
+
+    ~JackMidiCapture() { Stop(); }
+
+    bool ok() const { return client_ != nullptr; }
+    std::string PortName() const { return client_ ? jack_port_name(port_) : ""; }
+    void Stop() {
+        if (client_ == nullptr) return;
+        jack_deactivate(client_);
+        jack_client_close(client_);
+        client_ = nullptr;
+    }
+    // What was recorded (call after Stop); more than fit are counted in Overflow.
+    std::vector<Event> Events() const {
+        std::vector<Event> events;
+        for (std::size_t i = 0; i < count_.load(); ++i) events.push_back({events_[i].frame, events_[i].bytes});
+        return events;
+    }
+    std::size_t Overflow() const { return overflow_.load(); }
+
+private:
+    struct Slot {
+        jack_nframes_t frame = 0;
+        std::vector<std::uint8_t> bytes;  // capacity reserved: assigning up to 3 bytes allocates nothing
+    };
+
+    static int Process(jack_nframes_t frames, void* arg) {
+        auto* self = static_cast<JackMidiCapture*>(arg);
+        void* buffer = jack_port_get_buffer(self->port_, frames);
+        const jack_nframes_t start = jack_last_frame_time(self->client_);
+        const std::uint32_t count = jack_midi_get_event_count(buffer);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            jack_midi_event_t event{};
+            if (jack_midi_event_get(&event, buffer, i) != 0) continue;
+            const std::size_t at = self->count_.load(std::memory_order_relaxed);
+            if (at >= self->events_.size() || event.size > 3) {
+                self->overflow_.fetch_add(1);
+                continue;
+            }
+            Slot& slot = self->events_[at];
+            slot.frame = start + event.time;
+            slot.bytes.assign(event.buffer, event.buffer + event.size);
+            self->count_.store(at + 1, std::memory_order_release);
+        }
+        return 0;
+    }
+
+    std::vector<Slot> events_;
+    std::atomic<std::size_t> count_{0};
+    std::atomic<std::size_t> overflow_{0};
     jack_client_t* client_ = nullptr;
     jack_port_t* port_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "audio/jack_midi_out.h"
 #include "audio/jack_wave_out.h"
 #include "engine/engine_settings.h"
 #include "settings/setting.h"
@@ -18,6 +19,7 @@ QLineEdit* StudioPage::ClientName() const { return clientName_; }
 QLineEdit* StudioPage::Connections() const { return connect_; }
 QCheckBox* StudioPage::Resample() const { return resample_; }
 QCheckBox* StudioPage::Master() const { return master_; }
+QCheckBox* StudioPage::Midi() const { return midi_; }
 
 void StudioPage::OnInitDialog() {
     QLabel* nameLabel = AddLabel(*this, kClientNameLabel, Tr("StudioPage", "JACK &client name:"), QRect(7, 8, 86, 8));
@@ -53,6 +55,17 @@ void StudioPage::OnInitDialog() {
     SetControlId(*master_, kMaster);
     master_->setGeometry(Units().Rect(7, 108, 226, 10));
     master_->setChecked(ReadSetting(kJackMasterSetting));
+    midi_ = new QCheckBox(Tr("StudioPage", "&MIDI out"), Client());
+    SetControlId(*midi_, kMidi);
+    midi_->setGeometry(Units().Rect(7, 120, 226, 10));
+    midi_->setChecked(ReadSetting(kJackMidiSetting));
+    QLabel* midiNote = AddLabel(
+        *this, kMidiNote,
+        Tr("StudioPage", "On JACK, a port midi_out plays each click as a note on channel 10 and runs "
+                       "a MIDI clock with Start and Stop."),
+        QRect(18, 131, 215, 16));
+    midiNote->setWordWrap(true);
+    midiNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 bool StudioPage::OnOK() {
@@ -60,6 +73,7 @@ bool StudioPage::OnOK() {
     WriteSetting(kJackConnectSetting, CoreText(connect_->text().trimmed()));
     WriteSetting(kResampleSoundsSetting, resample_->isChecked() ? 1 : 0);
     WriteSetting(kJackMasterSetting, master_->isChecked());
+    WriteSetting(kJackMidiSetting, midi_->isChecked());
     return true;
 }
 

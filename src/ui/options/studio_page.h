@@ -10,9 +10,9 @@ class QLineEdit;
 namespace tactivo {
 
 // The options page "Studio": the JACK client's name and where its ports go, and whether sounds
-// at another rate than the output's are resampled to it, and whether Tactivo is the JACK
-// transport's timebase master. OK stores "JackClientName", "JackConnect", "ResampleSounds" and
-// "JackMaster".
+// at another rate than the output's are resampled to it, whether Tactivo is the JACK
+// transport's timebase master, and MIDI out. OK stores "JackClientName", "JackConnect",
+// "ResampleSounds", "JackMaster" and "JackMidi".
 class StudioPage : public OptionsPage {
 public:
     static constexpr int kClientNameLabel = 301;
@@ -23,8 +23,10 @@ public:
     static constexpr int kResample = 306;
     static constexpr int kResampleNote = 307;
     static constexpr int kMaster = 308;
+    static constexpr int kMidi = 309;
+    static constexpr int kMidiNote = 310;
     static constexpr int kWidthDlu = 240;
-    static constexpr int kHeightDlu = 124;
+    static constexpr int kHeightDlu = 148;
 
     StudioPage() : OptionsPage(QSize(kWidthDlu, kHeightDlu)) {}
 
@@ -32,6 +34,7 @@ public:
     QLineEdit* Connections() const;
     QCheckBox* Resample() const;
     QCheckBox* Master() const;
+    QCheckBox* Midi() const;
 
     // LDialog
     void OnInitDialog() override;
@@ -43,6 +46,7 @@ private:
     QPointer<QLineEdit> connect_;
     QPointer<QCheckBox> resample_;
     QPointer<QCheckBox> master_;
+    QPointer<QCheckBox> midi_;
 };
 
 }  // namespace tactivo

@@ -1,0 +1,174 @@
+#include "audio/jack_midi_out.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace tactivo {
+namespace {
+
+struct Event {
+    std::int64_t frame;  // the writer's frames: periods so far plus the offset
+    std::vector<std::uint8_t> bytes;
+    bool operator==(const Event&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Event& e) {
+    os << "{" << e.frame << std::hex;
+    for (std::uint8_t b : e.bytes) os << " " << static_cast<int>(b);
+    return os << std::dec << "}";
+}
+
+// A period's buffer that keeps what is written, and checks that it comes in time order and
+// within the period.
+class FakePeriod : public MidiPeriodOut {
+public:
+    FakePeriod(std::vector<Event>& events, std::int64_t start, std::uint32_t frames, std::size_t& room)
+        : events_(events), start_(start), frames_(frames), room_(room) {}
+    bool Write(std::uint32_t offset, const std::uint8_t* bytes, std::size_t size) override {
+        EXPECT_GE(offset, last_) << "out of order at " << start_ + offset;
+        EXPECT_LT(offset, frames_) << "past the period at " << start_;
+        last_ = offset;
+        if (room_ == 0) return false;
+        --room_;
+        events_.push_back(Event{start_ + offset, std::vector<std::uint8_t>(bytes, bytes + size)});
+        return true;
+    }
+
+private:
+    std::vector<Event>& events_;
+    std::int64_t start_;
+    std::uint32_t frames_;
+    std::size_t& room_;
+    std::uint32_t last_ = 0;
+};
+
+constexpr std::uint32_t kNoteFrames = 960;  // 20 ms at 48 kHz
+constexpr std::uint32_t kPeriod = 256;
+
+// A writer fed period by period as a JACK callback would, playing the track without a gap
+// unless told otherwise.
+struct Writer {
+    Writer() : ring(std::make_unique<TrackMarkRing>()), writer(*ring, MidiNotes{}, kNoteFrames) {}
+
+    void Mark(std::int64_t frame, TrackMarkKind kind, float level = 1.0f) {
+        ASSERT_TRUE(ring->Push(TrackMark{frame, kind, level}));
+    }
+    // One period that plays `played` track frames (from its first frame on).
+    void Period(std::uint32_t played = kPeriod, bool reset = false) {
+        if (reset) trackFrame = 0;
+        FakePeriod out(events, clock, kPeriod, room);
+        writer.Period(out, kPeriod, PlayedSpan{trackFrame, trackFrame + played, reset});
+        trackFrame += played;
+        clock += kPeriod;
+    }
+    void Periods(int count) {
+        for (int i = 0; i < count; ++i) Period();
+    }
+
+    std::unique_ptr<TrackMarkRing> ring;
+    MidiMarkWriter writer;
+    std::vector<Event> events;
+    std::int64_t clock = 0;
+    std::int64_t trackFrame = 0;
+    std::size_t room = std::numeric_limits<std::size_t>::max();
+};
+
+using Bytes = std::vector<std::uint8_t>;
+const Bytes kStart{0xFA};
+const Bytes kStop{0xFC};
+const Bytes kClock{0xF8};
+Bytes On(std::uint8_t note, std::uint8_t velocity) { return {0x99, note, velocity}; }
+Bytes Off(std::uint8_t note) { return {0x89, note, 64}; }
+
+TEST(MidiMarkWriterTest, NotesAndClockGoOutAtTheirFramesOnChannelTenAndNotesEndLater) {
+    Writer w;
+    w.Mark(0, TrackMarkKind::kClockPulse, 0.0f);
+    w.Mark(0, TrackMarkKind::kAccent);
+    w.Mark(300, TrackMarkKind::kClick, 0.5f);
+    w.Mark(1000, TrackMarkKind::kClockPulse, 0.0f);
+    w.Mark(1200, TrackMarkKind::kSecondVoice, 2.0f);
+    w.Mark(12000, TrackMarkKind::kBeat, 0.0f);
+    w.Periods(60);
+    const std::vector<Event> want{
+        {0, kStart},         {0, kClock},          {0, On(76, 127)},   {300, On(37, 64)}, {960, Off(76)},
+        {1000, kClock},      {1200, On(75, 127)},  {1260, Off(37)},    {2160, Off(75)},   {12000, On(77, 1)},
+        {12960, Off(77)},
+    };
+    EXPECT_EQ(w.events, want);
+    EXPECT_TRUE(w.writer.Started());
+    EXPECT_EQ(w.writer.Lost(), 0u);
+}
+
+TEST(MidiMarkWriterTest, ANoteStruckAgainBeforeItsEndIsLetGoFirst) {
+    Writer w;
+    w.Mark(0, TrackMarkKind::kBeat);
+    w.Mark(500, TrackMarkKind::kBeat);
+    w.Mark(700, TrackMarkKind::kAccent);
+    w.Periods(12);
+    const std::vector<Event> want{
+        {0, kStart}, {0, On(77, 127)}, {500, Off(77)}, {500, On(77, 127)}, {700, On(76, 127)},
+        {1460, Off(77)}, {1660, Off(76)},
+    };
+    EXPECT_EQ(w.events, want);
+}
+
+TEST(MidiMarkWriterTest, NothingGoesOutBeforeTheFirstFrameIsPlayedAndMarksWaitForTheirFrames) {
+    Writer w;
+    w.Mark(0, TrackMarkKind::kAccent);
+    w.Mark(150, TrackMarkKind::kBeat);
+    w.Period(0);    // the queue is still empty
+    w.Period(100);  // plays 100 frames, then runs dry
+    w.Period();     // track frames 100..355: frame 150 at offset 50
+    ASSERT_GE(w.events.size(), 3u);
+    EXPECT_EQ(w.events[0], (Event{256, kStart}));
+    EXPECT_EQ(w.events[1], (Event{256, On(76, 127)}));
+    EXPECT_EQ(w.events[2], (Event{512 + 50, On(77, 127)}));
+}
+
+TEST(MidiMarkWriterTest, AResetLetsGoOfEveryNoteThenStopsAndTheNextFramePlayedStartsAgain) {
+    Writer w;
+    w.Mark(0, TrackMarkKind::kAccent);
+    w.Mark(100, TrackMarkKind::kClick);
+    w.Mark(5000, TrackMarkKind::kBeat);  // thrown away with the queue
+    w.Period();
+    w.ring->Reset();
+    w.Mark(10, TrackMarkKind::kBeat);  // of the track laid again from frame 0
+    w.Period(0, true);                 // the reset, nothing queued yet
+    w.Period();
+    w.Periods(8);
+    const std::vector<Event> want{
+        {0, kStart}, {0, On(76, 127)}, {100, On(37, 127)},
+        {256, Off(76)}, {256, Off(37)}, {256, kStop},
+        {512, kStart}, {522, On(77, 127)}, {1482, Off(77)},
+    };
+    EXPECT_EQ(w.events, want);
+    // A reset before anything played sends no Stop.
+    Writer fresh;
+    fresh.Period(0, true);
+    EXPECT_TRUE(fresh.events.empty());
+    EXPECT_FALSE(fresh.writer.Started());
+}
+
+TEST(MidiMarkWriterTest, AFullBufferLosesTheEventAndCountsIt) {
+    Writer w;
+    w.room = 2;
+    w.Mark(10, TrackMarkKind::kAccent);
+    w.Mark(20, TrackMarkKind::kBeat);
+    w.Period();
+    EXPECT_EQ(w.events, (std::vector<Event>{{0, kStart}, {10, On(76, 127)}}));
+    EXPECT_EQ(w.writer.Lost(), 1u);
+}
+
+TEST(MidiMarkWriterTest, VelocityRunsFromOneForSilenceToFullForTheSoundAsRecorded) {
+    struct Case {
+        float level;
+        std::uint8_t velocity;
+    } cases[] = {{0.0f, 1}, {-1.0f, 1}, {0.5f, 64}, {0.501f, 64}, {1.0f, 127}, {3.98f, 127}, {0.004f, 2}};
+    for (const Case& c : cases) EXPECT_EQ(VelocityForLevel(c.level), c.velocity) << c.level;
+}
+
+}  // namespace
+}  // namespace tactivo
