@@ -3,7 +3,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
+
+#include "audio/transport_point.h"
 
 namespace tactivo {
 
@@ -48,6 +51,11 @@ public:
     virtual void Seek(std::int32_t frame);
     // Answers a numbered question about the chain; true when answered.
     virtual bool Query(std::int32_t code, std::int32_t& value);
+    // For a device that follows an outside transport: the next Read plays what belongs at the
+    // point (its first frame is the point's frame). Returns the frame of the source's own bar
+    // layout where it now stands, or nothing when the source cannot move (the default). The
+    // reading thread's; it may allocate, unlike Read.
+    virtual std::optional<std::int64_t> Relocate(const TransportPoint& point);
 
     std::int32_t SampleRate() const { return sampleRate_; }
     std::uint8_t Channels() const { return channels_; }
@@ -124,6 +132,7 @@ public:
     std::int32_t GetLength() override;
     void Seek(std::int32_t frame) override;
     bool Query(std::int32_t code, std::int32_t& value) override;
+    std::optional<std::int64_t> Relocate(const TransportPoint& point) override;
 
 protected:
     LSoundSource& Inner() const { return *inner_; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,6 +27,12 @@ inline constexpr std::int32_t kClickTrackPeak = 2097152;
 // current tempo: the position wraps to 0 before it reaches the length. The track ends only
 // when its schedule does; then it reads silence.
 //
+// Relocation (a device that follows an outside transport): without an outside master the bars
+// are made afresh from the first (by the maker the track was built with, no count-in) and walked
+// to the bar that holds the point's frame, so that track frame F is frame F of the bars; with a
+// master, steady bars at its tempo and meter start at its bar, beat and tick. Either way the
+// track starts at the point, silent up to the next click.
+//
 // Rate: the beat sound's; the other sounds play frame for frame at that rate.
 // Channels: the most of the sounds in use; a sound with n channels fills track channel c
 // with its channel c mod n, so a mono sound sounds in every channel.
@@ -33,17 +40,22 @@ inline constexpr std::int32_t kClickTrackPeak = 2097152;
 // the beat's, and the second voice's outranks them all); then the track is 44100 Hz mono.
 class LClickTrackSource : public LSoundSource {
 public:
+    // Makes the track's bars afresh from the first, without a count-in; called on the player's
+    // thread, so it holds copies of what it needs.
+    using ScheduleMaker = std::function<std::unique_ptr<BarSchedule>()>;
+
     // The plain click track of the rhythm: its tempo, measure and subdivision for ever.
     explicit LClickTrackSource(const RhythmState& engineRhythm);
     // The bars of schedule; polySound (its own object, not one of the rhythm's) plays the
     // second voice of bars that ask for one.
     LClickTrackSource(const RhythmState& engineRhythm, std::unique_ptr<BarSchedule> schedule,
-                      std::optional<SourceRef> polySound = std::nullopt);
+                      std::optional<SourceRef> polySound = std::nullopt, ScheduleMaker remake = {});
 
     // Allocates nothing and renders straight into out.
     void Read(Sample* out, std::int32_t frames) override;
     std::int32_t GetPosition() override { return positionInBeat_; }
     std::int32_t GetLength() override { return samplesPerBeat_; }
+    std::optional<std::int64_t> Relocate(const TransportPoint& point) override;
 
 private:
     // One voice's walk through the intervals of a bar: where the current interval starts and
@@ -77,6 +89,7 @@ private:
     RhythmState rhythm_;
     std::unique_ptr<BarSchedule> schedule_;
     std::optional<SourceRef> polySound_;
+    ScheduleMaker remake_;
     BarPlan bar_;
     bool ended_ = false;
     std::int64_t positionInBar_ = 0;

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <jack/types.h>
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+#include "audio/jack_wave_out.h"
+#include "audio/transport_point.h"
+#include "base/latest_value.h"
+
+namespace tactivo {
+
+// What the JACK transport says at the first frame of a period.
+struct TransportNow {
+    bool rolling = false;
+    TransportPoint at;
+};
+
+// The transport as jack_transport_query filled it in: the frame, and the timebase master's bars
+// and beats when it gives them.
+TransportNow TransportNowOf(jack_transport_state_t state, const jack_position_t& position);
+
+// How the process callback follows the transport: it plays the queued track while the transport
+// rolls and holds it (silence, nothing consumed) while it stands. The track queued stands for a
+// stretch of transport frames; when the transport is not where the track expects it (a locate,
+// a start elsewhere, the first period) or an outside master's tempo or meter is not what the
+// track was laid for, the callback goes silent at once and publishes the point for a new track.
+// The feeder lays that track and names it (TrackRelaid) before the Reset that hands the old
+// buffers back; the buffers queued after the Reset are the new track, whose first frame stands
+// for the point's frame. By the time it arrives the transport has rolled on: the callback passes
+// over the frames it missed, so every click still lands on its frame, and plays from there.
+//
+// Period runs on the real-time thread and takes no lock, allocates nothing and makes no system
+// call; TakeRelocation and TrackRelaid belong to the feeder; the rest to any thread.
+class JackTransportFollow {
+public:
+    explicit JackTransportFollow(JackPortFeed& feed) : feed_(feed) {}
+
+    // One period of `frames` frames. When the track is heard from a new place from this
+    // period on (after a relocation, on a resume), the frame of the source's bar layout at the
+    // period's first frame; nothing otherwise.
+    std::optional<std::int64_t> Period(float* const* ports, std::uint32_t frames, std::uint32_t volume,
+                                       const TransportNow& now);
+
+    bool TakeRelocation(TransportRelocation& relocation) { return relocations_.Take(relocation); }
+    void TrackRelaid(std::uint32_t relocation, std::int64_t layoutFrame);
+
+    // Whether the track is heard now.
+    bool Plays() const { return plays_.load(std::memory_order_acquire); }
+    // Relocations asked for, and starts and stops of what is heard, so far.
+    std::uint32_t Moves() const { return moves_.load(std::memory_order_acquire); }
+
+private:
+    // Takes the relocation of the track that follows a reset the feed handled.
+    void NoteReset();
+    void SetPlays(bool plays);
+
+    JackPortFeed& feed_;
+    LatestValue<TransportRelocation> relocations_;  // callback -> feeder
+    std::atomic<std::uint32_t> acceptedId_{0};      // feeder -> callback, read on a reset
+    std::atomic<std::int64_t> acceptedLayout_{0};
+    std::atomic<bool> plays_{false};
+    std::atomic<std::uint32_t> moves_{0};
+
+    // The callback's own.
+    std::uint32_t issued_ = 0;        // the newest relocation asked for
+    std::int64_t issuedFrame_ = 0;    // and its transport frame
+    std::optional<TransportBeat> laidFor_;
+    bool expectedKnown_ = false;      // false until the first period: the track is always laid
+    std::int64_t expected_ = 0;       // the transport frame this period should start at
+    std::uint32_t resetsSeen_ = 0;
+    std::uint32_t trackId_ = 0;       // the relocation the queued buffers play
+    std::int64_t trackTransport_ = 0;  // the transport frame of that track's first frame
+    std::int64_t trackLayout_ = 0;     // and its frame in the source's layout
+    std::int64_t trackNext_ = 0;       // the transport frame of the next queued frame
+};
+
+}  // namespace tactivo
