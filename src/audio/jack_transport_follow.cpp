@@ -2,6 +2,8 @@
 
 #include <jack/transport.h>
 
+#include <cmath>
+
 namespace tactivo {
 
 TransportNow TransportNowOf(jack_transport_state_t state, const jack_position_t& position) {
@@ -39,6 +41,28 @@ void JackTransportFollow::NoteReset() {
     trackNext_ = trackTransport_;
 }
 
+namespace {
+
+// A master's tick is a whole number: its beat is known to a tick, and told afresh each period.
+constexpr double kBeatToleranceTicks = 4;
+
+double BeatsIntoBar(const TransportBeat& beat) {
+    return beat.beat - 1 + (beat.ticksPerBeat > 0 ? beat.tick / beat.ticksPerBeat : 0.0);
+}
+
+}  // namespace
+
+bool JackTransportFollow::OnLaidBeat(const TransportNow& now) const {
+    if (!now.at.beat || !laidFor_ || sampleRate_ <= 0) return true;
+    const TransportBeat& beat = *now.at.beat;
+    const double beatsPerBar = laidFor_->beatsPerBar;
+    const double rolled = static_cast<double>(now.at.frame - issuedFrame_) * laidFor_->bpm / (60.0 * sampleRate_);
+    const double expected = std::fmod(BeatsIntoBar(*laidFor_) + rolled, beatsPerBar);
+    const double off = std::fabs(expected - BeatsIntoBar(beat));
+    const double apart = std::min(off, beatsPerBar - off);
+    return apart * beat.ticksPerBeat <= kBeatToleranceTicks;
+}
+
 void JackTransportFollow::SetPlays(bool plays) {
     if (plays_.load(std::memory_order_relaxed) == plays) return;
     plays_.store(plays, std::memory_order_release);
@@ -51,7 +75,7 @@ std::optional<std::int64_t> JackTransportFollow::Period(float* const* ports, std
     NoteReset();
     const std::optional<TransportBeat>& beat = now.at.beat;
     const bool regrid = beat.has_value() != laidFor_.has_value() || (beat && !beat->SameGrid(*laidFor_));
-    if (!expectedKnown_ || now.at.frame != expected_ || regrid) {
+    if (!expectedKnown_ || now.at.frame != expected_ || regrid || !OnLaidBeat(now)) {
         ++issued_;
         issuedFrame_ = now.at.frame;
         laidFor_ = beat;

@@ -26,7 +26,8 @@ TransportNow TransportNowOf(jack_transport_state_t state, const jack_position_t&
 // rolls and holds it (silence, nothing consumed) while it stands. The track queued stands for a
 // stretch of transport frames; when the transport is not where the track expects it (a locate,
 // a start elsewhere, the first period) or an outside master's tempo or meter is not what the
-// track was laid for, the callback goes silent at once and publishes the point for a new track.
+// track was laid for (or its beat is no longer where the track has it: a master may tell the
+// bars of a locate a period late), the callback goes silent at once and publishes the point for a new track.
 // The feeder lays that track and names it (TrackRelaid) before the Reset that hands the old
 // buffers back; the buffers queued after the Reset are the new track, whose first frame stands
 // for the point's frame. By the time it arrives the transport has rolled on: the callback passes
@@ -36,7 +37,7 @@ TransportNow TransportNowOf(jack_transport_state_t state, const jack_position_t&
 // call; TakeRelocation and TrackRelaid belong to the feeder; the rest to any thread.
 class JackTransportFollow {
 public:
-    explicit JackTransportFollow(JackPortFeed& feed) : feed_(feed) {}
+    JackTransportFollow(JackPortFeed& feed, std::int32_t sampleRate) : feed_(feed), sampleRate_(sampleRate) {}
 
     // One period of `frames` frames. When the track is heard from a new place from this
     // period on (after a relocation, on a resume), the frame of the source's bar layout at the
@@ -56,8 +57,11 @@ private:
     // Takes the relocation of the track that follows a reset the feed handled.
     void NoteReset();
     void SetPlays(bool plays);
+    // Whether the master's beat at `now` is where the track laid for it puts that frame.
+    bool OnLaidBeat(const TransportNow& now) const;
 
     JackPortFeed& feed_;
+    const std::int32_t sampleRate_;
     LatestValue<TransportRelocation> relocations_;  // callback -> feeder
     std::atomic<std::uint32_t> acceptedId_{0};      // feeder -> callback, read on a reset
     std::atomic<std::int64_t> acceptedLayout_{0};
@@ -67,7 +71,7 @@ private:
     // The callback's own.
     std::uint32_t issued_ = 0;        // the newest relocation asked for
     std::int64_t issuedFrame_ = 0;    // and its transport frame
-    std::optional<TransportBeat> laidFor_;
+    std::optional<TransportBeat> laidFor_;  // and the frame it was laid at: issuedFrame_
     bool expectedKnown_ = false;      // false until the first period: the track is always laid
     std::int64_t expected_ = 0;       // the transport frame this period should start at
     std::uint32_t resetsSeen_ = 0;

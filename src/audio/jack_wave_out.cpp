@@ -106,7 +106,7 @@ public:
                 return false;
             }
         }
-        if (JackTransportChosen()) follow_ = std::make_unique<JackTransportFollow>(feed_);
+        if (JackTransportChosen()) follow_ = std::make_unique<JackTransportFollow>(feed_, rate_);
         jack_set_process_callback(client_, &JackWaveOutStream::Process, this);
         jack_set_latency_callback(client_, &JackWaveOutStream::OnLatency, this);
         jack_on_info_shutdown(client_, &JackWaveOutStream::OnShutdown, this);

@@ -37,7 +37,7 @@ enum class Option {
     kPreset, kTempo, kMeasure, kSubdiv, kSoundFile, kSoundLevel, kOutput, kFrames, kSeconds,
     kDevice, kFallbackDevice, kNewName, kSchemeAccent, kSchemeBeat, kSchemeClick, kBaseUrl,
     kPracticeNumber, kPattern, kPolySound, kPolyLevel, kExactTempo, kResample, kJackName, kJackConnect,
-    kMap, kLabel, kSetlist, kEntry,
+    kMap, kLabel, kSetlist, kEntry, kJackTransport,
 };
 
 struct OptionInfo {
@@ -73,6 +73,7 @@ constexpr OptionInfo kOptions[] = {
     {"--fallback-device", Option::kFallbackDevice, kPlayTakes},
     {"--jack-name", Option::kJackName, kPlayTakes},
     {"--jack-connect", Option::kJackConnect, kPlayTakes},
+    {"--jack-transport", Option::kJackTransport, kPlayTakes, true},
     {"--name", Option::kNewName, kRenameTakes},
     {"--accent", Option::kSchemeAccent, kSchemeEditTakes},
     {"--beat", Option::kSchemeBeat, kSchemeEditTakes},
@@ -539,6 +540,9 @@ private:
             case Option::kJackConnect:
                 if (value.empty()) return Malformed(info, "JACK ports separated by commas, or none", value);
                 line.jackConnect = value;
+                return true;
+            case Option::kJackTransport:
+                line.jackTransport = true;
                 return true;
             case Option::kSoundFile: return TakeFile(soundSlot_, info, value);
             case Option::kSoundLevel: return TakeLevel(soundSlot_, info, value);

@@ -125,6 +125,7 @@ struct CommandLine {
     std::optional<std::string> fallbackDeviceName;  // play: when deviceName cannot be opened
     std::optional<std::string> jackName;    // play
     std::optional<std::string> jackConnect;  // play
+    bool jackTransport = false;              // play
     std::string soundFile;                  // sound-info
     RecordCommand record;                   // preset, scheme
     SetlistRequest setlist;                 // setlist

@@ -73,6 +73,15 @@ bool PlaysOnSilentOutput(const CommandLine& line) {
     return OutputKindOfSetting(stored) == OutputKind::kSystem && SoundOutNameOfSetting(stored) == silent;
 }
 
+// Whether the device named on the command line, or else the stored choice, is the JACK server.
+bool PlaysOnJack(const CommandLine& line) {
+    const std::u16string jack = Utf16FromUtf8(kJackDeviceName);
+    if (line.deviceName) return NamesDevice(Utf16FromUtf8(*line.deviceName), jack);
+    const std::u16string stored = ReadSetting(kSoundOutDeviceSetting);
+    return OutputKindOfSetting(stored) == OutputKind::kSystem &&
+           (NamesDevice(stored, jack) || NamesDevice(SoundOutNameOfSetting(stored), jack));
+}
+
 // Keys and stop signals, handled when the event loop's wait sees their descriptors readable;
 // between them the loop sleeps. Without a terminal on standard input only signals are watched.
 class PlayControl {
@@ -237,6 +246,11 @@ int RunPlay(const CommandLine& line) {
         named = ConfigForDevice(*line.deviceName);
         if (!named) return noSuchDevice(*line.deviceName);
     }
+    // Only the JACK server has a transport to follow.
+    if (line.jackTransport && !PlaysOnJack(line)) {
+        return Report(kExitBadInput, std::string("--jack-transport follows the JACK transport: it plays only on '") +
+                                         kJackDeviceName + "' (choose it with --device)");
+    }
     std::optional<SoundOutConfig> fallback;
     if (line.fallbackDeviceName) {
         fallback = ConfigForDevice(*line.fallbackDeviceName);
@@ -248,6 +262,7 @@ int RunPlay(const CommandLine& line) {
     if (const int status = StartSong(line, session, song); status != kExitOk) return status;
     MetronomeEngine& engine = session.engine();
     OverrideJackOptions(line.jackName, line.jackConnect);
+    if (line.jackTransport) OverrideJackTransport(true);
 
     std::string deviceText;
     if (named) {

@@ -103,7 +103,7 @@ constexpr std::string_view kRenderUsage =
 
 constexpr std::string_view kPlayUsage =
     "Usage: tactivo-cli play [OPTIONS] [--device NAME] [--seconds S] [--jack-name NAME]\n"
-    "                        [--jack-connect PORTS]\n"
+    "                        [--jack-connect PORTS] [--jack-transport]\n"
     "\n"
     "Plays the click track. Keys (when standard input is a terminal): + and - change the tempo,\n"
     "t tapped in time sets it from the taps, space stops and starts, q quits. Ctrl+C also quits;\n"
@@ -125,6 +125,9 @@ constexpr std::string_view kPlayUsage =
     "  --jack-connect PORTS on [JACK] default: the ports to connect out_1, out_2, ... to, by full\n"
     "                       name separated by commas, or none (default: the physical playback\n"
     "                       ports)\n"
+    "  --jack-transport     on [JACK] default: start and stop with the JACK transport and move\n"
+    "                       with it: bar 1 at its frame 0 (no count-in), or the bars and tempo\n"
+    "                       of its timebase master; the line says while it waits\n"
     "The status line shows the bar heard (negative in the count-in), the tempo it plays and\n"
     "'muted' in a bar the gap trainer silences; with a map or setlist it names the entry\n"
     "playing (\"2/7 Blue Bossa · 132 bpm · bar 5\"). With a map --subdiv and --count-in apply,\n"

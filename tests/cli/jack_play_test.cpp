@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -12,6 +15,7 @@
 #include "cli/cli_runner.h"
 #include "settings/settings_store.h"
 #include "support/jack_server.h"
+#include "support/jack_transport_client.h"
 #include "support/signal_measures.h"
 
 namespace tactivo {
@@ -175,6 +179,172 @@ TEST(JackDevicesTest, ChosenTheServerTakesItsRateAndEverySoundIsResampledToIt) {
               std::string::npos)
         << run.out;
 }
+
+// Following the transport: a client drives it and hears the click by transport frame.
+namespace follow {
+
+using Onset = test::JackTransportClient::Onset;
+
+constexpr std::int64_t kBeat120 = 24000;  // frames a beat at 120 bpm and 48 kHz
+constexpr std::int64_t kBeat90 = 32000;   // and at 90 bpm
+
+std::vector<std::string> FollowArgs(const test::JackTransportClient& client) {
+    // Every click the accent, the beats 12 dB below it: the accent period shows in the peaks.
+    return {"play", "--device", "[JACK] default", "--jack-transport", "--tempo", "120", "--measure", "4",
+            "--accent", kAccent, "--beat", kAccent, "--click", kAccent, "--beat-level", "-12",
+            "--jack-name", "follow-test", "--jack-connect", client.PortName(), "--seconds", "60"};
+}
+
+bool Waits(const std::string& out) { return out.find("waiting for the JACK transport") != std::string::npos; }
+
+void RollTo(const test::JackTransportClient& client, std::int64_t frame) {
+    for (int step = 0; step < 10000 && client.Frame() < frame; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// Each onset's click on a grid of `interval` frames from transport frame 0: the sound's own
+// onset lies a few frames into it, the same for every click.
+std::vector<std::int64_t> GridIndices(const std::vector<Onset>& onsets, std::int64_t interval) {
+    std::vector<std::int64_t> indices;
+    if (onsets.empty()) return indices;
+    const std::int64_t into = onsets[0].frame % interval;
+    EXPECT_LT(into, 200) << "the first click lies on the grid";
+    for (const Onset& onset : onsets) {
+        EXPECT_EQ((onset.frame - into) % interval, 0) << "onset at transport frame " << onset.frame;
+        indices.push_back((onset.frame - into) / interval);
+    }
+    return indices;
+}
+
+std::vector<std::int64_t> Indices(std::int64_t from, std::int64_t to) {
+    std::vector<std::int64_t> run;
+    for (std::int64_t i = from; i <= to; ++i) run.push_back(i);
+    return run;
+}
+
+// The accented clicks are those whose index is a multiple of the bar's beats.
+void ExpectAccentsEvery(const std::vector<Onset>& onsets, const std::vector<std::int64_t>& indices, int beats) {
+    for (std::size_t i = 0; i < onsets.size(); ++i) {
+        const bool accent = indices[i] % beats == 0;
+        EXPECT_EQ(onsets[i].peak > 0.5f * onsets[0].peak, accent) << "click " << indices[i] << " peak " << onsets[i].peak;
+    }
+}
+
+TEST(JackTransportTest, NothingPlaysUntilTheTransportRollsThenTheClicksFollowItsFramesThroughAStopAndResume) {
+    const test::JackTestServer server(48000);
+    ASSERT_TRUE(server.ready());
+    const ServerEnvironment environment(server.name());
+    test::JackTransportClient client(server.name(), "transport");
+    ASSERT_TRUE(client.ok());
+    test::CliProcess play(FollowArgs(client));
+    ASSERT_TRUE(play.OutputSoFar(Waits));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(client.Onsets().empty()) << "nothing before the transport starts";
+
+    client.Start();
+    RollTo(client, 4 * kBeat120 + kBeat120 / 4);
+    client.Stop();
+    const std::int64_t stoppedAt = client.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    client.Start();  // on at once, from where it stood
+    RollTo(client, stoppedAt + 3 * kBeat120);
+    client.Stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    play.Signal(SIGINT);
+    const test::CliResult run = play.Wait();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("beat 1/4 > bar 1"), std::string::npos) << run.out;
+
+    const std::vector<Onset> onsets = client.Onsets();
+    const std::vector<std::int64_t> indices = GridIndices(onsets, kBeat120);
+    // Bar 1 beat 1 at frame 0, and no click lost or doubled across the stop.
+    EXPECT_EQ(indices, Indices(0, (stoppedAt + 3 * kBeat120 - 1) / kBeat120));
+    ExpectAccentsEvery(onsets, indices, 4);
+    EXPECT_EQ(client.SoundWhileStopped(), 0u);
+}
+
+TEST(JackTransportTest, ARelocationPlaysTheNextClickOnTheGridOfTheNewFrameRollingOrStopped) {
+    const test::JackTestServer server(48000);
+    ASSERT_TRUE(server.ready());
+    const ServerEnvironment environment(server.name());
+    test::JackTransportClient client(server.name(), "transport");
+    ASSERT_TRUE(client.ok());
+    test::CliProcess play(FollowArgs(client));
+    ASSERT_TRUE(play.OutputSoFar(Waits));
+
+    client.Start();
+    RollTo(client, kBeat120 + kBeat120 / 4);
+    // Rolling, into the middle of bar 2's second beat: the next click is bar 2's third.
+    const std::int64_t rollingJump = 5 * kBeat120 + kBeat120 / 2;
+    client.Locate(rollingJump);
+    RollTo(client, 8 * kBeat120 + kBeat120 / 4);
+    client.Stop();
+    // Stopped, to a quarter into bar 3's fourth beat; it rolls from there.
+    const std::int64_t stoppedJump = 11 * kBeat120 + kBeat120 / 4;
+    client.Locate(stoppedJump);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    client.Start();
+    RollTo(client, 14 * kBeat120 + kBeat120 / 4);
+    client.Stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    play.Signal(SIGINT);
+    EXPECT_EQ(play.Wait().status, 0);
+
+    const std::vector<Onset> onsets = client.Onsets();
+    const std::vector<std::int64_t> indices = GridIndices(onsets, kBeat120);
+    // The clicks before the jump, then every one from the next grid position on.
+    std::vector<std::int64_t> want{0, 1};
+    for (std::int64_t i : Indices(6, 8)) want.push_back(i);
+    for (std::int64_t i : Indices(12, 14)) want.push_back(i);
+    EXPECT_EQ(indices, want);
+    ExpectAccentsEvery(onsets, indices, 4);
+    EXPECT_EQ(client.SoundWhileStopped(), 0u);
+}
+
+TEST(JackTransportTest, AnOutsideTimebaseMastersTempoAndBeatsPerBarDriveTheClick) {
+    const test::JackTestServer server(48000);
+    ASSERT_TRUE(server.ready());
+    const ServerEnvironment environment(server.name());
+    // 90 bpm in 3: a beat every 32000 frames, an accent every third; Tactivo's own 120 in 4 yields.
+    test::JackTransportClient client(server.name(), "master", 90, 3);
+    ASSERT_TRUE(client.ok());
+    test::CliProcess play(FollowArgs(client));
+    ASSERT_TRUE(play.OutputSoFar(Waits));
+
+    client.Start();
+    RollTo(client, 4 * kBeat90 + kBeat90 / 4);
+    // Into the middle of bar 4's first beat: the next click is its second, on the master's grid.
+    client.Locate(9 * kBeat90 + kBeat90 / 2);
+    RollTo(client, 13 * kBeat90 + kBeat90 / 4);
+    client.Stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    play.Signal(SIGINT);
+    EXPECT_EQ(play.Wait().status, 0);
+
+    const std::vector<Onset> onsets = client.Onsets();
+    const std::vector<std::int64_t> indices = GridIndices(onsets, kBeat90);
+    std::vector<std::int64_t> want = Indices(0, 4);
+    for (std::int64_t i : Indices(10, 13)) want.push_back(i);
+    EXPECT_EQ(indices, want);
+    ExpectAccentsEvery(onsets, indices, 3);
+}
+
+TEST(JackTransportTest, KillingTheServerWhileFollowingEndsThePlayWithAClearMessage) {
+    test::JackTestServer server(48000, test::JackTestServer::Use::kOwn);
+    ASSERT_TRUE(server.ready());
+    const ServerEnvironment environment(server.name());
+    test::CliProcess play({"play", "--device", "[JACK] default", "--jack-transport", "--seconds", "30",
+                           "--jack-connect", "none"});
+    ASSERT_TRUE(play.OutputSoFar(Waits));
+    server.Kill();
+    const test::CliResult run = play.Wait();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("playback stopped: the JACK server stopped or dropped the client"), std::string::npos)
+        << run.err;
+}
+
+}  // namespace follow
 
 }  // namespace
 }  // namespace tactivo
