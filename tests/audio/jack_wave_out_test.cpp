@@ -4,8 +4,11 @@
 
 #include <chrono>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "audio/jack_transport_follow.h"
 #include "audio/output_format.h"
 #include "support/jack_server.h"
 
@@ -194,6 +197,137 @@ TEST(JackWaveOutTest, OpensAtTheServersRateOnlyAndReportsWhenTheFirstFrameIsHear
     stream.reset();
     OverrideJackOptions(std::nullopt, std::nullopt);
     ::unsetenv("JACK_DEFAULT_SERVER");
+}
+
+
+// The callback's following of the transport, period by period, without a server.
+class JackTransportFollowTest : public testing::Test {
+protected:
+    static constexpr std::uint32_t kPeriod = 64;
+
+    TransportNow Rolling(std::int64_t frame) { return TransportNow{true, TransportPoint{frame, std::nullopt}}; }
+    TransportNow Stopped(std::int64_t frame) { return TransportNow{false, TransportPoint{frame, std::nullopt}}; }
+    // One period; the first left sample it played (0 for silence) and what Period returned.
+    std::pair<float, std::optional<std::int64_t>> Period(const TransportNow& now) {
+        Ports ports(kPeriod);
+        const std::optional<std::int64_t> origin = follow.Period(ports.get(), kPeriod, kFullWaveVolume, now);
+        feed.ReturnPlayed();
+        return {ports.left[0], origin};
+    }
+    // What the feeder does for the relocation waiting: names the new track, resets (the
+    // callback hands the old buffers back in the period `handling`, silent for want of the new
+    // ones) and queues the new track.
+    TransportRelocation Relay(Buffers& next, std::int64_t layoutFrame, const TransportNow& handling) {
+        TransportRelocation relocation;
+        EXPECT_TRUE(follow.TakeRelocation(relocation));
+        follow.TrackRelaid(relocation.id, layoutFrame);
+        const std::uint32_t request = feed.RequestReset();
+        EXPECT_EQ(Period(handling).first, 0.0f);
+        EXPECT_TRUE(feed.ResetHandled(request));
+        for (WaveHeader& h : next.headers) feed.Queue(h);
+        return relocation;
+    }
+
+    JackPortFeed feed{2};
+    JackTransportFollow follow{feed, 48000};
+};
+
+TEST_F(JackTransportFollowTest, HoldsTheTrackWhileStoppedAndPlaysItOnAtOnceOnTheGrid) {
+    Buffers first(1, 1000);
+    feed.Queue(first.headers[0]);
+    // The first period always asks for the track at the transport's frame.
+    EXPECT_EQ(Period(Stopped(0)).first, 0.0f);
+    Buffers track(2, 1000);
+    const TransportRelocation relocation = Relay(track, 0, Stopped(0));
+    EXPECT_EQ(relocation.point.frame, 0);
+    EXPECT_TRUE(first.Done(0)) << "the old track is handed back";
+    EXPECT_FALSE(follow.Plays());
+    // Rolls: the track's frame 0 at transport frame 0, heard from layout frame 0.
+    auto [sample, origin] = Period(Rolling(0));
+    EXPECT_FLOAT_EQ(sample, 1 * kStep);
+    EXPECT_EQ(origin, 0);
+    EXPECT_TRUE(follow.Plays());
+    EXPECT_EQ(Period(Rolling(kPeriod)).second, std::nullopt);
+    // Stops: silence, nothing consumed; rolls on from the same frame with the next frame.
+    EXPECT_EQ(Period(Stopped(2 * kPeriod)).first, 0.0f);
+    EXPECT_EQ(Period(Stopped(2 * kPeriod)).first, 0.0f);
+    std::tie(sample, origin) = Period(Rolling(2 * kPeriod));
+    EXPECT_FLOAT_EQ(sample, (2 * kPeriod + 1) * kStep);
+    EXPECT_EQ(origin, 2 * kPeriod) << "the heard origin moves by the stop";
+    TransportRelocation none;
+    EXPECT_FALSE(follow.TakeRelocation(none)) << "a resume where it stood is no relocation";
+}
+
+TEST_F(JackTransportFollowTest, ARelocationSilencesAtOnceAndTheNewTrackSkipsTheFramesRolledMeanwhile) {
+    Buffers first(1, 1000);
+    feed.Queue(first.headers[0]);
+    Period(Rolling(5000));
+    Buffers track(1, 1000);
+    Relay(track, 5000, Rolling(5000 + kPeriod));
+    EXPECT_TRUE(first.Done(0));
+    // Passes over the periods it missed and plays.
+    EXPECT_FLOAT_EQ(Period(Rolling(5000 + 2 * kPeriod)).first, (2 * kPeriod + 1) * kStep);
+
+    // Jumps: silent from the period that sees it, though buffers of the old track are queued.
+    const std::uint32_t moves = follow.Moves();
+    EXPECT_EQ(Period(Rolling(90000)).first, 0.0f);
+    EXPECT_GT(follow.Moves(), moves);
+    EXPECT_FALSE(follow.Plays());
+    EXPECT_EQ(Period(Rolling(90000 + kPeriod)).first, 0.0f);
+    // The new track comes in the third period: the frames rolled meanwhile go unheard.
+    Buffers moved(1, 1000);
+    const TransportRelocation relocation = Relay(moved, 777, Rolling(90000 + 2 * kPeriod));
+    EXPECT_EQ(relocation.point.frame, 90000);
+    EXPECT_TRUE(track.Done(0));
+    auto [sample, origin] = Period(Rolling(90000 + 3 * kPeriod));
+    EXPECT_FLOAT_EQ(sample, (3 * kPeriod + 1) * kStep);
+    EXPECT_EQ(origin, 777 + 3 * kPeriod);
+    EXPECT_TRUE(follow.Plays());
+}
+
+TEST_F(JackTransportFollowTest, ATrackForAnOlderPointStaysUnheard) {
+    Period(Rolling(0));
+    TransportRelocation older;
+    ASSERT_TRUE(follow.TakeRelocation(older));
+    Period(Rolling(40000));  // moved again before the track for the first point came
+    follow.TrackRelaid(older.id, 0);
+    feed.RequestReset();
+    Period(Rolling(40000 + kPeriod));
+    Buffers stale(1, 1000);
+    feed.Queue(stale.headers[0]);
+    for (std::int64_t at = 40000 + 2 * kPeriod; at < 40000 + 5 * kPeriod; at += kPeriod) {
+        EXPECT_EQ(Period(Rolling(at)).first, 0.0f);
+    }
+    TransportRelocation newer;
+    ASSERT_TRUE(follow.TakeRelocation(newer));
+    EXPECT_EQ(newer.point.frame, 40000);
+}
+
+TEST_F(JackTransportFollowTest, AMastersNewTempoMeterOrBeatAsksForANewTrack) {
+    const TransportBeat laid{3, 2, 0, 1920, 90, 3, 4};
+    // 90 bpm at 48 kHz: 32000 frames a beat, 1920 ticks each.
+    struct Case {
+        const char* name;
+        TransportBeat beat;
+        bool relocates;
+    } cases[] = {
+        {"the beat where the track has it", TransportBeat{3, 2, 1920 * kPeriod / 32000, 1920, 90, 3, 4}, false},
+        {"another tempo", TransportBeat{3, 2, 3, 1920, 120, 3, 4}, true},
+        {"another meter", TransportBeat{3, 2, 3, 1920, 90, 4, 4}, true},
+        {"the beat elsewhere", TransportBeat{3, 2, 900, 1920, 90, 3, 4}, true},
+    };
+    for (const Case& c : cases) {
+        JackPortFeed caseFeed(2);
+        JackTransportFollow caseFollow(caseFeed, 48000);
+        Ports ports(kPeriod);
+        caseFollow.Period(ports.get(), kPeriod, kFullWaveVolume, TransportNow{true, TransportPoint{64000, laid}});
+        TransportRelocation first;
+        ASSERT_TRUE(caseFollow.TakeRelocation(first));
+        ASSERT_TRUE(first.point.beat.has_value());
+        caseFollow.Period(ports.get(), kPeriod, kFullWaveVolume, TransportNow{true, TransportPoint{64000 + kPeriod, c.beat}});
+        TransportRelocation next;
+        EXPECT_EQ(caseFollow.TakeRelocation(next), c.relocates) << c.name;
+    }
 }
 
 }  // namespace
