@@ -663,6 +663,10 @@ Wählen Sie unter Optionen ein anderes Gerät oder nutzen Sie die stumme Ausgabe
         <source>Playback stopped: %1; press Play once it is back</source>
         <translation>Wiedergabe angehalten: %1; Start drücken, sobald sie wieder da ist</translation>
     </message>
+    <message>
+        <source>Waiting for the JACK transport</source>
+        <translation>Warten auf den JACK-Transport</translation>
+    </message>
 </context>
 <context>
     <name>OptionsSheet</name>
@@ -1486,6 +1490,10 @@ Wählen Sie unter Optionen ein anderes Gerät oder nutzen Sie die stumme Ausgabe
     <message>
         <source>Keeps the pitch of a sound recorded at another rate than the beat sound&apos;s; unchecked, it plays higher or lower. On a JACK server every sound is resampled to the server&apos;s rate.</source>
         <translation>Erhält die Tonhöhe eines Klangs, der mit einer anderen Abtastrate als der Schlagklang aufgenommen wurde; ohne Haken klingt er höher oder tiefer. Auf einem JACK-Server wird jeder Klang auf die Rate des Servers umgerechnet.</translation>
+    </message>
+    <message>
+        <source>&amp;Follow the JACK transport</source>
+        <translation>Dem JACK-&amp;Transport folgen</translation>
     </message>
 </context>
 <context>

@@ -116,6 +116,9 @@ TEST(BadInputTest, EachProblemIsOneLineNamingTheValueAndExitTwoWithoutAFile) {
         {{"render", "--output", out, "--frames", "10", "--exact-tempo=1"}, "--exact-tempo"},
         {{"play", "--count-in", "12"}, "'--count-in' '12'"},
         {{"play", "--mute-bars", "1"}, "'--mute-bars' needs --play-bars"},
+        // Only the JACK server has a transport to follow.
+        {{"play", "--device", "Silent Output", "--jack-transport"}, "--jack-transport follows the JACK transport"},
+        {{"render", "--output", out, "--frames", "10", "--jack-transport"}, "--jack-transport"},
         // A preset keeps the practice options, not the exact tempo, which is a setting of its own.
         {{"preset", "save", "x", "--exact-tempo"}, "--exact-tempo"},
         {{"preset", "save", "x", "--count-in", "9"}, "'--count-in' '9'"},

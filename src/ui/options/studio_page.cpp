@@ -17,6 +17,7 @@ namespace tactivo {
 QLineEdit* StudioPage::ClientName() const { return clientName_; }
 QLineEdit* StudioPage::Connections() const { return connect_; }
 QCheckBox* StudioPage::Resample() const { return resample_; }
+QCheckBox* StudioPage::FollowTransport() const { return followTransport_; }
 
 void StudioPage::OnInitDialog() {
     QLabel* nameLabel = AddLabel(*this, kClientNameLabel, Tr("StudioPage", "JACK &client name:"), QRect(7, 8, 86, 8));
@@ -47,12 +48,18 @@ void StudioPage::OnInitDialog() {
         QRect(18, 71, 215, 34));
     resampleNote->setWordWrap(true);
     resampleNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    followTransport_ = new QCheckBox(Tr("StudioPage", "&Follow the JACK transport"), Client());
+    SetControlId(*followTransport_, kFollowTransport);
+    followTransport_->setGeometry(Units().Rect(7, 108, 226, 10));
+    followTransport_->setChecked(ReadSetting(kJackTransportSetting));
 }
 
 bool StudioPage::OnOK() {
     WriteSetting(kJackClientNameSetting, CoreText(clientName_->text().trimmed()));
     WriteSetting(kJackConnectSetting, CoreText(connect_->text().trimmed()));
     WriteSetting(kResampleSoundsSetting, resample_->isChecked() ? 1 : 0);
+    WriteSetting(kJackTransportSetting, followTransport_->isChecked());
     return true;
 }
 

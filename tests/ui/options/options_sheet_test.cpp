@@ -259,21 +259,27 @@ TEST_F(OptionsSheetTest, StudioPageShowsTheStoredChoicesAndOkStoresWhatIsShown) 
         EXPECT_EQ(studio.ClientName()->text().toStdString(), "tactivo");
         EXPECT_EQ(studio.Connections()->text().toStdString(), "none");
         EXPECT_TRUE(studio.Resample()->isChecked());
+        EXPECT_FALSE(studio.FollowTransport()->isChecked());
         studio.ClientName()->setText(QStringLiteral(" click "));
         studio.Connections()->setText(QStringLiteral("ardour:Click/audio_in 1"));
         studio.Resample()->setChecked(false);
+        studio.FollowTransport()->setChecked(true);
         Press(s, kIdOk);
     });
     EXPECT_EQ(Stored(u"Settings", u"JackClientName"), "click");
     EXPECT_EQ(Stored(u"Settings", u"JackConnect"), "ardour:Click/audio_in 1");
     EXPECT_EQ(Stored(u"Settings", u"ResampleSounds"), "0");
+    EXPECT_EQ(Stored(u"Settings", u"JackTransport"), "1");
 
     OptionsSheet cancelled(*engine, OptionsSheet::kStudioPage);
     Run(cancelled, [&](OptionsSheet& s) {
+        EXPECT_TRUE(s.Studio().FollowTransport()->isChecked());
         s.Studio().Resample()->setChecked(true);
+        s.Studio().FollowTransport()->setChecked(false);
         Press(s, kIdCancel);
     });
     EXPECT_EQ(Stored(u"Settings", u"ResampleSounds"), "0");
+    EXPECT_EQ(Stored(u"Settings", u"JackTransport"), "1");
 }
 
 TEST_F(OptionsSheetTest, SonaroLinkOpensItsPageFromTheLinksSettings) {
