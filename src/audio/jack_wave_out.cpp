@@ -347,6 +347,30 @@ WaveHeader* HeaderRing::Pop() {
     return header;
 }
 
+template <class Run>
+std::uint32_t JackPortFeed::Take(std::uint32_t frames, std::int32_t& first, Run run) {
+    std::uint32_t done = 0;
+    while (done < frames) {
+        if (current_ == nullptr) {
+            current_ = queue_.Pop();
+            offset_ = 0;
+            if (current_ == nullptr) break;
+            if (!primed_) first = static_cast<std::int32_t>(done);
+            primed_ = true;
+        }
+        const std::uint32_t length = current_->bufferLength / (2u * channels_);
+        const std::uint32_t n = std::min<std::uint32_t>(frames - done, length - offset_);
+        run(done, *current_, offset_, n);
+        offset_ += n;
+        done += n;
+        if (offset_ == length) {
+            played_.Push(current_);
+            current_ = nullptr;
+        }
+    }
+    return done;
+}
+
 bool JackPortFeed::Queue(WaveHeader& header) {
     MarkHeaderQueued(header);
     if (queue_.Push(&header)) return true;
@@ -367,31 +391,16 @@ std::int32_t JackPortFeed::Fill(float* const* ports, std::uint32_t frames, std::
     const float right = static_cast<float>(volume >> 16) * kScale;
     const float others = (left + right) / 2;
     std::int32_t first = -1;
-    std::uint32_t done = 0;
-    while (done < frames) {
-        if (current_ == nullptr) {
-            current_ = queue_.Pop();
-            offset_ = 0;
-            if (current_ == nullptr) break;
-            if (!primed_) first = static_cast<std::int32_t>(done);
-            primed_ = true;
-        }
-        const auto* samples = reinterpret_cast<const std::int16_t*>(current_->data);
-        const std::uint32_t length = current_->bufferLength / (2u * channels_);
-        const std::uint32_t n = std::min<std::uint32_t>(frames - done, length - offset_);
+    const std::uint32_t done = Take(frames, first, [&](std::uint32_t at, const WaveHeader& header,
+                                                       std::uint32_t offset, std::uint32_t n) {
+        const auto* samples = reinterpret_cast<const std::int16_t*>(header.data);
         for (unsigned c = 0; c < channels_; ++c) {
             const float gain = c == 0 ? left : c == 1 ? right : others;
-            const std::int16_t* from = samples + static_cast<std::size_t>(offset_) * channels_ + c;
-            float* to = ports[c] + done;
+            const std::int16_t* from = samples + static_cast<std::size_t>(offset) * channels_ + c;
+            float* to = ports[c] + at;
             for (std::uint32_t i = 0; i < n; ++i) to[i] = static_cast<float>(from[i * channels_]) * gain;
         }
-        offset_ += n;
-        done += n;
-        if (offset_ == length) {
-            played_.Push(current_);
-            current_ = nullptr;
-        }
-    }
+    });
     lastFilled_ = done;
     if (done < frames) {
         for (unsigned c = 0; c < channels_; ++c) std::fill(ports[c] + done, ports[c] + frames, 0.0f);
@@ -415,24 +424,8 @@ bool JackPortFeed::TakeReset() {
 std::uint32_t JackPortFeed::Skip(std::uint32_t frames) {
     if (silenced_.load(std::memory_order_acquire)) return 0;
     TakeReset();
-    std::uint32_t done = 0;
-    while (done < frames) {
-        if (current_ == nullptr) {
-            current_ = queue_.Pop();
-            offset_ = 0;
-            if (current_ == nullptr) break;
-            primed_ = true;
-        }
-        const std::uint32_t length = current_->bufferLength / (2u * channels_);
-        const std::uint32_t n = std::min<std::uint32_t>(frames - done, length - offset_);
-        offset_ += n;
-        done += n;
-        if (offset_ == length) {
-            played_.Push(current_);
-            current_ = nullptr;
-        }
-    }
-    return done;
+    std::int32_t first = -1;
+    return Take(frames, first, [](std::uint32_t, const WaveHeader&, std::uint32_t, std::uint32_t) {});
 }
 
 void JackPortFeed::Silence(float* const* ports, std::uint32_t frames) const {

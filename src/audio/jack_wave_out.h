@@ -114,6 +114,12 @@ public:
     unsigned Channels() const { return channels_; }
 
 private:
+    // Takes up to `frames` queued frames, in runs within one buffer: run(at, buffer, offset, n)
+    // for n frames from `offset` of the buffer, the period's frame `at` on. The first buffer
+    // since the start or the last reset begins at `first`. Returns the frames taken.
+    template <class Run>
+    std::uint32_t Take(std::uint32_t frames, std::int32_t& first, Run run);
+
     const unsigned channels_;
     HeaderRing queue_;   // feeder -> Fill
     HeaderRing played_;  // Fill -> ReturnPlayed

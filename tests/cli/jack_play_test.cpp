@@ -8,6 +8,7 @@
 #include <cmath>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -231,14 +232,37 @@ void ExpectAccentsEvery(const std::vector<Onset>& onsets, const std::vector<std:
     }
 }
 
-TEST(JackTransportTest, NothingPlaysUntilTheTransportRollsThenTheClicksFollowItsFramesThroughAStopAndResume) {
-    const test::JackTestServer server(48000);
-    ASSERT_TRUE(server.ready());
-    const ServerEnvironment environment(server.name());
-    test::JackTransportClient client(server.name(), "transport");
-    ASSERT_TRUE(client.ok());
-    test::CliProcess play(FollowArgs(client));
-    ASSERT_TRUE(play.OutputSoFar(Waits));
+// A server, a client that drives its transport and hears the click, and a play that follows it.
+class JackTransportTest : public testing::Test {
+protected:
+    // False (the test fails) when any of them does not come up, or the play does not wait.
+    bool Begin(double masterBpm = 0, double beatsPerBar = 4) {
+        if (!server_.ready()) return false;
+        environment_.emplace(server_.name());
+        client_.emplace(server_.name(), "transport", masterBpm, beatsPerBar);
+        if (!client_->ok()) return false;
+        play_.emplace(FollowArgs(*client_));
+        return play_->OutputSoFar(Waits);
+    }
+    // Stops the transport and the play; what the play wrote.
+    test::CliResult End() {
+        client_->Stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        play_->Signal(SIGINT);
+        return play_->Wait();
+    }
+    test::JackTransportClient& client() { return *client_; }
+
+private:
+    test::JackTestServer server_{48000};
+    std::optional<ServerEnvironment> environment_;
+    std::optional<test::JackTransportClient> client_;
+    std::optional<test::CliProcess> play_;
+};
+
+TEST_F(JackTransportTest, NothingPlaysUntilTheTransportRollsThenTheClicksFollowItsFramesThroughAStopAndResume) {
+    ASSERT_TRUE(Begin());
+    test::JackTransportClient& client = this->client();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(client.Onsets().empty()) << "nothing before the transport starts";
 
@@ -249,10 +273,7 @@ TEST(JackTransportTest, NothingPlaysUntilTheTransportRollsThenTheClicksFollowIts
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     client.Start();  // on at once, from where it stood
     RollTo(client, stoppedAt + 3 * kBeat120);
-    client.Stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    play.Signal(SIGINT);
-    const test::CliResult run = play.Wait();
+    const test::CliResult run = End();
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("beat 1/4 > bar 1"), std::string::npos) << run.out;
 
@@ -264,15 +285,9 @@ TEST(JackTransportTest, NothingPlaysUntilTheTransportRollsThenTheClicksFollowIts
     EXPECT_EQ(client.SoundWhileStopped(), 0u);
 }
 
-TEST(JackTransportTest, ARelocationPlaysTheNextClickOnTheGridOfTheNewFrameRollingOrStopped) {
-    const test::JackTestServer server(48000);
-    ASSERT_TRUE(server.ready());
-    const ServerEnvironment environment(server.name());
-    test::JackTransportClient client(server.name(), "transport");
-    ASSERT_TRUE(client.ok());
-    test::CliProcess play(FollowArgs(client));
-    ASSERT_TRUE(play.OutputSoFar(Waits));
-
+TEST_F(JackTransportTest, ARelocationPlaysTheNextClickOnTheGridOfTheNewFrameRollingOrStopped) {
+    ASSERT_TRUE(Begin());
+    test::JackTransportClient& client = this->client();
     client.Start();
     RollTo(client, kBeat120 + kBeat120 / 4);
     // Rolling, into the middle of bar 2's second beat: the next click is bar 2's third.
@@ -286,10 +301,7 @@ TEST(JackTransportTest, ARelocationPlaysTheNextClickOnTheGridOfTheNewFrameRollin
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     client.Start();
     RollTo(client, 14 * kBeat120 + kBeat120 / 4);
-    client.Stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    play.Signal(SIGINT);
-    EXPECT_EQ(play.Wait().status, 0);
+    EXPECT_EQ(End().status, 0);
 
     const std::vector<Onset> onsets = client.Onsets();
     const std::vector<std::int64_t> indices = GridIndices(onsets, kBeat120);
@@ -302,25 +314,16 @@ TEST(JackTransportTest, ARelocationPlaysTheNextClickOnTheGridOfTheNewFrameRollin
     EXPECT_EQ(client.SoundWhileStopped(), 0u);
 }
 
-TEST(JackTransportTest, AnOutsideTimebaseMastersTempoAndBeatsPerBarDriveTheClick) {
-    const test::JackTestServer server(48000);
-    ASSERT_TRUE(server.ready());
-    const ServerEnvironment environment(server.name());
+TEST_F(JackTransportTest, AnOutsideTimebaseMastersTempoAndBeatsPerBarDriveTheClick) {
     // 90 bpm in 3: a beat every 32000 frames, an accent every third; Tactivo's own 120 in 4 yields.
-    test::JackTransportClient client(server.name(), "master", 90, 3);
-    ASSERT_TRUE(client.ok());
-    test::CliProcess play(FollowArgs(client));
-    ASSERT_TRUE(play.OutputSoFar(Waits));
-
+    ASSERT_TRUE(Begin(90, 3));
+    test::JackTransportClient& client = this->client();
     client.Start();
     RollTo(client, 4 * kBeat90 + kBeat90 / 4);
     // Into the middle of bar 4's first beat: the next click is its second, on the master's grid.
     client.Locate(9 * kBeat90 + kBeat90 / 2);
     RollTo(client, 13 * kBeat90 + kBeat90 / 4);
-    client.Stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    play.Signal(SIGINT);
-    EXPECT_EQ(play.Wait().status, 0);
+    EXPECT_EQ(End().status, 0);
 
     const std::vector<Onset> onsets = client.Onsets();
     const std::vector<std::int64_t> indices = GridIndices(onsets, kBeat90);
@@ -330,7 +333,7 @@ TEST(JackTransportTest, AnOutsideTimebaseMastersTempoAndBeatsPerBarDriveTheClick
     ExpectAccentsEvery(onsets, indices, 3);
 }
 
-TEST(JackTransportTest, KillingTheServerWhileFollowingEndsThePlayWithAClearMessage) {
+TEST(JackTransportGoneTest, KillingTheServerWhileFollowingEndsThePlayWithAClearMessage) {
     test::JackTestServer server(48000, test::JackTestServer::Use::kOwn);
     ASSERT_TRUE(server.ready());
     const ServerEnvironment environment(server.name());

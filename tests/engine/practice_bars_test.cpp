@@ -141,6 +141,18 @@ std::vector<Sample> Render(LSoundSource& track, std::int64_t frames) {
     return out;
 }
 
+RhythmState IndexRhythm(const Case& c, std::int32_t rate) {
+    RhythmState rhythm;
+    rhythm.beatSound = MakeSource<IndexSource>(kBeatTag, kBeatLength, rate);
+    rhythm.accentSound = MakeSource<IndexSource>(kAccentTag, kAccentLength, rate);
+    rhythm.clickSound = MakeSource<IndexSource>(kClickTag, kClickLength, rate);
+    rhythm.tempo = c.tempo;
+    rhythm.measureIndex = c.measureIndex;
+    rhythm.subdivisions = c.subdivisions;
+    rhythm.UpdateFrameCounts();
+    return rhythm;
+}
+
 TEST(PracticeBarsTest, EveryFrameFollowsTheBarRules) {
     const Case cases[] = {
         {"plain, grouped measure with triplets", 177, 5, 3},
@@ -158,16 +170,8 @@ TEST(PracticeBarsTest, EveryFrameFollowsTheBarRules) {
     };
     for (const std::int32_t rate : {44100, 22050}) {
         for (const Case& c : cases) {
-            RhythmState rhythm;
-            rhythm.beatSound = MakeSource<IndexSource>(kBeatTag, kBeatLength, rate);
-            rhythm.accentSound = MakeSource<IndexSource>(kAccentTag, kAccentLength, rate);
-            rhythm.clickSound = MakeSource<IndexSource>(kClickTag, kClickLength, rate);
-            rhythm.tempo = c.tempo;
-            rhythm.measureIndex = c.measureIndex;
-            rhythm.subdivisions = c.subdivisions;
-            rhythm.UpdateFrameCounts();
             const ScheduleRhythm start{rate, c.tempo, c.measureIndex, c.subdivisions, {}};
-            LClickTrackSource track(rhythm, std::make_unique<PracticeSchedule>(start, OptionsOf(c)),
+            LClickTrackSource track(IndexRhythm(c, rate), std::make_unique<PracticeSchedule>(start, OptionsOf(c)),
                                     MakeSource<IndexSource>(kPolyTag, kPolyLength, rate));
             const std::int64_t frames = std::int64_t{c.bars} * 8 * rate * 60 / c.tempo / 2;
             const std::vector<Sample> got = Render(track, frames);
@@ -356,18 +360,6 @@ TEST(PracticeBarsTest, RatesSoLowThatIntervalsHaveNoFramesNeverStall) {
     EXPECT_EQ(std::count(out.begin(), out.end(), 0), 3000);
 }
 
-
-RhythmState IndexRhythm(const Case& c, std::int32_t rate) {
-    RhythmState rhythm;
-    rhythm.beatSound = MakeSource<IndexSource>(kBeatTag, kBeatLength, rate);
-    rhythm.accentSound = MakeSource<IndexSource>(kAccentTag, kAccentLength, rate);
-    rhythm.clickSound = MakeSource<IndexSource>(kClickTag, kClickLength, rate);
-    rhythm.tempo = c.tempo;
-    rhythm.measureIndex = c.measureIndex;
-    rhythm.subdivisions = c.subdivisions;
-    rhythm.UpdateFrameCounts();
-    return rhythm;
-}
 
 // A relocated track is the track from its first bar (without the count-in it was made with),
 // from the point's frame on; a click under way there is not heard, the next one is.
