@@ -2,6 +2,7 @@
 
 #include <jack/transport.h>
 
+#include <array>
 #include <cmath>
 
 namespace tactivo {
@@ -26,8 +27,44 @@ TransportNow TransportNowOf(jack_transport_state_t state, const jack_position_t&
     return now;
 }
 
+namespace {
+
+// The master's account of the frame `beats` beats on, at its tempo and meter.
+TransportBeat BeatsOn(TransportBeat beat, double beats) {
+    const double perBar = beat.beatsPerBar;
+    double inBar = beat.beat - 1 + (beat.ticksPerBeat > 0 ? beat.tick / beat.ticksPerBeat : 0.0) + beats;
+    const double bars = std::floor(inBar / perBar);
+    inBar -= bars * perBar;
+    beat.bar += static_cast<std::int32_t>(bars);
+    beat.beat = static_cast<std::int32_t>(std::floor(inBar)) + 1;
+    beat.tick = (inBar - std::floor(inBar)) * beat.ticksPerBeat;
+    return beat;
+}
+
+}  // namespace
+
+bool JackTransportFollow::TakeRelocation(TransportRelocation& relocation) {
+    if (!relocations_.Take(relocation)) return false;
+    const std::int64_t rolledTo = rolledTo_.load(std::memory_order_acquire);
+    if (rolledTo >= 0) {
+        const std::int64_t lead = periodFrames_.load(std::memory_order_relaxed) + std::int64_t{sampleRate_} * kLeadMs / 1000;
+        const std::int64_t ahead = rolledTo + lead - relocation.point.frame;
+        if (ahead > 0) {
+            relocation.point.frame += ahead;
+            if (relocation.point.beat) {
+                const TransportBeat& beat = *relocation.point.beat;
+                relocation.point.beat = BeatsOn(beat, static_cast<double>(ahead) * beat.bpm / (60.0 * sampleRate_));
+            }
+        }
+    }
+    takenId_ = relocation.id;
+    takenFrame_ = relocation.point.frame;
+    return true;
+}
+
 void JackTransportFollow::TrackRelaid(std::uint32_t relocation, std::int64_t layoutFrame) {
     acceptedLayout_.store(layoutFrame, std::memory_order_relaxed);
+    acceptedFrame_.store(relocation == takenId_ ? takenFrame_ : 0, std::memory_order_relaxed);
     // Released by the Reset request that follows, which the callback reads with acquire.
     acceptedId_.store(relocation, std::memory_order_release);
 }
@@ -37,7 +74,7 @@ void JackTransportFollow::NoteReset() {
     resetsSeen_ = feed_.ResetsHandled();
     trackId_ = acceptedId_.load(std::memory_order_acquire);
     trackLayout_ = acceptedLayout_.load(std::memory_order_relaxed);
-    trackTransport_ = trackId_ == issued_ ? issuedFrame_ : 0;
+    trackTransport_ = trackId_ == issued_ ? acceptedFrame_.load(std::memory_order_relaxed) : 0;
     trackNext_ = trackTransport_;
 }
 
@@ -84,6 +121,8 @@ std::optional<std::int64_t> JackTransportFollow::Period(float* const* ports, std
         moves_.fetch_add(1, std::memory_order_acq_rel);
     }
     expected_ = now.at.frame + (now.rolling ? frames : 0);
+    rolledTo_.store(now.rolling ? expected_ : -1, std::memory_order_release);
+    periodFrames_.store(frames, std::memory_order_relaxed);
     if (!now.rolling || trackId_ != issued_) {
         feed_.Silence(ports, frames);
         SetPlays(false);
@@ -93,12 +132,18 @@ std::optional<std::int64_t> JackTransportFollow::Period(float* const* ports, std
     if (trackNext_ < now.at.frame) trackNext_ += feed_.Skip(static_cast<std::uint32_t>(now.at.frame - trackNext_));
     // A reset that came in meanwhile was handled by the feed itself: the new track starts later.
     NoteReset();
-    if (trackId_ != issued_ || trackNext_ != now.at.frame) {
+    // The track starts ahead, or its buffers have yet to reach the frame.
+    const std::int64_t startsAt = trackNext_ - now.at.frame;
+    if (trackId_ != issued_ || startsAt < 0 || startsAt >= frames) {
         feed_.Silence(ports, frames);
         SetPlays(false);
         return std::nullopt;
     }
-    feed_.Fill(ports, frames, volume);
+    const auto offset = static_cast<std::uint32_t>(startsAt);
+    feed_.Silence(ports, offset);
+    std::array<float*, JackPortFeed::kMaxChannels> from{};
+    for (unsigned c = 0; c < feed_.Channels(); ++c) from[c] = ports[c] + offset;
+    feed_.Fill(from.data(), frames - offset, volume);
     // What a dry queue could not fill is passed over in the next period: the track keeps time.
     trackNext_ += feed_.LastFilled();
     if (feed_.ResetsHandled() != resetsSeen_) {

@@ -30,8 +30,11 @@ TransportNow TransportNowOf(jack_transport_state_t state, const jack_position_t&
 // bars of a locate a period late), the callback goes silent at once and publishes the point for a new track.
 // The feeder lays that track and names it (TrackRelaid) before the Reset that hands the old
 // buffers back; the buffers queued after the Reset are the new track, whose first frame stands
-// for the point's frame. By the time it arrives the transport has rolled on: the callback passes
-// over the frames it missed, so every click still lands on its frame, and plays from there.
+// for the point's frame. While the transport rolls, the point handed to the feeder lies a little
+// ahead of it (kLeadMs and a period), the time a new track takes to come: the track starts
+// there, silent up to its next click, and plays from the period frame it stands for. Should it
+// come later still, the callback passes over the frames it missed. Either way every click
+// lands on its frame; those due before the track is in are not heard.
 //
 // Period runs on the real-time thread and takes no lock, allocates nothing and makes no system
 // call; TakeRelocation and TrackRelaid belong to the feeder; the rest to any thread.
@@ -45,7 +48,10 @@ public:
     std::optional<std::int64_t> Period(float* const* ports, std::uint32_t frames, std::uint32_t volume,
                                        const TransportNow& now);
 
-    bool TakeRelocation(TransportRelocation& relocation) { return relocations_.Take(relocation); }
+    // Ahead of a rolling transport by what a new track takes to come, beside a period.
+    static constexpr std::int32_t kLeadMs = 10;
+
+    bool TakeRelocation(TransportRelocation& relocation);
     void TrackRelaid(std::uint32_t relocation, std::int64_t layoutFrame);
 
     // Whether the track is heard now.
@@ -65,6 +71,14 @@ private:
     LatestValue<TransportRelocation> relocations_;  // callback -> feeder
     std::atomic<std::uint32_t> acceptedId_{0};      // feeder -> callback, read on a reset
     std::atomic<std::int64_t> acceptedLayout_{0};
+    std::atomic<std::int64_t> acceptedFrame_{0};
+    // The callback's account for the feeder: the frame after its last period while rolling
+    // (-1 standing), and the period's length.
+    std::atomic<std::int64_t> rolledTo_{-1};
+    std::atomic<std::uint32_t> periodFrames_{0};
+    // The feeder's: the relocation it took last and the frame it moved it to.
+    std::uint32_t takenId_ = 0;
+    std::int64_t takenFrame_ = 0;
     std::atomic<bool> plays_{false};
     std::atomic<std::uint32_t> moves_{0};
 

@@ -11,7 +11,7 @@ namespace tactivo {
 struct TransportBeat {
     std::int32_t bar = 1;
     std::int32_t beat = 1;
-    std::int32_t tick = 0;
+    double tick = 0;  // whole as a master tells it; a point moved on keeps the fraction
     double ticksPerBeat = 1920.0;
     double bpm = 120.0;
     float beatsPerBar = 4.0f;

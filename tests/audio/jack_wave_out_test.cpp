@@ -207,12 +207,22 @@ protected:
 
     TransportNow Rolling(std::int64_t frame) { return TransportNow{true, TransportPoint{frame, std::nullopt}}; }
     TransportNow Stopped(std::int64_t frame) { return TransportNow{false, TransportPoint{frame, std::nullopt}}; }
-    // One period; the first left sample it played (0 for silence) and what Period returned.
-    std::pair<float, std::optional<std::int64_t>> Period(const TransportNow& now) {
+    // One period; the left samples it played and what Period returned.
+    std::pair<std::vector<float>, std::optional<std::int64_t>> Played(const TransportNow& now) {
         Ports ports(kPeriod);
         const std::optional<std::int64_t> origin = follow.Period(ports.get(), kPeriod, kFullWaveVolume, now);
         feed.ReturnPlayed();
-        return {ports.left[0], origin};
+        return {ports.left, origin};
+    }
+    // The first left sample of a period (0 for silence) and what Period returned.
+    std::pair<float, std::optional<std::int64_t>> Period(const TransportNow& now) {
+        auto [left, origin] = Played(now);
+        return {left[0], origin};
+    }
+    // Where a relocation seen at `frame` asks the track to start: ahead of the transport by a
+    // period and the lead.
+    static std::int64_t LeadPoint(std::int64_t frame) {
+        return frame + 2 * kPeriod + 48000 * JackTransportFollow::kLeadMs / 1000;
     }
     // What the feeder does for the relocation waiting: names the new track, resets (the
     // callback hands the old buffers back in the period `handling`, silent for want of the new
@@ -258,30 +268,56 @@ TEST_F(JackTransportFollowTest, HoldsTheTrackWhileStoppedAndPlaysItOnAtOnceOnThe
     EXPECT_FALSE(follow.TakeRelocation(none)) << "a resume where it stood is no relocation";
 }
 
-TEST_F(JackTransportFollowTest, ARelocationSilencesAtOnceAndTheNewTrackSkipsTheFramesRolledMeanwhile) {
+TEST_F(JackTransportFollowTest, WhileRollingANewTrackStartsALittleAheadOnItsOwnFrameWithinAPeriod) {
     Buffers first(1, 1000);
     feed.Queue(first.headers[0]);
-    Period(Rolling(5000));
+    EXPECT_EQ(Period(Rolling(5000)).first, 0.0f);  // the old track is not heard
     Buffers track(1, 1000);
-    Relay(track, 5000, Rolling(5000 + kPeriod));
+    const TransportRelocation relocation = Relay(track, 0, Rolling(5000 + kPeriod));
+    const std::int64_t start = LeadPoint(5000);
+    EXPECT_EQ(relocation.point.frame, start);
     EXPECT_TRUE(first.Done(0));
-    // Passes over the periods it missed and plays.
-    EXPECT_FLOAT_EQ(Period(Rolling(5000 + 2 * kPeriod)).first, (2 * kPeriod + 1) * kStep);
+    std::int64_t at = 5000 + 2 * kPeriod;
+    for (; at + kPeriod <= start; at += kPeriod) EXPECT_EQ(Period(Rolling(at)).first, 0.0f) << at;
+    // The period that holds the start: silence up to it, the track's frame 0 on it.
+    auto [left, origin] = Played(Rolling(at));
+    const auto into = static_cast<std::size_t>(start - at);
+    ASSERT_LT(into, kPeriod);
+    EXPECT_EQ(left[into - 1], 0.0f);
+    EXPECT_FLOAT_EQ(left[into], 1 * kStep);
+    EXPECT_EQ(origin, at - start) << "layout frame 0 at the start";
+    EXPECT_TRUE(follow.Plays());
+    EXPECT_FLOAT_EQ(Period(Rolling(at + kPeriod)).first, (kPeriod - into + 1) * kStep);
+}
 
-    // Jumps: silent from the period that sees it, though buffers of the old track are queued.
+TEST_F(JackTransportFollowTest, ATrackThatComesLatePassesOverTheFramesTheTransportRolledMeanwhile) {
+    Period(Rolling(0));
+    Buffers track(1, 4000);
+    Relay(track, 0, Rolling(kPeriod));
+    for (std::int64_t at = 2 * kPeriod; at < 40 * kPeriod; at += kPeriod) Period(Rolling(at));
+    ASSERT_TRUE(follow.Plays());
+    // Jumps: silent from the period that sees it, though the old track's buffers are queued.
     const std::uint32_t moves = follow.Moves();
     EXPECT_EQ(Period(Rolling(90000)).first, 0.0f);
     EXPECT_GT(follow.Moves(), moves);
     EXPECT_FALSE(follow.Plays());
-    EXPECT_EQ(Period(Rolling(90000 + kPeriod)).first, 0.0f);
-    // The new track comes in the third period: the frames rolled meanwhile go unheard.
-    Buffers moved(1, 1000);
-    const TransportRelocation relocation = Relay(moved, 777, Rolling(90000 + 2 * kPeriod));
-    EXPECT_EQ(relocation.point.frame, 90000);
+    TransportRelocation relocation;
+    ASSERT_TRUE(follow.TakeRelocation(relocation));
+    EXPECT_EQ(relocation.point.frame, LeadPoint(90000));
+    // The feeder names the track only after the transport has passed its start.
+    std::int64_t at = 90000 + kPeriod;
+    for (; at < relocation.point.frame + 3 * kPeriod; at += kPeriod) EXPECT_EQ(Period(Rolling(at)).first, 0.0f);
+    follow.TrackRelaid(relocation.id, 777);
+    feed.RequestReset();
+    EXPECT_EQ(Period(Rolling(at)).first, 0.0f);
     EXPECT_TRUE(track.Done(0));
-    auto [sample, origin] = Period(Rolling(90000 + 3 * kPeriod));
-    EXPECT_FLOAT_EQ(sample, (3 * kPeriod + 1) * kStep);
-    EXPECT_EQ(origin, 777 + 3 * kPeriod);
+    Buffers moved(1, 4000);
+    feed.Queue(moved.headers[0]);
+    at += kPeriod;
+    auto [sample, origin] = Period(Rolling(at));
+    const std::int64_t missed = at - relocation.point.frame;
+    EXPECT_FLOAT_EQ(sample, static_cast<float>(missed + 1) * kStep);
+    EXPECT_EQ(origin, 777 + missed);
     EXPECT_TRUE(follow.Plays());
 }
 
@@ -300,7 +336,7 @@ TEST_F(JackTransportFollowTest, ATrackForAnOlderPointStaysUnheard) {
     }
     TransportRelocation newer;
     ASSERT_TRUE(follow.TakeRelocation(newer));
-    EXPECT_EQ(newer.point.frame, 40000);
+    EXPECT_GT(newer.id, older.id);
 }
 
 TEST_F(JackTransportFollowTest, AMastersNewTempoMeterOrBeatAsksForANewTrack) {

@@ -419,7 +419,7 @@ TEST(PracticeBarsTest, ATrackRelocatedToAMastersBeatLaysSteadyBarsAtItsTempoAndM
         std::int32_t firstTag;
     };
     // 90 bpm: a beat is 32000 frames; 3 beats a bar.
-    auto at = [](std::int32_t beat, std::int32_t tick) { return TransportBeat{7, beat, tick, 1920, 90, 3, 4}; };
+    auto at = [](std::int32_t beat, double tick) { return TransportBeat{7, beat, tick, 1920, 90, 3, 4}; };
     const MasterCase cases[] = {
         {"on the bar", at(1, 0), 0, 0, kAccentTag},
         {"half into the second beat", at(2, 960), 48000, 16000, kBeatTag},
