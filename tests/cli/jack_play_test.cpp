@@ -314,7 +314,7 @@ TEST_F(JackTransportTest, ARelocationPlaysTheNextClickOnTheGridOfTheNewFrameRoll
     EXPECT_EQ(client.SoundWhileStopped(), 0u);
 }
 
-TEST_F(JackTransportTest, AnOutsideTimebaseMastersTempoAndBeatsPerBarDriveTheClick) {
+TEST_F(JackTransportTest, AnOutsideTimebaseMastersTempoAndBeatsPerBarDriveTheClickAndItsNewTempoTakesOver) {
     // 90 bpm in 3: a beat every 32000 frames, an accent every third; Tactivo's own 120 in 4 yields.
     ASSERT_TRUE(Begin(90, 3));
     test::JackTransportClient& client = this->client();
@@ -323,14 +323,40 @@ TEST_F(JackTransportTest, AnOutsideTimebaseMastersTempoAndBeatsPerBarDriveTheCli
     // Into the middle of bar 4's first beat: the next click is its second, on the master's grid.
     client.Locate(9 * kBeat90 + kBeat90 / 2);
     RollTo(client, 13 * kBeat90 + kBeat90 / 4);
+    // The master goes to 120 (its bars laid anew from frame 0): a beat every 24000 frames.
+    const std::int64_t changedAt = client.Frame();
+    client.SetMasterBpm(120);
+    RollTo(client, changedAt + 6 * kBeat120);
     EXPECT_EQ(End().status, 0);
 
-    const std::vector<Onset> onsets = client.Onsets();
+    std::vector<Onset> onsets = client.Onsets();
+    const auto change = std::find_if(onsets.begin(), onsets.end(), [&](const Onset& o) { return o.frame > changedAt; });
+    std::vector<Onset> after(change, onsets.end());
+    onsets.erase(change, onsets.end());
     const std::vector<std::int64_t> indices = GridIndices(onsets, kBeat90);
     std::vector<std::int64_t> want = Indices(0, 4);
     for (std::int64_t i : Indices(10, 13)) want.push_back(i);
     EXPECT_EQ(indices, want);
     ExpectAccentsEvery(onsets, indices, 3);
+
+    // After the change, every click of the new tempo from the next one on, in threes still,
+    // each interval exact. Where the beat lies the master tells only to a tick (1/1920 of a
+    // beat, 12.5 frames here), the whole number it publishes: the grid is placed within one.
+    ASSERT_FALSE(after.empty());
+    const std::int64_t into = onsets[0].frame % kBeat90;
+    constexpr std::int64_t kTickFrames = 13;
+    std::vector<std::int64_t> afterIndices;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const std::int64_t index = (after[i].frame - into + kTickFrames) / kBeat120;
+        EXPECT_LE(std::llabs(after[i].frame - into - index * kBeat120), kTickFrames) << "onset at " << after[i].frame;
+        if (i > 0) EXPECT_EQ(after[i].frame - after[i - 1].frame, kBeat120) << "onset at " << after[i].frame;
+        afterIndices.push_back(index);
+    }
+    EXPECT_EQ(afterIndices, Indices(afterIndices.front(), afterIndices.front() + static_cast<std::int64_t>(after.size()) - 1));
+    EXPECT_LE(afterIndices.front(), changedAt / kBeat120 + 2) << "a click or two at most is left out";
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].peak > 0.5f * onsets[0].peak, afterIndices[i] % 3 == 0) << "click " << afterIndices[i];
+    }
 }
 
 TEST(JackTransportGoneTest, KillingTheServerWhileFollowingEndsThePlayWithAClearMessage) {

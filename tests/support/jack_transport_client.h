@@ -15,7 +15,7 @@ namespace tactivo::test {
 // transport frame: every onset (the signal rising above a level after a quiet stretch) with the
 // transport frame it came at and its peak, and any sound that came while the transport stood.
 // With a tempo it is the timebase master too, publishing steady bars of beatsPerBar beats from
-// frame 0. Memory is reserved beforehand; the callbacks take no lock.
+// frame 0 (a new tempo lays them anew from frame 0, as if it had always held). Memory is reserved beforehand; the callbacks take no lock.
 class JackTransportClient {
 public:
     struct Onset {
@@ -40,14 +40,14 @@ public:
         jack_transport_stop(client_);
         jack_transport_locate(client_, 0);
         if (port_ == nullptr || jack_activate(client_) != 0 ||
-            (masterBpm_ > 0 && jack_set_timebase_callback(client_, 0, &JackTransportClient::Publish, this) != 0)) {
+            (masterBpm_.load() > 0 && jack_set_timebase_callback(client_, 0, &JackTransportClient::Publish, this) != 0)) {
             jack_client_close(client_);
             client_ = nullptr;
         }
     }
     ~JackTransportClient() {
         if (client_ == nullptr) return;
-        if (masterBpm_ > 0) jack_release_timebase(client_);
+        if (masterBpm_.load() > 0) jack_release_timebase(client_);
         jack_deactivate(client_);
         jack_client_close(client_);
     }
@@ -61,6 +61,7 @@ public:
     void Stop() { jack_transport_stop(client_); }
     void Locate(std::int64_t frame) { jack_transport_locate(client_, static_cast<jack_nframes_t>(frame)); }
     std::int64_t Frame() const { return jack_get_current_transport_frame(client_); }
+    void SetMasterBpm(double bpm) { masterBpm_.store(bpm, std::memory_order_relaxed); }
 
     std::vector<Onset> Onsets() const {
         const std::size_t n = count_.load(std::memory_order_acquire);
@@ -102,7 +103,8 @@ private:
     static void Publish(jack_transport_state_t, jack_nframes_t, jack_position_t* pos, int, void* arg) {
         const auto* self = static_cast<const JackTransportClient*>(arg);
         constexpr double kTicks = 1920;
-        const double beats = static_cast<double>(pos->frame) * self->masterBpm_ / (60.0 * pos->frame_rate);
+        const double bpm = self->masterBpm_.load(std::memory_order_relaxed);
+        const double beats = static_cast<double>(pos->frame) * bpm / (60.0 * pos->frame_rate);
         const double bars = std::floor(beats / self->beatsPerBar_);
         const double inBar = beats - bars * self->beatsPerBar_;
         pos->valid = JackPositionBBT;
@@ -113,7 +115,7 @@ private:
         pos->beats_per_bar = static_cast<float>(self->beatsPerBar_);
         pos->beat_type = 4;
         pos->ticks_per_beat = kTicks;
-        pos->beats_per_minute = self->masterBpm_;
+        pos->beats_per_minute = bpm;
     }
 
     std::vector<Onset> onsets_;
@@ -122,7 +124,7 @@ private:
     bool heard_ = false;
     std::uint32_t quiet_ = 0;
     std::uint32_t sincePeak_ = kPeakFrames;
-    double masterBpm_;
+    std::atomic<double> masterBpm_;
     double beatsPerBar_;
     jack_nframes_t rate_ = 0;
     jack_client_t* client_ = nullptr;
