@@ -759,6 +759,10 @@ Wählen Sie unter Optionen ein anderes Gerät oder nutzen Sie die stumme Ausgabe
         <source>Playback stopped: %1; press Play once it is back</source>
         <translation>Wiedergabe angehalten: %1; Start drücken, sobald sie wieder da ist</translation>
     </message>
+    <message>
+        <source>Waiting for the JACK transport</source>
+        <translation>Warten auf den JACK-Transport</translation>
+    </message>
 </context>
 <context>
     <name>OptionsSheet</name>
@@ -1594,6 +1598,10 @@ Wählen Sie unter Optionen ein anderes Gerät oder nutzen Sie die stumme Ausgabe
     <message>
         <source>On JACK, a port midi_out plays each click as a note on channel 10 and runs a MIDI clock with Start and Stop.</source>
         <translation>Unter JACK spielt ein Port midi_out jeden Klick als Note auf Kanal 10 und gibt eine MIDI-Clock mit Start und Stop aus.</translation>
+    </message>
+    <message>
+        <source>&amp;Follow the JACK transport</source>
+        <translation>Dem JACK-Transport &amp;folgen</translation>
     </message>
 </context>
 <context>

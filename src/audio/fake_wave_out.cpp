@@ -12,6 +12,7 @@ public:
         std::lock_guard lock(layer_.mutex_);
         layer_.stream_ = nullptr;
         layer_.doneEvent_ = nullptr;
+        layer_.transportMoved_ = nullptr;
     }
 
     WaveOutResult Unprepare(WaveHeader& header) override {
@@ -42,6 +43,31 @@ public:
         std::lock_guard lock(layer_.mutex_);
         layer_.publishedBeatMap_ = layer_.publishesBeats_ ? std::move(map) : nullptr;
         return layer_.publishedBeatMap_ != nullptr;
+    }
+    bool FollowTransport(LEvent& moved) override {
+        std::lock_guard lock(layer_.mutex_);
+        if (!layer_.followsTransport_) return false;
+        layer_.transportMoved_ = &moved;
+        return true;
+    }
+    bool TakeRelocation(TransportRelocation& relocation) override {
+        std::lock_guard lock(layer_.mutex_);
+        if (layer_.relocations_.empty()) return false;
+        relocation = layer_.relocations_.back();  // the newest; older ones are passed over
+        layer_.relocations_.clear();
+        return true;
+    }
+    void TrackRelaid(std::uint32_t relocation, std::int64_t layoutFrame) override {
+        std::lock_guard lock(layer_.mutex_);
+        layer_.relaid_.push_back({relocation, layoutFrame});
+    }
+    bool TransportPlays() const override {
+        std::lock_guard lock(layer_.mutex_);
+        return layer_.transportPlays_;
+    }
+    std::uint32_t TransportMoves() const override {
+        std::lock_guard lock(layer_.mutex_);
+        return layer_.transportMoves_;
     }
 
     WaveOutResult Write(WaveHeader& header) override {
@@ -129,6 +155,31 @@ WaveOutResult FakeWaveOutLayer::Open(std::int32_t device, const WaveFormat& form
 std::int32_t FakeWaveOutLayer::FixedSampleRate(std::int32_t device) {
     std::lock_guard lock(mutex_);
     return IsDevice(device) ? fixedRate_ : 0;
+}
+
+void FakeWaveOutLayer::SetFollowsTransport(bool follows) {
+    std::lock_guard lock(mutex_);
+    followsTransport_ = follows;
+}
+
+void FakeWaveOutLayer::MoveTransport(const TransportPoint& point) {
+    std::lock_guard lock(mutex_);
+    relocations_.push_back({++relocationsMade_, point});
+    transportPlays_ = false;
+    ++transportMoves_;
+    if (transportMoved_ != nullptr) transportMoved_->Set();
+}
+
+void FakeWaveOutLayer::SetTransportPlays(bool plays) {
+    std::lock_guard lock(mutex_);
+    transportPlays_ = plays;
+    ++transportMoves_;
+    if (transportMoved_ != nullptr) transportMoved_->Set();
+}
+
+std::vector<FakeWaveOutLayer::Relaid> FakeWaveOutLayer::RelaidTracks() const {
+    std::lock_guard lock(mutex_);
+    return relaid_;
 }
 
 void FakeWaveOutLayer::SetUnderruns(std::uint64_t count) {

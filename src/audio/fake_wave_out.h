@@ -57,6 +57,19 @@ public:
     // timebase master does.
     void SetPublishesBeats(bool publishes);
 
+    // An outside transport that the streams opened from now on follow: it stands (nothing is
+    // heard) until SetTransportPlays; MoveTransport asks for a track at the point.
+    void SetFollowsTransport(bool follows);
+    void MoveTransport(const TransportPoint& point);
+    void SetTransportPlays(bool plays);
+    // The tracks the feeder named after a move: the relocation and the source's layout frame.
+    struct Relaid {
+        std::uint32_t relocation;
+        std::int64_t layoutFrame;
+        bool operator==(const Relaid&) const = default;
+    };
+    std::vector<Relaid> RelaidTracks() const;
+
     // Completes up to `count` of the oldest queued buffers of the open stream; returns how many.
     int Complete(int count = 1);
     // Completes every queued buffer.
@@ -98,6 +111,13 @@ private:
     Stream* stream_ = nullptr;
     LEvent* doneEvent_ = nullptr;
     int resetCount_ = 0;
+    bool followsTransport_ = false;
+    bool transportPlays_ = false;
+    std::uint32_t transportMoves_ = 0;
+    std::vector<TransportRelocation> relocations_;  // not yet taken
+    std::uint32_t relocationsMade_ = 0;
+    std::vector<Relaid> relaid_;
+    LEvent* transportMoved_ = nullptr;
     int unprepareCalls_ = 0;
 };
 

@@ -101,13 +101,18 @@ void MidiMarkWriter::Period(MidiPeriodOut& out, std::uint32_t frames, const Play
         }
     }
     if (played.to > played.from && !Started()) {
-        Write(0, {kStart});
+        ReleaseNotesDue(clock_ + played.at);
+        Write(played.at, {kStart});
         started_.store(true, std::memory_order_release);
     }
     while (const TrackMark* mark = marks_.Peek()) {
         if (mark->frame >= played.to) break;
-        // A mark of a frame already played (never, while the source renders ahead) goes first.
-        const auto offset = static_cast<std::uint32_t>(std::max<std::int64_t>(mark->frame - played.from, 0));
+        // The marks of frames passed over unheard are let go unplayed.
+        if (mark->frame < played.from) {
+            marks_.Pop();
+            continue;
+        }
+        const auto offset = static_cast<std::uint32_t>(mark->frame - played.from) + played.at;
         ReleaseNotesDue(clock_ + offset);
         WriteMark(*mark, offset);
         marks_.Pop();

@@ -61,12 +61,14 @@ public:
 };
 
 // What the audio feed did in one period: it played track frames [from, to) from the period's
-// first frame on (fewer than the period when it ran dry), after throwing the queue away when
-// `reset` (the track then starts again at frame 0).
+// frame `at` on (fewer than the period when it ran dry), after throwing the queue away when
+// `reset` (the track then starts again at frame 0). Frames before `from` that a transport
+// follower passed over went unheard, and so do their marks.
 struct PlayedSpan {
     std::int64_t from = 0;
     std::int64_t to = 0;
     bool reset = false;
+    std::uint32_t at = 0;
 };
 
 // The MIDI of each period from the marks of the frames it played: a note-on at the mark's

@@ -11,8 +11,9 @@
 #include <mutex>
 #include <thread>
 
-#include "audio/jack_timebase.h"
 #include "audio/jack_midi_out.h"
+#include "audio/jack_timebase.h"
+#include "audio/jack_transport_follow.h"
 #include "base/ascii_case.h"
 #include "base/text_encoding.h"
 
@@ -53,6 +54,7 @@ std::mutex g_overrideMutex;
 std::optional<std::string> g_clientNameOverride;
 std::optional<std::string> g_connectionsOverride;
 std::optional<bool> g_masterOverride;
+std::optional<bool> g_transportOverride;
 
 std::string ClientName() {
     {
@@ -115,6 +117,8 @@ public:
                 return false;
             }
         }
+        // A master's track follows the transport: what plays is what it publishes.
+        if (JackTransportChosen() || JackMasterChosen()) follow_ = std::make_unique<JackTransportFollow>(feed_, rate_);
         jack_set_process_callback(client_, &JackWaveOutStream::Process, this);
         jack_set_latency_callback(client_, &JackWaveOutStream::OnLatency, this);
         jack_on_info_shutdown(client_, &JackWaveOutStream::OnShutdown, this);
@@ -159,6 +163,13 @@ public:
     }
 
     std::int32_t OutputLatencyMs() const override {
+        if (follow_) {
+            // When the first frame of the source's bars is heard, had the transport rolled on
+            // since: it moves with every relocation and every resume.
+            if (!originKnown_.load(std::memory_order_acquire)) return 0;
+            const auto sinceOpenUs = originUs_.load(std::memory_order_acquire) - static_cast<std::int64_t>(openedUs_);
+            return static_cast<std::int32_t>(sinceOpenUs >= 0 ? (sinceOpenUs + 500) / 1000 : (sinceOpenUs - 500) / 1000);
+        }
         const std::uint64_t heard = firstHeardUs_.load(std::memory_order_acquire);
         if (heard == 0 || heard < openedUs_) return 0;
         return static_cast<std::int32_t>((heard - openedUs_ + 500) / 1000);
@@ -175,6 +186,19 @@ public:
         return false;
     }
     TrackMarkRing* TrackMarks() override { return midi_ ? &midi_->Marks() : nullptr; }
+    bool FollowTransport(LEvent& moved) override {
+        if (!follow_) return false;
+        moved_.store(&moved, std::memory_order_release);
+        return true;
+    }
+    bool TakeRelocation(TransportRelocation& relocation) override {
+        return follow_ && follow_->TakeRelocation(relocation);
+    }
+    void TrackRelaid(std::uint32_t relocation, std::int64_t layoutFrame) override {
+        if (follow_) follow_->TrackRelaid(relocation, layoutFrame);
+    }
+    bool TransportPlays() const override { return !follow_ || follow_->Plays(); }
+    std::uint32_t TransportMoves() const override { return follow_ ? follow_->Moves() : 0; }
 
     std::string FailureMessage() const override {
         if (!gone_.load(std::memory_order_acquire)) return {};
@@ -196,13 +220,30 @@ private:
         }
         const std::int64_t playedBefore = feed_.PlayedFrames();
         const std::uint32_t resetsBefore = feed_.ResetsHandled();
-        const std::int32_t first = feed_.Fill(out.data(), frames, volume_->load(std::memory_order_relaxed));
-        if (first >= 0 && firstHeardUs_.load(std::memory_order_relaxed) == 0) {
-            NoteFirstFrame(static_cast<jack_nframes_t>(first));
+        feed_.BeginPeriod();
+        std::uint32_t heardFrom = 0;  // the period's first frame that the track's frames fill
+        if (follow_) {
+            jack_position_t position{};
+            const jack_transport_state_t state = jack_transport_query(client_, &position);
+            TransportNow now = TransportNowOf(state, position);
+            // Our own bars, as the master publishes them, are no outside master's to follow.
+            if (timebase_) now.at.beat.reset();
+            if (const std::optional<std::int64_t> layout =
+                    follow_->Period(out.data(), frames, volume_->load(std::memory_order_relaxed), now)) {
+                NoteOrigin(*layout);
+            }
+            heardFrom = follow_->LastHeardOffset();
+        } else {
+            const std::int32_t first = feed_.Fill(out.data(), frames, volume_->load(std::memory_order_relaxed));
+            if (first >= 0 && firstHeardUs_.load(std::memory_order_relaxed) == 0) {
+                NoteFirstFrame(static_cast<jack_nframes_t>(first));
+            }
         }
         if (midi_) {
-            const bool reset = feed_.ResetsHandled() != resetsBefore;
-            midi_->Process(frames, PlayedSpan{reset ? 0 : playedBefore, feed_.PlayedFrames(), reset});
+            // Frames a follower passed over unheard count as played; their marks are dropped.
+            const bool reset = feed_.ResetsHandled() != resetsBefore || feed_.PlayedFrames() < playedBefore;
+            const std::int64_t to = feed_.PlayedFrames();
+            midi_->Process(frames, PlayedSpan{to - feed_.FilledThisPeriod(), to, reset, heardFrom});
             midiPeriods_.fetch_add(1, std::memory_order_release);
         }
     }
@@ -229,6 +270,19 @@ private:
         const std::uint64_t frames = offset + latencyFrames_.load(std::memory_order_relaxed);
         firstHeardUs_.store(currentUs + frames * 1000000u / static_cast<std::uint64_t>(rate_),
                             std::memory_order_release);
+    }
+
+    // When frame 0 of the source's bars would be heard: the period's start, plus the latency of
+    // the ports, less the layout frame the period starts at.
+    void NoteOrigin(std::int64_t layoutFrame) {
+        jack_nframes_t currentFrames = 0;
+        jack_time_t currentUs = 0;
+        jack_time_t nextUs = 0;
+        float periodUs = 0;
+        if (jack_get_cycle_times(client_, &currentFrames, &currentUs, &nextUs, &periodUs) != 0) return;
+        const std::int64_t frames = std::int64_t{latencyFrames_.load(std::memory_order_relaxed)} - layoutFrame;
+        originUs_.store(static_cast<std::int64_t>(currentUs) + frames * 1000000 / rate_, std::memory_order_release);
+        originKnown_.store(true, std::memory_order_release);
     }
 
     static void OnLatency(jack_latency_callback_mode_t mode, void* arg) {
@@ -285,6 +339,11 @@ private:
             if (stop_) break;
             lock.unlock();
             bool any = feed_.ReturnPlayed();
+            // The callback cannot set an event; this round passes its news on.
+            if (follow_ && follow_->Moves() != movesPassed_) {
+                movesPassed_ = follow_->Moves();
+                if (LEvent* moved = moved_.load(std::memory_order_acquire)) moved->Set();
+            }
             if (gone_.load(std::memory_order_acquire) && !takenBack_) {
                 // A round later the callback has long stopped: return what it still held.
                 std::this_thread::sleep_for(kCompletionRound);
@@ -308,6 +367,12 @@ private:
     std::atomic<std::uint64_t> midiPeriods_{0};
 
     JackPortFeed feed_;
+    // While following the transport: made before the callback starts, gone after it stopped.
+    std::unique_ptr<JackTransportFollow> follow_;
+    std::atomic<LEvent*> moved_{nullptr};
+    std::uint32_t movesPassed_ = 0;  // the completion thread's
+    std::atomic<std::int64_t> originUs_{0};
+    std::atomic<bool> originKnown_{false};
     bool takenBack_ = false;  // the completion thread's
     std::atomic<bool> gone_{false};
     std::array<char, 256> reason_{};
@@ -343,6 +408,31 @@ WaveHeader* HeaderRing::Pop() {
     return header;
 }
 
+template <class Run>
+std::uint32_t JackPortFeed::Take(std::uint32_t frames, std::int32_t& first, Run run) {
+    std::uint32_t done = 0;
+    while (done < frames) {
+        if (current_ == nullptr) {
+            current_ = queue_.Pop();
+            offset_ = 0;
+            if (current_ == nullptr) break;
+            if (!primed_) first = static_cast<std::int32_t>(done);
+            primed_ = true;
+        }
+        const std::uint32_t length = current_->bufferLength / (2u * channels_);
+        const std::uint32_t n = std::min<std::uint32_t>(frames - done, length - offset_);
+        run(done, *current_, offset_, n);
+        offset_ += n;
+        done += n;
+        playedFrames_ += n;
+        if (offset_ == length) {
+            played_.Push(current_);
+            current_ = nullptr;
+        }
+    }
+    return done;
+}
+
 bool JackPortFeed::Queue(WaveHeader& header) {
     MarkHeaderQueued(header);
     if (queue_.Push(&header)) return true;
@@ -356,53 +446,54 @@ std::int32_t JackPortFeed::Fill(float* const* ports, std::uint32_t frames, std::
         for (unsigned c = 0; c < channels_; ++c) std::fill(ports[c], ports[c] + frames, 0.0f);
         return -1;
     }
-    const std::uint32_t request = resetRequest_.load(std::memory_order_acquire);
-    if (request != handledRequest_) {
-        if (current_ != nullptr) played_.Push(current_);
-        current_ = nullptr;
-        while (WaveHeader* header = queue_.Pop()) played_.Push(header);
-        primed_ = false;
-        playedFrames_ = 0;
-        handledRequest_ = request;
-        resetHandled_.store(request, std::memory_order_release);
-    }
+    TakeReset();
     // 16-bit samples to JACK's -1..1, through the stream's volume (16 bits a side).
     constexpr float kScale = 1.0f / (65535.0f * 32768.0f);
     const float left = static_cast<float>(volume & 0xFFFF) * kScale;
     const float right = static_cast<float>(volume >> 16) * kScale;
     const float others = (left + right) / 2;
     std::int32_t first = -1;
-    std::uint32_t done = 0;
-    while (done < frames) {
-        if (current_ == nullptr) {
-            current_ = queue_.Pop();
-            offset_ = 0;
-            if (current_ == nullptr) break;
-            if (!primed_) first = static_cast<std::int32_t>(done);
-            primed_ = true;
-        }
-        const auto* samples = reinterpret_cast<const std::int16_t*>(current_->data);
-        const std::uint32_t length = current_->bufferLength / (2u * channels_);
-        const std::uint32_t n = std::min<std::uint32_t>(frames - done, length - offset_);
+    const std::uint32_t done = Take(frames, first, [&](std::uint32_t at, const WaveHeader& header,
+                                                       std::uint32_t offset, std::uint32_t n) {
+        const auto* samples = reinterpret_cast<const std::int16_t*>(header.data);
         for (unsigned c = 0; c < channels_; ++c) {
             const float gain = c == 0 ? left : c == 1 ? right : others;
-            const std::int16_t* from = samples + static_cast<std::size_t>(offset_) * channels_ + c;
-            float* to = ports[c] + done;
+            const std::int16_t* from = samples + static_cast<std::size_t>(offset) * channels_ + c;
+            float* to = ports[c] + at;
             for (std::uint32_t i = 0; i < n; ++i) to[i] = static_cast<float>(from[i * channels_]) * gain;
         }
-        offset_ += n;
-        done += n;
-        playedFrames_ += n;
-        if (offset_ == length) {
-            played_.Push(current_);
-            current_ = nullptr;
-        }
-    }
+    });
+    lastFilled_ = done;
+    filledThisPeriod_ += done;
     if (done < frames) {
         for (unsigned c = 0; c < channels_; ++c) std::fill(ports[c] + done, ports[c] + frames, 0.0f);
         if (primed_) underruns_.fetch_add(1, std::memory_order_relaxed);
     }
     return first;
+}
+
+bool JackPortFeed::TakeReset() {
+    const std::uint32_t request = resetRequest_.load(std::memory_order_acquire);
+    if (request == handledRequest_) return false;
+    if (current_ != nullptr) played_.Push(current_);
+    current_ = nullptr;
+    while (WaveHeader* header = queue_.Pop()) played_.Push(header);
+    primed_ = false;
+    playedFrames_ = 0;
+    handledRequest_ = request;
+    resetHandled_.store(request, std::memory_order_release);
+    return true;
+}
+
+std::uint32_t JackPortFeed::Skip(std::uint32_t frames) {
+    if (silenced_.load(std::memory_order_acquire)) return 0;
+    TakeReset();
+    std::int32_t first = -1;
+    return Take(frames, first, [](std::uint32_t, const WaveHeader&, std::uint32_t, std::uint32_t) {});
+}
+
+void JackPortFeed::Silence(float* const* ports, std::uint32_t frames) const {
+    for (unsigned c = 0; c < channels_; ++c) std::fill(ports[c], ports[c] + frames, 0.0f);
 }
 
 bool JackPortFeed::ReturnPlayed() {
@@ -467,6 +558,19 @@ bool JackMasterChosen() {
         if (g_masterOverride) return *g_masterOverride;
     }
     return ReadSetting(kJackMasterSetting);
+}
+
+void OverrideJackTransport(std::optional<bool> follow) {
+    std::lock_guard lock(g_overrideMutex);
+    g_transportOverride = follow;
+}
+
+bool JackTransportChosen() {
+    {
+        std::lock_guard lock(g_overrideMutex);
+        if (g_transportOverride) return *g_transportOverride;
+    }
+    return ReadSetting(kJackTransportSetting);
 }
 
 JackServerInfo ProbeJackServer() {

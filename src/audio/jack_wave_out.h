@@ -39,6 +39,13 @@ std::optional<std::vector<std::string>> ParseJackConnections(const std::string& 
 // tactivo-cli's one-run choices in place of the stored ones; nothing: the stored one.
 void OverrideJackOptions(std::optional<std::string> clientName, std::optional<std::string> connections);
 
+// Whether the client follows the JACK transport: it plays while the transport rolls, track frame F
+// at transport frame F (or on an outside timebase master's bars and beats), and moves with it.
+inline constexpr BoolSetting kJackTransportSetting{kSettingsSubkey, u"JackTransport", false};
+// tactivo-cli's one-run choice in place of the stored one; nothing: the stored one.
+void OverrideJackTransport(std::optional<bool> follow);
+// The one-run choice, else the stored one.
+bool JackTransportChosen();
 // Whether the client becomes the transport's timebase master while it plays, publishing the
 // bar, beat and tick of the track. What plays must be what is published: a master's track
 // follows the transport as if following had been chosen too.
@@ -94,6 +101,18 @@ public:
     // and plays silence where it lacks. Returns the offset at which the first buffer since
     // the start or the last reset began in this period, or -1.
     std::int32_t Fill(float* const* ports, std::uint32_t frames, std::uint32_t volume);
+    // Hands every queued buffer back when a reset was asked for since the last call (Fill asks
+    // too); true when it did. Fill's thread.
+    bool TakeReset();
+    // Fill's thread: the resets handled so far.
+    std::uint32_t ResetsHandled() const { return handledRequest_; }
+    // Frames the last Fill took from the queue (fewer than asked when it ran dry).
+    std::uint32_t LastFilled() const { return lastFilled_; }
+    // Passes over up to `frames` queued frames unheard, as though played; returns how many
+    // there were. Fill's thread.
+    std::uint32_t Skip(std::uint32_t frames);
+    // Fills `frames` frames of each port with silence, holding the queue as it is.
+    void Silence(float* const* ports, std::uint32_t frames) const;
     // Marks the played buffers done; true when there was any.
     bool ReturnPlayed();
     // Asks the next Fill to hand back every buffer it holds; the result names the request.
@@ -104,12 +123,20 @@ public:
     void TakeBackAll();
     std::uint64_t Underruns() const { return underruns_.load(std::memory_order_relaxed); }
     unsigned Channels() const { return channels_; }
-    // Fill's thread: frames of buffers played since the start or the last reset (they fill each
-    // period from its first frame on), and the resets handled so far.
+    // Fill's thread: frames of buffers played or skipped since the start or the last reset.
     std::int64_t PlayedFrames() const { return playedFrames_; }
-    std::uint32_t ResetsHandled() const { return handledRequest_; }
+    // Fill's thread: a period starts; FilledThisPeriod counts the frames Fill put in its ports
+    // since (the last of the frames played, and the period's from where the caller began them).
+    void BeginPeriod() { filledThisPeriod_ = 0; }
+    std::uint32_t FilledThisPeriod() const { return filledThisPeriod_; }
 
 private:
+    // Takes up to `frames` queued frames, in runs within one buffer: run(at, buffer, offset, n)
+    // for n frames from `offset` of the buffer, the period's frame `at` on. The first buffer
+    // since the start or the last reset begins at `first`. Returns the frames taken.
+    template <class Run>
+    std::uint32_t Take(std::uint32_t frames, std::int32_t& first, Run run);
+
     const unsigned channels_;
     HeaderRing queue_;   // feeder -> Fill
     HeaderRing played_;  // Fill -> ReturnPlayed
@@ -118,6 +145,8 @@ private:
     WaveHeader* current_ = nullptr;
     std::uint32_t offset_ = 0;  // frames of current_ already played
     std::int64_t playedFrames_ = 0;
+    std::uint32_t lastFilled_ = 0;
+    std::uint32_t filledThisPeriod_ = 0;
     std::uint32_t handledRequest_ = 0;
     bool primed_ = false;  // a buffer has played since the start or the last reset
     std::atomic<std::uint32_t> resetRequest_{0};

@@ -50,6 +50,9 @@ bool WaveOutDevice::OpenDevice(SourceRef source, LThread* owner) {
     }
     publishesBeats_ = stream_->PublishBeatMap(source_->PlayingBeatMap());
 
+    transportMoved_.Reset();
+    followsTransport_ = stream_->FollowTransport(transportMoved_);
+
     bufferFrames_ = BufferFramesFor(source_->SampleRate());
     const std::size_t samplesPerBuffer = static_cast<std::size_t>(bufferFrames_) * outputChannels_;
     try {
@@ -178,6 +181,20 @@ std::string WaveOutDevice::Failure() const {
     std::lock_guard lock(closedMutex_);
     return closedFailure_;
 }
+
+bool WaveOutDevice::TakeRelocation(TransportRelocation& relocation) {
+    // Reset first: news that comes while this one is taken sets it again.
+    transportMoved_.Reset();
+    return FollowsTransport() && stream_->TakeRelocation(relocation);
+}
+
+void WaveOutDevice::TrackRelaid(std::uint32_t relocation, std::int64_t layoutFrame) {
+    if (FollowsTransport()) stream_->TrackRelaid(relocation, layoutFrame);
+}
+
+bool WaveOutDevice::TransportPlays() const { return !FollowsTransport() || stream_->TransportPlays(); }
+
+std::uint32_t WaveOutDevice::TransportMoves() const { return FollowsTransport() ? stream_->TransportMoves() : 0; }
 
 void WaveOutDevice::ResetOutput() {
     if (stream_) stream_->Reset();

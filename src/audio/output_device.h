@@ -68,6 +68,15 @@ public:
     std::string Failure() const;
     // Whether the open stream tells other programs the bars and beats of the source it plays.
     bool PublishesBeats() const { return IsOpen() && publishesBeats_; }
+    // While the open stream follows an outside transport (see WaveOutStream::FollowTransport):
+    // the event set whenever the transport moved, the relocation waiting, and whether what is
+    // queued is heard now (true for a stream that follows none).
+    bool FollowsTransport() const { return IsOpen() && followsTransport_; }
+    const LEvent& TransportMoved() const { return transportMoved_; }
+    bool TakeRelocation(TransportRelocation& relocation);
+    void TrackRelaid(std::uint32_t relocation, std::int64_t layoutFrame);
+    bool TransportPlays() const;
+    std::uint32_t TransportMoves() const;
     // Source frames at the end of the last completed buffer.
     std::int32_t PlayedPosition() const { return playedPosition_.load(); }
     LevelRecord CurrentLevels() const;
@@ -97,6 +106,8 @@ private:
     std::vector<Sample> mixBuffer_;
     std::unique_ptr<WaveOutStream> stream_;
     bool publishesBeats_ = false;  // of stream_
+    LEvent transportMoved_;
+    bool followsTransport_ = false;  // of stream_
     std::int32_t bufferFrames_ = 0;
     std::uint8_t outputChannels_ = 1;
     WaveFormat format_;

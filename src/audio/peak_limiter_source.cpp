@@ -156,6 +156,12 @@ void LPeakLimiterSource::Seek(std::int32_t frame) {
     Prime();
 }
 
+std::optional<std::int64_t> LPeakLimiterSource::Relocate(const TransportPoint& point) {
+    const std::optional<std::int64_t> at = LFilterSource::Relocate(point);
+    if (at) readIndex_ = lookAheadFrames_;  // unprimed: the next Read fills the windows afresh
+    return at;
+}
+
 bool LPeakLimiterSource::Query(std::int32_t code, std::int32_t& value) {
     switch (code) {
         case kQueryHeldBackPosition:

@@ -18,7 +18,8 @@ inline constexpr std::int32_t kQueryTranslateFrames = 6;   // a frame count in t
 // own and the next window's gain, released no faster than the average of four windows.
 // Output lags the input by 2W..3W frames.
 //
-// Not primed until the first Read or Seek; Seek primes again. One thread at a time, like every
+// Not primed until the first Read or Seek; Seek primes again, and so does the Read after a
+// Relocate (the windows held back belong to the track before it). One thread at a time, like every
 // source; Read allocates nothing.
 class LPeakLimiterSource : public LFilterSource {
 public:
@@ -30,6 +31,7 @@ public:
     std::int32_t GetPosition() override;
     void Seek(std::int32_t frame) override;
     bool Query(std::int32_t code, std::int32_t& value) override;
+    std::optional<std::int64_t> Relocate(const TransportPoint& point) override;
 
     std::int32_t WindowFrames() const { return windowFrames_; }
     std::int32_t LookAheadFrames() const { return lookAheadFrames_; }

@@ -1,6 +1,8 @@
 #include "audio/sound_player.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "audio/frame_math.h"
 #include "audio/playback_chain.h"
@@ -25,6 +27,7 @@ void SoundPlayerEvents::OnPlayStarted(std::int32_t) {}
 void SoundPlayerEvents::OnPlayStopped(std::int32_t) {}
 void SoundPlayerEvents::OnPlayPosition(std::int32_t, std::int32_t) {}
 void SoundPlayerEvents::OnPlayLevels(const LevelRecord&, std::int32_t) {}
+void SoundPlayerEvents::OnTransportMoved(std::int32_t) {}
 bool SoundPlayerEvents::HearsPlayProgress() const { return true; }
 
 LSoundPlayerDoneHandlerThread::LSoundPlayerDoneHandlerThread(LSoundPlayer& player)
@@ -108,6 +111,7 @@ void LSoundPlayer::SetListener(SoundPlayerEvents* listener, std::int32_t cookie)
 
 void LSoundPlayer::Run() {
     completions_.store(0);
+    transportMovesSeen_ = 0;
     LSoundPlayerDoneHandlerThread doneHandler(*this);
     doneHandler.Start(ThreadPriority::kNormal);
     while (!IsStopRequested() && FeedStep(doneHandler)) {
@@ -129,6 +133,7 @@ bool LSoundPlayer::FeedStep(LSoundPlayerDoneHandlerThread& doneHandler) {
         PostNotification();
         return false;
     }
+    if (device_.FollowsTransport()) FollowTransport();
     const std::int64_t left =
         static_cast<std::int64_t>(source_->GetLength()) - source_->GetPosition();
     const auto available = static_cast<std::int32_t>(std::min<std::int64_t>(left, kMaxReadFrames));
@@ -140,8 +145,7 @@ bool LSoundPlayer::FeedStep(LSoundPlayerDoneHandlerThread& doneHandler) {
         if (!device_.IsSlotFree(device_.WriteIndex())) {
             completions_.store(0);
             RaiseDoneHandler(doneHandler);
-            WaitForEvent(bufferFreed_, kWaitStepMs);
-            bufferFreed_.Reset();
+            WaitForSlot();
             return true;
         }
         device_.WriteBuffer(available);
@@ -161,10 +165,37 @@ bool LSoundPlayer::FeedStep(LSoundPlayerDoneHandlerThread& doneHandler) {
     }
     progress_.store(true);
     PostNotification();
-    WaitForEvent(bufferFreed_, kWaitStepMs);
-    bufferFreed_.Reset();
+    WaitForSlot();
     WaitForStop(kFeedPauseMs);
     return true;
+}
+
+void LSoundPlayer::WaitForSlot() {
+    const std::array<const LEvent*, 2> events{&bufferFreed_, &device_.TransportMoved()};
+    WaitForEvents(std::span<const LEvent* const>(events.data(), device_.FollowsTransport() ? 2 : 1), kWaitStepMs);
+    bufferFreed_.Reset();
+}
+
+void LSoundPlayer::FollowTransport() {
+    TransportRelocation relocation;
+    if (device_.TakeRelocation(relocation)) {
+        // Named before the reset, so that the output knows the buffers that come after it.
+        const std::optional<std::int64_t> layout = source_->Relocate(relocation.point);
+        device_.TrackRelaid(relocation.id, layout.value_or(relocation.point.frame));
+        device_.ResetOutput();
+        // The done handler frees the slots of the buffers handed back, in their order; the
+        // last one written is the last it frees.
+        const int lastWritten = (device_.WriteIndex() + WaveOutDevice::kSlotCount - 1) % WaveOutDevice::kSlotCount;
+        while (!IsStopRequested() && !device_.IsSlotFree(lastWritten)) {
+            WaitForEvent(bufferFreed_, kFeedPauseMs);
+            bufferFreed_.Reset();
+        }
+    }
+    if (const std::uint32_t moves = device_.TransportMoves(); moves != transportMovesSeen_) {
+        transportMovesSeen_ = moves;
+        transportMoved_.store(true);
+        PostNotification();
+    }
 }
 
 void LSoundPlayer::RaiseDoneHandler(LSoundPlayerDoneHandlerThread& doneHandler) {
@@ -223,6 +254,7 @@ void LSoundPlayer::HandleNotification() {
         }
         progress_.store(false);
     }
+    if (transportMoved_.exchange(false)) listener_->OnTransportMoved(listenerCookie_);
     // Not behind the progress: the done handler may reap one more buffer after the feeder gave
     // up, and the refusal it posted must not be lost to that buffer's progress.
     if (!finished_.load() && refused_.load()) {

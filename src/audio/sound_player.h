@@ -25,6 +25,9 @@ public:
     virtual void OnPlayPosition(std::int32_t milliseconds, std::int32_t cookie);
     // After OnPlayPosition for a completed buffer: that buffer's peak levels.
     virtual void OnPlayLevels(const LevelRecord& levels, std::int32_t cookie);
+    // The outside transport that the output follows started, stopped or moved: what is heard,
+    // and from where, has changed (see LSoundPlayer::TransportPlays).
+    virtual void OnTransportMoved(std::int32_t cookie);
     // False for a listener whose OnPlayPosition and OnPlayLevels do nothing: the player then
     // spares the UI thread a wake-up for every completed buffer. Asked when it is set.
     virtual bool HearsPlayProgress() const;
@@ -76,6 +79,9 @@ public:
     std::int32_t OutputLatencyMs() const { return device_.OutputLatencyMs(); }
     const WaveOutDevice& Device() const { return device_; }
     WaveOutDevice& Device() { return device_; }
+    // Whether the output plays what is queued now: false while an outside transport that it
+    // follows stands, or while the track for a new place is being laid.
+    bool TransportPlays() const { return device_.TransportPlays(); }
     // Which of the two threads currently holds the time-critical priority.
     bool FeederRaised() const { return feederRaised_.load(); }
     bool DoneHandlerRaised() const { return doneHandlerRaised_.load(); }
@@ -93,6 +99,12 @@ private:
         std::atomic<bool> pending{false};
     };
 
+    // While the output follows a transport: lays the track afresh for a relocation that waits
+    // (the source moves, the queued buffers go back and their slots are freed) and tells the
+    // UI thread of moves.
+    void FollowTransport();
+    // Waits for a free slot, or for the transport to move.
+    void WaitForSlot();
     // One step of the feeder loop; false when the loop ends.
     bool FeedStep(LSoundPlayerDoneHandlerThread& doneHandler);
     // The time-critical priority goes to the done handler while the feeder is ahead (no free
@@ -120,6 +132,8 @@ private:
     std::atomic<bool> finished_{false};
     std::atomic<bool> progress_{false};
     std::atomic<bool> refused_{false};
+    std::atomic<bool> transportMoved_{false};
+    std::uint32_t transportMovesSeen_ = 0;  // the feeder's
 };
 
 }  // namespace tactivo

@@ -28,6 +28,7 @@ bool LSoundSource::Query(std::int32_t, std::int32_t&) { return false; }
 
 std::shared_ptr<const BeatMap> LSoundSource::PlayingBeatMap() const { return nullptr; }
 void LSoundSource::SetTrackMarks(TrackMarkRing*) {}
+std::optional<std::int64_t> LSoundSource::Relocate(const TransportPoint&) { return std::nullopt; }
 
 SourceRef::SourceRef() : SourceRef(std::make_unique<LSilentSource>(kSourceEmpty)) {}
 
@@ -88,6 +89,8 @@ std::int32_t LFilterSource::GetPosition() { return inner_->GetPosition(); }
 std::int32_t LFilterSource::GetLength() { return inner_->GetLength(); }
 
 void LFilterSource::Seek(std::int32_t frame) { inner_->Seek(frame); }
+
+std::optional<std::int64_t> LFilterSource::Relocate(const TransportPoint& point) { return inner_->Relocate(point); }
 
 bool LFilterSource::Query(std::int32_t code, std::int32_t& value) {
     return inner_->Query(code, value);

@@ -3,7 +3,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
+
+#include "audio/transport_point.h"
 
 namespace tactivo {
 
@@ -59,6 +62,11 @@ public:
     // Called while no thread reads the source; the ring must outlive the source or be taken
     // back with null. Others ignore it, filters pass it on.
     virtual void SetTrackMarks(TrackMarkRing* marks);
+    // For a device that follows an outside transport: the next Read plays what belongs at the
+    // point (its first frame is the point's frame). Returns the frame of the source's own bar
+    // layout where it now stands, or nothing when the source cannot move (the default). The
+    // reading thread's; it may allocate, unlike Read.
+    virtual std::optional<std::int64_t> Relocate(const TransportPoint& point);
 
     std::int32_t SampleRate() const { return sampleRate_; }
     std::uint8_t Channels() const { return channels_; }
@@ -137,6 +145,7 @@ public:
     bool Query(std::int32_t code, std::int32_t& value) override;
     std::shared_ptr<const BeatMap> PlayingBeatMap() const override;
     void SetTrackMarks(TrackMarkRing* marks) override;
+    std::optional<std::int64_t> Relocate(const TransportPoint& point) override;
 
 protected:
     LSoundSource& Inner() const { return *inner_; }

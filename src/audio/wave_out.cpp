@@ -74,6 +74,15 @@ std::uint64_t WaveOutStream::UnderrunCount() const { return 0; }
 std::string WaveOutStream::FailureMessage() const { return {}; }
 
 bool WaveOutStream::PublishBeatMap(std::shared_ptr<const BeatMap>) { return false; }
+bool WaveOutStream::FollowTransport(LEvent&) { return false; }
+
+bool WaveOutStream::TakeRelocation(TransportRelocation&) { return false; }
+
+void WaveOutStream::TrackRelaid(std::uint32_t, std::int64_t) {}
+
+bool WaveOutStream::TransportPlays() const { return true; }
+
+std::uint32_t WaveOutStream::TransportMoves() const { return 0; }
 
 std::int32_t WaveOutLayer::FixedSampleRate(std::int32_t /*device*/) { return 0; }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/transport_point.h"
 #include "audio/wave_format.h"
 #include "base/event.h"
 
@@ -103,6 +104,24 @@ public:
     // plays them (MIDI notes and clock beside the sound); null for one that does not ask.
     // The ring lives as long as the stream.
     virtual TrackMarkRing* TrackMarks();
+
+    // For a device that plays on an outside transport (it starts, stops and moves the music):
+    // the stream holds its queued buffers while the transport stands, and asks for a new track
+    // when it moves. Called once, right after the open, on the opener's thread; true when the
+    // stream follows one. It sets `moved` whenever the transport has moved (a relocation waits
+    // in TakeRelocation, or it started or stopped rolling); the event outlives the stream.
+    virtual bool FollowTransport(LEvent& moved);
+    // The feeder's: the newest point the track must restart at, not yet taken; false for none.
+    virtual bool TakeRelocation(TransportRelocation& relocation);
+    // The feeder's, before the Reset that hands the old track's buffers back: the buffers
+    // queued after it play the track for `relocation`, whose first frame is `layoutFrame` of
+    // the source's own bars.
+    virtual void TrackRelaid(std::uint32_t relocation, std::int64_t layoutFrame);
+    // Whether what the stream queues is heard now: false while the transport stands or the
+    // track for its latest point has yet to arrive. Any thread.
+    virtual bool TransportPlays() const;
+    // How often the transport has moved since the open; any thread.
+    virtual std::uint32_t TransportMoves() const;
 };
 
 // The numbered output devices of the process and how to open them.

@@ -51,12 +51,22 @@ void BeatDisplay::OnTempoChanged(std::int32_t, std::u16string_view) { Show(); }
 
 void BeatDisplay::OnPlaybackStarted() {
     playing_ = true;
+    Restart();
+    Show();
+}
+
+void BeatDisplay::OnTransportMoved() {
+    Restart();
+    OnTick();
+    Show();
+}
+
+void BeatDisplay::Restart() {
     beats_ = 0;
     barBeat_ = 0;
     bars_.reset();
     // A song's bars are its own to tell: laying them out again would not follow its keys.
     if (engine_.PlaysBars() && !engine_.PlaysSong()) bars_.emplace(engine_.MakeSchedule());
-    Show();
 }
 
 void BeatDisplay::OnPlaybackStopped() {
@@ -70,7 +80,7 @@ void BeatDisplay::SetSongLine(std::function<std::string(std::int64_t heardFrame)
 }
 
 void BeatDisplay::OnTick() {
-    if (!playing_) return;
+    if (!playing_ || engine_.WaitsForTransport()) return;
     if (songLine_) return Show();
     if (bars_) return OnPracticeTick();
     const std::uint64_t beats = BeatsElapsed();
@@ -135,6 +145,8 @@ std::string BeatDisplay::PracticeText() const {
 std::int32_t BeatDisplay::MsUntilLineChanges() const {
     // Often enough for a bar counter; a song's bars are not laid out here to wait for them.
     constexpr std::int32_t kSongLineMs = 50;
+    // The transport's next move is told (OnTransportMoved); nothing moves before it.
+    if (playing_ && engine_.WaitsForTransport()) return -1;
     if (playing_ && songLine_) return kSongLineMs;
     if (playing_ && bars_) return MsUntilPracticeBeat();
     const HeardBeat heard = HeardBeatOf(engine_.Rhythm());
@@ -162,6 +174,8 @@ void BeatDisplay::Show() {
                        "  subdivision " + Utf8FromUtf16(subdivision) + "  ";
     if (!playing_) {
         text = songLine_ ? "stopped" : text + "stopped";
+    } else if (engine_.WaitsForTransport()) {
+        text = songLine_ ? "waiting for the JACK transport" : text + "waiting for the JACK transport";
     } else if (songLine_) {
         text = songLine_(HeardFrame());
     } else if (bars_) {

@@ -16,7 +16,8 @@ namespace tactivo::cli {
 // that moves on the engine's ticks. With practice bars it follows the bars the engine plays: the
 // bar number (negative in the count-in), the tempo of that bar and whether it is muted. On a terminal the line is redrawn in place; otherwise each
 // change is a line of its own. It knows when the beat counter moves next, so that the ticks
-// can wait for it.
+// can wait for it. On an output that follows a transport it counts afresh whenever the
+// transport moves, and says while it waits for it.
 class BeatDisplay : public EngineListener, public DisplayPacer {
 public:
     BeatDisplay(const MetronomeEngine& engine, const EngineWindow& window, bool terminal);
@@ -27,6 +28,7 @@ public:
     void OnTempoChanged(std::int32_t bpm, std::u16string_view marking) override;
     void OnPlaybackStarted() override;
     void OnPlaybackStopped() override;
+    void OnTransportMoved() override;
     void OnTick() override;
 
     std::int32_t MsUntilLineChanges() const override;
@@ -46,6 +48,8 @@ private:
     std::uint64_t BeatsElapsed() const;
     // The beat sound's rate; what the frames are counted at.
     std::int32_t Rate() const;
+    // Counts the beats afresh, from the start the engine gives now.
+    void Restart();
     void Show();
     void Print();
     // With practice bars: the heard frame, the bar and beat it falls in, and the line for them.

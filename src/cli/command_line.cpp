@@ -37,7 +37,7 @@ enum class Option {
     kPreset, kTempo, kMeasure, kSubdiv, kSoundFile, kSoundLevel, kOutput, kFrames, kSeconds,
     kDevice, kFallbackDevice, kNewName, kSchemeAccent, kSchemeBeat, kSchemeClick, kBaseUrl,
     kPracticeNumber, kPattern, kPolySound, kPolyLevel, kExactTempo, kResample, kJackName, kJackConnect,
-    kMap, kLabel, kSetlist, kEntry, kJackMaster, kMidi, kMidiConnect,
+    kMap, kLabel, kSetlist, kEntry, kJackTransport, kJackMaster, kMidi, kMidiConnect,
 };
 
 struct OptionInfo {
@@ -73,6 +73,7 @@ constexpr OptionInfo kOptions[] = {
     {"--fallback-device", Option::kFallbackDevice, kPlayTakes},
     {"--jack-name", Option::kJackName, kPlayTakes},
     {"--jack-connect", Option::kJackConnect, kPlayTakes},
+    {"--jack-transport", Option::kJackTransport, kPlayTakes, true},
     {"--jack-master", Option::kJackMaster, kPlayTakes, true},
     {"--midi", Option::kMidi, kPlayTakes, true},
     {"--midi-connect", Option::kMidiConnect, kPlayTakes},
@@ -542,6 +543,9 @@ private:
             case Option::kJackConnect:
                 if (value.empty()) return Malformed(info, "JACK ports separated by commas, or none", value);
                 line.jackConnect = value;
+                return true;
+            case Option::kJackTransport:
+                line.jackTransport = true;
                 return true;
             case Option::kJackMaster:
                 line.jackMaster = true;

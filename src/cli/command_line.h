@@ -125,6 +125,7 @@ struct CommandLine {
     std::optional<std::string> fallbackDeviceName;  // play: when deviceName cannot be opened
     std::optional<std::string> jackName;    // play
     std::optional<std::string> jackConnect;  // play
+    bool jackTransport = false;              // play
     bool jackMaster = false;                 // play: the JACK timebase master
     bool midi = false;                       // play: --midi
     std::optional<std::string> midiConnect;  // play

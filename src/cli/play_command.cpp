@@ -83,6 +83,17 @@ bool PlaysOnJack(const CommandLine& line) {
            (NamesDevice(stored, jack) || NamesDevice(SoundOutNameOfSetting(stored), jack));
 }
 
+// The first option given that only a JACK client takes, or null.
+const char* JackOnlyOption(const CommandLine& line) {
+    if (line.jackName) return "--jack-name";
+    if (line.jackConnect) return "--jack-connect";
+    if (line.jackTransport) return "--jack-transport";
+    if (line.jackMaster) return "--jack-master";
+    if (line.midi) return "--midi";
+    if (line.midiConnect) return "--midi-connect";
+    return nullptr;
+}
+
 // Keys and stop signals, handled when the event loop's wait sees their descriptors readable;
 // between them the loop sleeps. Without a terminal on standard input only signals are watched.
 class PlayControl {
@@ -247,13 +258,9 @@ int RunPlay(const CommandLine& line) {
         named = ConfigForDevice(*line.deviceName);
         if (!named) return noSuchDevice(*line.deviceName);
     }
-    if (line.jackMaster && !PlaysOnJack(line)) {
-        return Report(kExitBadInput, std::string("--jack-master publishes the bars on a JACK server: it plays only on '") +
-                                         kJackDeviceName + "'");
-    }
-    // MIDI out is a port of the JACK client: another device would play the clicks without it.
-    if ((line.midi || line.midiConnect) && !PlaysOnJack(line)) {
-        return Report(kExitBadInput, std::string(line.midi ? "--midi" : "--midi-connect") + " plays only on '" +
+    // These are the JACK client's: on another device they would do nothing.
+    if (const char* option = JackOnlyOption(line); option != nullptr && !PlaysOnJack(line)) {
+        return Report(kExitBadInput, std::string(option) + " plays only on '" +
                                          kJackDeviceName + "' (choose it with --device)");
     }
     std::optional<SoundOutConfig> fallback;
@@ -267,8 +274,8 @@ int RunPlay(const CommandLine& line) {
     if (const int status = StartSong(line, session, song); status != kExitOk) return status;
     MetronomeEngine& engine = session.engine();
     OverrideJackOptions(line.jackName, line.jackConnect);
-    // The master's track follows the transport too, so that what plays is what it publishes.
-    if (line.jackMaster) OverrideJackMaster(true);
+    OverrideJackTransport(line.jackTransport ? std::optional<bool>(true) : std::nullopt);
+    OverrideJackMaster(line.jackMaster ? std::optional<bool>(true) : std::nullopt);
     OverrideJackMidi(line.midi ? std::optional<bool>(true) : std::nullopt, line.midiConnect);
 
     std::string deviceText;

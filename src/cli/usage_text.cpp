@@ -103,8 +103,8 @@ constexpr std::string_view kRenderUsage =
 
 constexpr std::string_view kPlayUsage =
     "Usage: tactivo-cli play [OPTIONS] [--device NAME] [--seconds S] [--jack-name NAME]\n"
-    "                        [--jack-connect PORTS] [--jack-master] [--midi]\n"
-    "                        [--midi-connect PORTS]\n"
+    "                        [--jack-connect PORTS] [--jack-transport] [--jack-master]\n"
+    "                        [--midi] [--midi-connect PORTS]\n"
     "\n"
     "Plays the click track. Keys (when standard input is a terminal): + and - change the tempo,\n"
     "t tapped in time sets it from the taps, space stops and starts, q quits. Ctrl+C also quits;\n"
@@ -126,6 +126,9 @@ constexpr std::string_view kPlayUsage =
     "  --jack-connect PORTS on [JACK] default: the ports to connect out_1, out_2, ... to, by full\n"
     "                       name separated by commas, or none (default: the physical playback\n"
     "                       ports)\n"
+    "  --jack-transport     on [JACK] default: start and stop with the JACK transport and move\n"
+    "                       with it: bar 1 at its frame 0 (no count-in), or the bars and tempo\n"
+    "                       of its timebase master; the line says while it waits\n"
     "  --jack-master        on [JACK] default: be the transport's timebase master, telling every\n"
     "                       client the bar, beat (1920 ticks a beat), meter and tempo of the\n"
     "                       track, a map's included; the track follows the transport\n"

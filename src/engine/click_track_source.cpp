@@ -1,12 +1,13 @@
 #include "engine/click_track_source.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "audio/gain_source.h"
-
 #include "engine/practice_schedule.h"
 #include "engine/rhythm_tables.h"
+#include "engine/steady_schedule.h"
 #include "engine/rhythm_timing.h"
 
 namespace tactivo {
@@ -80,12 +81,13 @@ LClickTrackSource::LClickTrackSource(const RhythmState& engineRhythm)
     : LClickTrackSource(engineRhythm, PlainSchedule(engineRhythm)) {}
 
 LClickTrackSource::LClickTrackSource(const RhythmState& engineRhythm, std::unique_ptr<BarSchedule> schedule,
-                                     std::optional<SourceRef> polySound)
+                                     std::optional<SourceRef> polySound, ScheduleMaker remake)
     : LSoundSource(TrackSampleRate(engineRhythm, polySound), TrackChannels(engineRhythm, polySound),
                    kClickTrackPeak),
       rhythm_(engineRhythm),
       schedule_(std::move(schedule)),
-      polySound_(std::move(polySound)) {
+      polySound_(std::move(polySound)),
+      remake_(std::move(remake)) {
     const SourceStatus soundsStatus = SoundsStatus(rhythm_, polySound_);
     if (soundsStatus != kSourceUsable) SetStatus(soundsStatus);
     if (polySound_) scratch_.resize(static_cast<std::size_t>(kMaxReadFrames) * Channels());
@@ -113,6 +115,56 @@ void LClickTrackSource::Read(Sample* out, std::int32_t frames) {
         out += n * channels;
         frames -= n;
     }
+}
+
+std::optional<std::int64_t> LClickTrackSource::Relocate(const TransportPoint& point) {
+    if (!IsUsable()) return std::nullopt;
+    std::int64_t layoutFrame = 0;
+    if (point.beat) {
+        // The master's bar is the first of steady bars at its tempo and meter.
+        const TransportBeat& at = *point.beat;
+        const auto beats = static_cast<std::int32_t>(std::clamp(std::lround(at.beatsPerBar), 1L, long{kMaxBarBeats}));
+        schedule_ = std::make_unique<SteadySchedule>(SampleRate(), at.bpm, beats, rhythm_.subdivisions,
+                                                     std::int64_t{at.bar} - 1);
+        const double ticks = at.ticksPerBeat > 0 ? std::clamp(at.tick / at.ticksPerBeat, 0.0, 1.0) : 0.0;
+        const double beatsIn = std::clamp(at.beat, 1, beats) - 1 + ticks;
+        layoutFrame = std::llround(beatsIn * SampleRate() * 60.0 / at.bpm);
+    } else {
+        if (!remake_) return std::nullopt;
+        schedule_ = remake_();
+        layoutFrame = std::max<std::int64_t>(point.frame, 0);
+    }
+    // Bars cost nothing until rendered: walk them to the one that holds the frame. Each bar of
+    // the walk starts its clock pulses afresh on its first beat.
+    ended_ = false;
+    barFrames_ = 0;
+    positionInBar_ = 0;
+    barUnits_ = 0;
+    pulseUnits_ = 0;
+    pulseStep_ = kQuarterBeatUnit;
+    std::int64_t barStart = 0;
+    for (;;) {
+        if (!StartBar()) return layoutFrame;  // the bars end before it: silence
+        if (barStart + barFrames_ > layoutFrame) break;
+        barStart += barFrames_;
+    }
+    positionInBar_ = layoutFrame - barStart;
+    // Into an interval, the click has been heard (or skipped): silence up to the next.
+    StartClick(0, positionInBar_);
+    if (main_.start < positionInBar_) main_.soundLength = 0;
+    if (PolyPlays()) {
+        StartPolyClick(0, positionInBar_);
+        if (poly_.start < positionInBar_) poly_.soundLength = 0;
+    }
+    positionInBeat_ = 0;
+    // Track marks count from the track's first frame: a relocated track starts them at 0 again
+    // (the output resets its ring as it hands the old buffers back).
+    trackFrame_ = 0;
+    if (marks_) {
+        PassMarks(positionInBar_);
+        barStartFrame_ = -positionInBar_;
+    }
+    return layoutFrame;
 }
 
 bool LClickTrackSource::StartBar() {
@@ -267,6 +319,13 @@ std::int64_t LClickTrackSource::NextPulseFrame() const {
     return start + (into * (end - start) + kPulseUnitsPerBeat / 2) / kPulseUnitsPerBeat;
 }
 
+void LClickTrackSource::PassMarks(std::int64_t end) {
+    TrackMarkRing* const marks = marks_;
+    marks_ = nullptr;
+    PushMarks(end);
+    marks_ = marks;
+}
+
 void LClickTrackSource::PushMarks(std::int64_t end) {
     const std::int64_t polyClicks = PolyPlays() ? bar_.polyClicks : 0;
     for (;;) {
@@ -312,7 +371,7 @@ void LClickTrackSource::PushPolyMark(std::int32_t j) {
 }
 
 void LClickTrackSource::PushMark(std::int64_t barFrame, TrackMarkKind kind, float level) {
-    marks_->Push(TrackMark{barStartFrame_ + barFrame, kind, level});
+    if (marks_) marks_->Push(TrackMark{barStartFrame_ + barFrame, kind, level});
 }
 
 }  // namespace tactivo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,6 +32,12 @@ inline constexpr std::int32_t kClickTrackPeak = 2097152;
 // clock pulses a quarter note laid from each beat's start, so they follow tempo maps and
 // ramps; muted bars and silent beats have no click marks but the pulses go on.
 //
+// Relocation (a device that follows an outside transport): without an outside master the bars
+// are made afresh from the first (by the maker the track was built with, no count-in) and walked
+// to the bar that holds the point's frame, so that track frame F is frame F of the bars; with a
+// master, steady bars at its tempo and meter start at its bar, beat and tick. Either way the
+// track starts at the point, silent up to the next click.
+//
 // Rate: the beat sound's; the other sounds play frame for frame at that rate.
 // Channels: the most of the sounds in use; a sound with n channels fills track channel c
 // with its channel c mod n, so a mono sound sounds in every channel.
@@ -38,12 +45,16 @@ inline constexpr std::int32_t kClickTrackPeak = 2097152;
 // the beat's, and the second voice's outranks them all); then the track is 44100 Hz mono.
 class LClickTrackSource : public LSoundSource {
 public:
+    // Makes the track's bars afresh from the first, without a count-in; called on the player's
+    // thread, so it holds copies of what it needs.
+    using ScheduleMaker = std::function<std::unique_ptr<BarSchedule>()>;
+
     // The plain click track of the rhythm: its tempo, measure and subdivision for ever.
     explicit LClickTrackSource(const RhythmState& engineRhythm);
     // The bars of schedule; polySound (its own object, not one of the rhythm's) plays the
     // second voice of bars that ask for one.
     LClickTrackSource(const RhythmState& engineRhythm, std::unique_ptr<BarSchedule> schedule,
-                      std::optional<SourceRef> polySound = std::nullopt);
+                      std::optional<SourceRef> polySound = std::nullopt, ScheduleMaker remake = {});
 
     // The bars and beats the track plays, laid out beforehand by whoever made its schedule.
     void SetBeatMap(std::shared_ptr<const BeatMap> map) { beatMap_ = std::move(map); }
@@ -55,6 +66,8 @@ public:
     std::int32_t GetLength() override { return samplesPerBeat_; }
     // Before the first Read.
     void SetTrackMarks(TrackMarkRing* marks) override;
+    // Moves the track to the point; its marks count again from the point, frame 0.
+    std::optional<std::int64_t> Relocate(const TransportPoint& point) override;
 
 private:
     // One voice's walk through the intervals of a bar: where the current interval starts and
@@ -88,6 +101,8 @@ private:
     // bar's start) in frame order.
     void StartBarMarks();
     void PushMarks(std::int64_t end);
+    // Passes over the bar's marks before `end` unpushed: frames a relocated track starts after.
+    void PassMarks(std::int64_t end);
     std::int64_t NextPulseFrame() const;
     void PushClickMark(std::int32_t k);
     void PushPolyMark(std::int32_t j);
@@ -96,6 +111,7 @@ private:
     RhythmState rhythm_;
     std::unique_ptr<BarSchedule> schedule_;
     std::optional<SourceRef> polySound_;
+    ScheduleMaker remake_;
     BarPlan bar_;
     bool ended_ = false;
     std::int64_t positionInBar_ = 0;

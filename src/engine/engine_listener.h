@@ -21,6 +21,9 @@ public:
     virtual void OnVolumeChanged(const std::int8_t& /*level*/) {}
     virtual void OnPlaybackStarted() {}
     virtual void OnPlaybackStopped() {}
+    // The outside transport the output follows started, stopped or moved: count the heard
+    // beats afresh (MetronomeEngine::WaitsForTransport, HeardFrame).
+    virtual void OnTransportMoved() {}
     // Every display tick while playing.
     virtual void OnTick() {}
     // Whether the listener draws on OnTick. While one that does is registered, the display

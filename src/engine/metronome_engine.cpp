@@ -260,7 +260,10 @@ SourceRef MetronomeEngine::NewClickTrack(std::shared_ptr<PracticeChannel> channe
         // The second voice plays at the output's rate like the rhythm's own sounds.
         if (poly && matchedRate_) poly = SoundAtOutputRate(*poly, *matchedRate_);
     }
-    auto track = std::make_unique<LClickTrackSource>(rhythm_, MakeSchedule(std::move(channel)), poly);
+    // Copies, for the player's thread: the bars afresh, as a transport that moves asks for them.
+    LClickTrackSource::ScheduleMaker remake = [song = song_, rhythm = PlayedRhythm(), practice = ScheduledPractice(),
+                                               channel] { return BuildSchedule(song, rhythm, practice, true, channel); };
+    auto track = std::make_unique<LClickTrackSource>(rhythm_, MakeSchedule(channel), poly, std::move(remake));
     track->SetBeatMap(MakeBeatMap());
     return SourceRef(std::move(track));
 }
@@ -282,11 +285,6 @@ bool MetronomeEngine::PublishedBeatsChange() const {
     return !now || !(*now == *playingBeatMap_);
 }
 
-ScheduleRhythm MetronomeEngine::PlayedRhythm() const {
-    return {rhythm_.beatSound->SampleRate(), rhythm_.tempo, rhythm_.measureIndex, rhythm_.subdivisions,
-            rhythm_.samplesPerClick};
-}
-
 PracticeOptions MetronomeEngine::ScheduledPractice() const {
     PracticeOptions options = practice_;
     if (ReadSetting(kExactTempoSetting)) options.exactTempo = true;
@@ -294,11 +292,24 @@ PracticeOptions MetronomeEngine::ScheduledPractice() const {
 }
 
 std::unique_ptr<BarSchedule> MetronomeEngine::MakeSchedule(std::shared_ptr<PracticeChannel> channel) const {
+    // A track that follows a transport plays from its first bar at the transport's frame 0.
+    const bool skipCountIn = skipCountIn_ || player_.Device().FollowsTransport();
+    return BuildSchedule(song_, PlayedRhythm(), ScheduledPractice(), skipCountIn, std::move(channel));
+}
+
+ScheduleRhythm MetronomeEngine::PlayedRhythm() const {
+    return ScheduleRhythm{rhythm_.beatSound->SampleRate(), rhythm_.tempo, rhythm_.measureIndex, rhythm_.subdivisions,
+                          rhythm_.samplesPerClick};
+}
+
+std::unique_ptr<BarSchedule> MetronomeEngine::BuildSchedule(const SongMaker& song, const ScheduleRhythm& rhythm,
+                                                            const PracticeOptions& practice, bool skipCountIn,
+                                                            std::shared_ptr<PracticeChannel> channel) {
     std::unique_ptr<BarSchedule> bars;
-    if (song_) {
-        bars = song_(rhythm_.beatSound->SampleRate(), skipCountIn_, SongCopy::kPlays);
+    if (song) {
+        bars = song(rhythm.sampleRate, skipCountIn, SongCopy::kPlays);
     } else {
-        bars = std::make_unique<PracticeSchedule>(PlayedRhythm(), ScheduledPractice(), skipCountIn_, channel);
+        bars = std::make_unique<PracticeSchedule>(rhythm, practice, skipCountIn, channel);
     }
     // Whatever plays, the display hears of its bars the same way.
     if (!bars || !channel) return bars;
@@ -335,8 +346,10 @@ std::optional<PlayingBar> MetronomeEngine::PlayingPracticeBar() const {
     return channel_->BarAt(*frame);
 }
 
+bool MetronomeEngine::WaitsForTransport() const { return IsPlaying() && !player_.TransportPlays(); }
+
 std::optional<std::int64_t> MetronomeEngine::HeardFrame() const {
-    if (!IsPlaying()) return std::nullopt;
+    if (!IsPlaying() || WaitsForTransport()) return std::nullopt;
     const std::int32_t sinceStartMs = static_cast<std::int32_t>(attachedWindow_->NowMs() - GetPlaybackStartTime());
     if (sinceStartMs < 0) return std::nullopt;
     constexpr std::int64_t kMsPerSecond = 1000;
@@ -456,6 +469,11 @@ void MetronomeEngine::OnPlayStarted(std::int32_t /*cookie*/) {
     Notify([](EngineListener& l) { l.OnPlaybackStarted(); });
     playbackStartTimeMs_ = attachedWindow_->NowMs();
     outputLatencyMs_ = 0;
+    StartTick();
+}
+
+void MetronomeEngine::OnTransportMoved(std::int32_t /*cookie*/) {
+    Notify([](EngineListener& l) { l.OnTransportMoved(); });
     StartTick();
 }
 

@@ -156,7 +156,12 @@ public:
     // included), the practice's or a song's; nothing while stopped or before its first frame
     // is heard.
     std::optional<PlayingBar> PlayingPracticeBar() const;
-    // Frames of the current playback heard by now, by the same reckoning.
+    // Whether the output waits for an outside transport that it follows: it stands, or the
+    // track for the place it moved to is on its way. Nothing is heard then.
+    bool WaitsForTransport() const;
+    // Frames of the current playback heard by now, by the same reckoning (the bars' frames:
+    // on a transport that moved, counted as if it had rolled from the first bar); nothing while
+    // it waits for the transport.
     std::optional<std::int64_t> HeardFrame() const;
     // The bars the current playback plays (or the next would), from its first: the practice
     // options with the stored ExactTempo setting. A restart after a rhythm change plays no
@@ -192,6 +197,7 @@ private:
     // SoundPlayerEvents; the cookie is always 0.
     void OnPlayStarted(std::int32_t cookie) override;
     void OnPlayStopped(std::int32_t cookie) override;
+    void OnTransportMoved(std::int32_t cookie) override;
     // The engine has no use for position and level reports.
     bool HearsPlayProgress() const override { return false; }
 
@@ -213,6 +219,9 @@ private:
     ScheduleRhythm PlayedRhythm() const;
     // Whether the bars that an output publishes would change with the options as they are now.
     bool PublishedBeatsChange() const;
+    static std::unique_ptr<BarSchedule> BuildSchedule(const SongMaker& song, const ScheduleRhythm& rhythm,
+                                                      const PracticeOptions& practice, bool skipCountIn,
+                                                      std::shared_ptr<PracticeChannel> channel);
 
     StoredSettings stored_;
     TimerHost* windowTimers_ = nullptr;  // the attached window's; null while detached

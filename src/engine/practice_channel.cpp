@@ -38,19 +38,9 @@ PlayingBar PlayingBarOf(const BarPlan& plan, std::int64_t startFrame, std::int64
     return bar;
 }
 
-void PracticeChannel::Offer(const PracticeOptions& options) {
-    slots_[writerSlot_] = options;
-    const std::uint8_t previous = middle_.exchange(static_cast<std::uint8_t>(writerSlot_ | kFresh), std::memory_order_acq_rel);
-    writerSlot_ = previous & kSlotMask;
-}
+void PracticeChannel::Offer(const PracticeOptions& options) { offers_.Publish(options); }
 
-bool PracticeChannel::Take(PracticeOptions& options) {
-    if ((middle_.load(std::memory_order_acquire) & kFresh) == 0) return false;
-    const std::uint8_t previous = middle_.exchange(readerSlot_, std::memory_order_acq_rel);
-    readerSlot_ = previous & kSlotMask;
-    options = slots_[readerSlot_];
-    return true;
-}
+bool PracticeChannel::Take(PracticeOptions& options) { return offers_.Take(options); }
 
 void PracticeChannel::Publish(const PlayingBar& bar) {
     const std::uint64_t n = told_.load(std::memory_order_relaxed);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/latest_value.h"
 #include "engine/practice_schedule.h"
 
 namespace tactivo {
@@ -51,14 +52,7 @@ public:
     std::optional<PlayingBar> BarAt(std::int64_t frame) const;
 
 private:
-    // Three slots: the writer fills its own, then swaps it with the shared middle one, marked
-    // fresh; the reader swaps its own with a fresh middle. No slot is ever read while written.
-    static constexpr std::uint8_t kFresh = 4;
-    static constexpr std::uint8_t kSlotMask = 3;
-    std::array<PracticeOptions, 3> slots_{};
-    std::atomic<std::uint8_t> middle_{1};
-    std::uint8_t writerSlot_ = 0;  // UI thread only
-    std::uint8_t readerSlot_ = 2;  // player's thread only
+    LatestValue<PracticeOptions> offers_;  // UI thread -> player's thread
 
     // The last bars told, in a ring: enough for the output's buffers at the shortest bar.
     struct BarSlot {

@@ -5,9 +5,12 @@
 #include <cerrno>
 #include <chrono>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "audio/beat_map.h"
+#include "audio/jack_transport_follow.h"
 #include "audio/output_format.h"
 #include "support/jack_server.h"
 
@@ -244,6 +247,172 @@ TEST(JackWaveOutTest, TakesTheTimebaseOnlyWhenChosenAndGivesItBackAsTheStreamClo
     OverrideJackMaster(std::nullopt);
     OverrideJackOptions(std::nullopt, std::nullopt);
     ::unsetenv("JACK_DEFAULT_SERVER");
+}
+
+// The callback's following of the transport, period by period, without a server.
+class JackTransportFollowTest : public testing::Test {
+protected:
+    static constexpr std::uint32_t kPeriod = 64;
+
+    TransportNow Rolling(std::int64_t frame) { return TransportNow{true, TransportPoint{frame, std::nullopt}}; }
+    TransportNow Stopped(std::int64_t frame) { return TransportNow{false, TransportPoint{frame, std::nullopt}}; }
+    // One period; the left samples it played and what Period returned.
+    std::pair<std::vector<float>, std::optional<std::int64_t>> Played(const TransportNow& now) {
+        Ports ports(kPeriod);
+        const std::optional<std::int64_t> origin = follow.Period(ports.get(), kPeriod, kFullWaveVolume, now);
+        feed.ReturnPlayed();
+        return {ports.left, origin};
+    }
+    // The first left sample of a period (0 for silence) and what Period returned.
+    std::pair<float, std::optional<std::int64_t>> Period(const TransportNow& now) {
+        auto [left, origin] = Played(now);
+        return {left[0], origin};
+    }
+    // Where a relocation seen at `frame` asks the track to start: ahead of the transport by a
+    // period and the lead.
+    static std::int64_t LeadPoint(std::int64_t frame) {
+        return frame + 2 * kPeriod + 48000 * JackTransportFollow::kLeadMs / 1000;
+    }
+    // What the feeder does for the relocation waiting: names the new track, resets (the
+    // callback hands the old buffers back in the period `handling`, silent for want of the new
+    // ones) and queues the new track.
+    TransportRelocation Relay(Buffers& next, std::int64_t layoutFrame, const TransportNow& handling) {
+        TransportRelocation relocation;
+        EXPECT_TRUE(follow.TakeRelocation(relocation));
+        follow.TrackRelaid(relocation.id, layoutFrame);
+        const std::uint32_t request = feed.RequestReset();
+        EXPECT_EQ(Period(handling).first, 0.0f);
+        EXPECT_TRUE(feed.ResetHandled(request));
+        for (WaveHeader& h : next.headers) feed.Queue(h);
+        return relocation;
+    }
+
+    JackPortFeed feed{2};
+    JackTransportFollow follow{feed, 48000};
+};
+
+TEST_F(JackTransportFollowTest, HoldsTheTrackWhileStoppedAndPlaysItOnAtOnceOnTheGrid) {
+    Buffers first(1, 1000);
+    feed.Queue(first.headers[0]);
+    // The first period always asks for the track at the transport's frame.
+    EXPECT_EQ(Period(Stopped(0)).first, 0.0f);
+    Buffers track(2, 1000);
+    const TransportRelocation relocation = Relay(track, 0, Stopped(0));
+    EXPECT_EQ(relocation.point.frame, 0);
+    EXPECT_TRUE(first.Done(0)) << "the old track is handed back";
+    EXPECT_FALSE(follow.Plays());
+    // Rolls: the track's frame 0 at transport frame 0, heard from layout frame 0.
+    auto [sample, origin] = Period(Rolling(0));
+    EXPECT_FLOAT_EQ(sample, 1 * kStep);
+    EXPECT_EQ(origin, 0);
+    EXPECT_TRUE(follow.Plays());
+    EXPECT_EQ(Period(Rolling(kPeriod)).second, std::nullopt);
+    // Stops: silence, nothing consumed; rolls on from the same frame with the next frame.
+    EXPECT_EQ(Period(Stopped(2 * kPeriod)).first, 0.0f);
+    EXPECT_EQ(Period(Stopped(2 * kPeriod)).first, 0.0f);
+    std::tie(sample, origin) = Period(Rolling(2 * kPeriod));
+    EXPECT_FLOAT_EQ(sample, (2 * kPeriod + 1) * kStep);
+    EXPECT_EQ(origin, 2 * kPeriod) << "the heard origin moves by the stop";
+    TransportRelocation none;
+    EXPECT_FALSE(follow.TakeRelocation(none)) << "a resume where it stood is no relocation";
+}
+
+TEST_F(JackTransportFollowTest, WhileRollingANewTrackStartsALittleAheadOnItsOwnFrameWithinAPeriod) {
+    Buffers first(1, 1000);
+    feed.Queue(first.headers[0]);
+    EXPECT_EQ(Period(Rolling(5000)).first, 0.0f);  // the old track is not heard
+    Buffers track(1, 1000);
+    const TransportRelocation relocation = Relay(track, 0, Rolling(5000 + kPeriod));
+    const std::int64_t start = LeadPoint(5000);
+    EXPECT_EQ(relocation.point.frame, start);
+    EXPECT_TRUE(first.Done(0));
+    std::int64_t at = 5000 + 2 * kPeriod;
+    for (; at + kPeriod <= start; at += kPeriod) EXPECT_EQ(Period(Rolling(at)).first, 0.0f) << at;
+    // The period that holds the start: silence up to it, the track's frame 0 on it.
+    auto [left, origin] = Played(Rolling(at));
+    const auto into = static_cast<std::size_t>(start - at);
+    ASSERT_LT(into, kPeriod);
+    EXPECT_EQ(left[into - 1], 0.0f);
+    EXPECT_FLOAT_EQ(left[into], 1 * kStep);
+    EXPECT_EQ(origin, at - start) << "layout frame 0 at the start";
+    EXPECT_TRUE(follow.Plays());
+    EXPECT_FLOAT_EQ(Period(Rolling(at + kPeriod)).first, (kPeriod - into + 1) * kStep);
+}
+
+TEST_F(JackTransportFollowTest, ATrackThatComesLatePassesOverTheFramesTheTransportRolledMeanwhile) {
+    Period(Rolling(0));
+    Buffers track(1, 4000);
+    Relay(track, 0, Rolling(kPeriod));
+    for (std::int64_t at = 2 * kPeriod; at < 40 * kPeriod; at += kPeriod) Period(Rolling(at));
+    ASSERT_TRUE(follow.Plays());
+    // Jumps: silent from the period that sees it, though the old track's buffers are queued.
+    const std::uint32_t moves = follow.Moves();
+    EXPECT_EQ(Period(Rolling(90000)).first, 0.0f);
+    EXPECT_GT(follow.Moves(), moves);
+    EXPECT_FALSE(follow.Plays());
+    TransportRelocation relocation;
+    ASSERT_TRUE(follow.TakeRelocation(relocation));
+    EXPECT_EQ(relocation.point.frame, LeadPoint(90000));
+    // The feeder names the track only after the transport has passed its start.
+    std::int64_t at = 90000 + kPeriod;
+    for (; at < relocation.point.frame + 3 * kPeriod; at += kPeriod) EXPECT_EQ(Period(Rolling(at)).first, 0.0f);
+    follow.TrackRelaid(relocation.id, 777);
+    feed.RequestReset();
+    EXPECT_EQ(Period(Rolling(at)).first, 0.0f);
+    EXPECT_TRUE(track.Done(0));
+    Buffers moved(1, 4000);
+    feed.Queue(moved.headers[0]);
+    at += kPeriod;
+    auto [sample, origin] = Period(Rolling(at));
+    const std::int64_t missed = at - relocation.point.frame;
+    EXPECT_FLOAT_EQ(sample, static_cast<float>(missed + 1) * kStep);
+    EXPECT_EQ(origin, 777 + missed);
+    EXPECT_TRUE(follow.Plays());
+}
+
+TEST_F(JackTransportFollowTest, ATrackForAnOlderPointStaysUnheard) {
+    Period(Rolling(0));
+    TransportRelocation older;
+    ASSERT_TRUE(follow.TakeRelocation(older));
+    Period(Rolling(40000));  // moved again before the track for the first point came
+    follow.TrackRelaid(older.id, 0);
+    feed.RequestReset();
+    Period(Rolling(40000 + kPeriod));
+    Buffers stale(1, 1000);
+    feed.Queue(stale.headers[0]);
+    for (std::int64_t at = 40000 + 2 * kPeriod; at < 40000 + 5 * kPeriod; at += kPeriod) {
+        EXPECT_EQ(Period(Rolling(at)).first, 0.0f);
+    }
+    TransportRelocation newer;
+    ASSERT_TRUE(follow.TakeRelocation(newer));
+    EXPECT_GT(newer.id, older.id);
+}
+
+TEST_F(JackTransportFollowTest, AMastersNewTempoMeterOrBeatAsksForANewTrack) {
+    const TransportBeat laid{3, 2, 0, 1920, 90, 3, 4};
+    // 90 bpm at 48 kHz: 32000 frames a beat, 1920 ticks each.
+    struct Case {
+        const char* name;
+        TransportBeat beat;
+        bool relocates;
+    } cases[] = {
+        {"the beat where the track has it", TransportBeat{3, 2, 1920 * kPeriod / 32000, 1920, 90, 3, 4}, false},
+        {"another tempo", TransportBeat{3, 2, 3, 1920, 120, 3, 4}, true},
+        {"another meter", TransportBeat{3, 2, 3, 1920, 90, 4, 4}, true},
+        {"the beat elsewhere", TransportBeat{3, 2, 900, 1920, 90, 3, 4}, true},
+    };
+    for (const Case& c : cases) {
+        JackPortFeed caseFeed(2);
+        JackTransportFollow caseFollow(caseFeed, 48000);
+        Ports ports(kPeriod);
+        caseFollow.Period(ports.get(), kPeriod, kFullWaveVolume, TransportNow{true, TransportPoint{64000, laid}});
+        TransportRelocation first;
+        ASSERT_TRUE(caseFollow.TakeRelocation(first));
+        ASSERT_TRUE(first.point.beat.has_value());
+        caseFollow.Period(ports.get(), kPeriod, kFullWaveVolume, TransportNow{true, TransportPoint{64000 + kPeriod, c.beat}});
+        TransportRelocation next;
+        EXPECT_EQ(caseFollow.TakeRelocation(next), c.relocates) << c.name;
+    }
 }
 
 }  // namespace

@@ -116,8 +116,11 @@ TEST(BadInputTest, EachProblemIsOneLineNamingTheValueAndExitTwoWithoutAFile) {
         {{"render", "--output", out, "--frames", "10", "--exact-tempo=1"}, "--exact-tempo"},
         {{"play", "--count-in", "12"}, "'--count-in' '12'"},
         {{"play", "--mute-bars", "1"}, "'--mute-bars' needs --play-bars"},
+        // Only the JACK server has a transport to follow.
+        {{"play", "--device", "Silent Output", "--jack-transport"}, "--jack-transport plays only on '[JACK] default'"},
+        {{"render", "--output", out, "--frames", "10", "--jack-transport"}, "--jack-transport"},
         // The timebase master publishes on a JACK server only.
-        {{"play", "--device", "Silent Output", "--jack-master"}, "--jack-master publishes the bars on a JACK server"},
+        {{"play", "--device", "Silent Output", "--jack-master"}, "--jack-master plays only on '[JACK] default'"},
         {{"render", "--output", out, "--frames", "10", "--jack-master"}, "--jack-master"},
         // MIDI out is a port of the JACK client, the stored device's (the default one here) or the named one.
         {{"play", "--device", "Silent Output", "--midi", "--seconds", "0"}, "--midi plays only on '[JACK] default'"},
@@ -125,6 +128,9 @@ TEST(BadInputTest, EachProblemIsOneLineNamingTheValueAndExitTwoWithoutAFile) {
         {{"play", "--device", "Silent Output", "--midi-connect", "a:midi_in"}, "--midi-connect plays only on"},
         {{"play", "--midi-connect", ""}, "'--midi-connect'"},
         {{"render", "--output", out, "--frames", "10", "--midi"}, "--midi"},
+        // The client's name and connections are the JACK client's too.
+        {{"play", "--device", "Silent Output", "--jack-name", "click"}, "--jack-name plays only on '[JACK] default'"},
+        {{"play", "--device", "Silent Output", "--jack-connect", "none"}, "--jack-connect plays only on"},
         // A preset keeps the practice options, not the exact tempo, which is a setting of its own.
         {{"preset", "save", "x", "--exact-tempo"}, "--exact-tempo"},
         {{"preset", "save", "x", "--count-in", "9"}, "'--count-in' '9'"},

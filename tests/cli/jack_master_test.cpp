@@ -141,7 +141,9 @@ TEST(JackMasterTest, AnotherClientReadsTheBarsBeatsAndTempoOfAMapWhereverTheTran
 
     test::CliProcess play({"play", "--device", "[JACK] default", "--jack-master", "--map", (dir / "song.map").string(),
                            "--jack-connect", "none", "--seconds", "8"});
-    ASSERT_TRUE(play.OutputSoFar([](const std::string& out) { return out.find("bar") != std::string::npos; }));
+    // The master follows the transport: it waits for it to roll.
+    ASSERT_TRUE(play.OutputSoFar(
+        [](const std::string& out) { return out.find("waiting for the JACK transport") != std::string::npos; }));
     // Tactivo answers as the master: a relocation to 0 reads bar 1 once it has taken it.
     bool mastered = false;
     for (int step = 0; step < 10 && !mastered; ++step) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "cli/cli_runner.h"
 #include "settings/settings_store.h"
 #include "support/jack_server.h"
+#include "support/jack_transport_client.h"
 #include "support/signal_measures.h"
 #include "support/temp_dir.h"
 #include "support/wave_fixture.h"
@@ -264,6 +269,200 @@ TEST(JackDevicesTest, ChosenTheServerTakesItsRateAndEverySoundIsResampledToIt) {
               std::string::npos)
         << run.out;
 }
+
+// Following the transport: a client drives it and hears the click by transport frame.
+namespace follow {
+
+using Onset = test::JackTransportClient::Onset;
+
+constexpr std::int64_t kBeat120 = 24000;  // frames a beat at 120 bpm and 48 kHz
+constexpr std::int64_t kBeat90 = 32000;   // and at 90 bpm
+
+std::vector<std::string> FollowArgs(const test::JackTransportClient& client) {
+    // Every click the accent, the beats 12 dB below it: the accent period shows in the peaks.
+    return {"play", "--device", "[JACK] default", "--jack-transport", "--tempo", "120", "--measure", "4",
+            "--accent", kAccent, "--beat", kAccent, "--click", kAccent, "--beat-level", "-12",
+            "--jack-name", "follow-test", "--jack-connect", client.PortName(), "--seconds", "60"};
+}
+
+bool Waits(const std::string& out) { return out.find("waiting for the JACK transport") != std::string::npos; }
+
+void RollTo(const test::JackTransportClient& client, std::int64_t frame) {
+    for (int step = 0; step < 10000 && client.Frame() < frame; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// Each onset's click on a grid of `interval` frames from transport frame 0: the sound's own
+// onset lies a few frames into it, the same for every click.
+std::vector<std::int64_t> GridIndices(const std::vector<Onset>& onsets, std::int64_t interval) {
+    std::vector<std::int64_t> indices;
+    if (onsets.empty()) return indices;
+    const std::int64_t into = onsets[0].frame % interval;
+    EXPECT_LT(into, 200) << "the first click lies on the grid";
+    for (const Onset& onset : onsets) {
+        EXPECT_EQ((onset.frame - into) % interval, 0) << "onset at transport frame " << onset.frame;
+        indices.push_back((onset.frame - into) / interval);
+    }
+    return indices;
+}
+
+std::vector<std::int64_t> Indices(std::int64_t from, std::int64_t to) {
+    std::vector<std::int64_t> run;
+    for (std::int64_t i = from; i <= to; ++i) run.push_back(i);
+    return run;
+}
+
+// The accented clicks are those whose index is a multiple of the bar's beats.
+void ExpectAccentsEvery(const std::vector<Onset>& onsets, const std::vector<std::int64_t>& indices, int beats) {
+    for (std::size_t i = 0; i < onsets.size(); ++i) {
+        const bool accent = indices[i] % beats == 0;
+        EXPECT_EQ(onsets[i].peak > 0.5f * onsets[0].peak, accent) << "click " << indices[i] << " peak " << onsets[i].peak;
+    }
+}
+
+// A server, a client that drives its transport and hears the click, and a play that follows it.
+class JackTransportTest : public testing::Test {
+protected:
+    // False (the test fails) when any of them does not come up, or the play does not wait.
+    bool Begin(double masterBpm = 0, double beatsPerBar = 4) {
+        if (!server_.ready()) return false;
+        environment_.emplace(server_.name());
+        client_.emplace(server_.name(), "transport", masterBpm, beatsPerBar);
+        if (!client_->ok()) return false;
+        play_.emplace(FollowArgs(*client_));
+        return play_->OutputSoFar(Waits);
+    }
+    // Stops the transport and the play; what the play wrote.
+    test::CliResult End() {
+        client_->Stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        play_->Signal(SIGINT);
+        return play_->Wait();
+    }
+    test::JackTransportClient& client() { return *client_; }
+
+private:
+    test::JackTestServer server_{48000};
+    std::optional<ServerEnvironment> environment_;
+    std::optional<test::JackTransportClient> client_;
+    std::optional<test::CliProcess> play_;
+};
+
+TEST_F(JackTransportTest, NothingPlaysUntilTheTransportRollsThenTheClicksFollowItsFramesThroughAStopAndResume) {
+    ASSERT_TRUE(Begin());
+    test::JackTransportClient& client = this->client();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(client.Onsets().empty()) << "nothing before the transport starts";
+
+    client.Start();
+    RollTo(client, 4 * kBeat120 + kBeat120 / 4);
+    client.Stop();
+    const std::int64_t stoppedAt = client.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    client.Start();  // on at once, from where it stood
+    RollTo(client, stoppedAt + 3 * kBeat120);
+    const test::CliResult run = End();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("beat 1/4 > bar 1"), std::string::npos) << run.out;
+
+    const std::vector<Onset> onsets = client.Onsets();
+    const std::vector<std::int64_t> indices = GridIndices(onsets, kBeat120);
+    // Bar 1 beat 1 at frame 0, and no click lost or doubled across the stop.
+    EXPECT_EQ(indices, Indices(0, (stoppedAt + 3 * kBeat120 - 1) / kBeat120));
+    ExpectAccentsEvery(onsets, indices, 4);
+    EXPECT_EQ(client.SoundWhileStopped(), 0u);
+}
+
+TEST_F(JackTransportTest, ARelocationPlaysTheNextClickOnTheGridOfTheNewFrameRollingOrStopped) {
+    ASSERT_TRUE(Begin());
+    test::JackTransportClient& client = this->client();
+    client.Start();
+    RollTo(client, kBeat120 + kBeat120 / 4);
+    // Rolling, into the middle of bar 2's second beat: the next click is bar 2's third.
+    const std::int64_t rollingJump = 5 * kBeat120 + kBeat120 / 2;
+    client.Locate(rollingJump);
+    RollTo(client, 8 * kBeat120 + kBeat120 / 4);
+    client.Stop();
+    // Stopped, to a quarter into bar 3's fourth beat; it rolls from there.
+    const std::int64_t stoppedJump = 11 * kBeat120 + kBeat120 / 4;
+    client.Locate(stoppedJump);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    client.Start();
+    RollTo(client, 14 * kBeat120 + kBeat120 / 4);
+    EXPECT_EQ(End().status, 0);
+
+    const std::vector<Onset> onsets = client.Onsets();
+    const std::vector<std::int64_t> indices = GridIndices(onsets, kBeat120);
+    // The clicks before the jump, then every one from the next grid position on.
+    std::vector<std::int64_t> want{0, 1};
+    for (std::int64_t i : Indices(6, 8)) want.push_back(i);
+    for (std::int64_t i : Indices(12, 14)) want.push_back(i);
+    EXPECT_EQ(indices, want);
+    ExpectAccentsEvery(onsets, indices, 4);
+    EXPECT_EQ(client.SoundWhileStopped(), 0u);
+}
+
+TEST_F(JackTransportTest, AnOutsideTimebaseMastersTempoAndBeatsPerBarDriveTheClickAndItsNewTempoTakesOver) {
+    // 90 bpm in 3: a beat every 32000 frames, an accent every third; Tactivo's own 120 in 4 yields.
+    ASSERT_TRUE(Begin(90, 3));
+    test::JackTransportClient& client = this->client();
+    client.Start();
+    RollTo(client, 4 * kBeat90 + kBeat90 / 4);
+    // Into the middle of bar 4's first beat: the next click is its second, on the master's grid.
+    client.Locate(9 * kBeat90 + kBeat90 / 2);
+    RollTo(client, 13 * kBeat90 + kBeat90 / 4);
+    // The master goes to 120 (its bars laid anew from frame 0): a beat every 24000 frames.
+    const std::int64_t changedAt = client.Frame();
+    client.SetMasterBpm(120);
+    RollTo(client, changedAt + 6 * kBeat120);
+    EXPECT_EQ(End().status, 0);
+
+    std::vector<Onset> onsets = client.Onsets();
+    const auto change = std::find_if(onsets.begin(), onsets.end(), [&](const Onset& o) { return o.frame > changedAt; });
+    std::vector<Onset> after(change, onsets.end());
+    onsets.erase(change, onsets.end());
+    const std::vector<std::int64_t> indices = GridIndices(onsets, kBeat90);
+    std::vector<std::int64_t> want = Indices(0, 4);
+    for (std::int64_t i : Indices(10, 13)) want.push_back(i);
+    EXPECT_EQ(indices, want);
+    ExpectAccentsEvery(onsets, indices, 3);
+
+    // After the change, every click of the new tempo from the next one on, in threes still,
+    // each interval exact. Where the beat lies the master tells only to a tick (1/1920 of a
+    // beat, 12.5 frames here), the whole number it publishes: the grid is placed within one.
+    ASSERT_FALSE(after.empty());
+    const std::int64_t into = onsets[0].frame % kBeat90;
+    constexpr std::int64_t kTickFrames = 13;
+    std::vector<std::int64_t> afterIndices;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const std::int64_t index = (after[i].frame - into + kTickFrames) / kBeat120;
+        EXPECT_LE(std::llabs(after[i].frame - into - index * kBeat120), kTickFrames) << "onset at " << after[i].frame;
+        if (i > 0) EXPECT_EQ(after[i].frame - after[i - 1].frame, kBeat120) << "onset at " << after[i].frame;
+        afterIndices.push_back(index);
+    }
+    EXPECT_EQ(afterIndices, Indices(afterIndices.front(), afterIndices.front() + static_cast<std::int64_t>(after.size()) - 1));
+    EXPECT_LE(afterIndices.front(), changedAt / kBeat120 + 2) << "a click or two at most is left out";
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].peak > 0.5f * onsets[0].peak, afterIndices[i] % 3 == 0) << "click " << afterIndices[i];
+    }
+}
+
+TEST(JackTransportGoneTest, KillingTheServerWhileFollowingEndsThePlayWithAClearMessage) {
+    test::JackTestServer server(48000, test::JackTestServer::Use::kOwn);
+    ASSERT_TRUE(server.ready());
+    const ServerEnvironment environment(server.name());
+    test::CliProcess play({"play", "--device", "[JACK] default", "--jack-transport", "--seconds", "30",
+                           "--jack-connect", "none"});
+    ASSERT_TRUE(play.OutputSoFar(Waits));
+    server.Kill();
+    const test::CliResult run = play.Wait();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("playback stopped: the JACK server stopped or dropped the client"), std::string::npos)
+        << run.err;
+}
+
+}  // namespace follow
 
 }  // namespace
 }  // namespace tactivo

@@ -18,6 +18,8 @@
 #include "base/event_loop.h"
 #include "base/text_encoding.h"
 #include "engine/event_loop_window.h"
+#include "audio/output_levels.h"
+#include "audio/playback_chain.h"
 #include "engine/levelled_sound.h"
 #include "settings/data_folder.h"
 #include "settings/record_file.h"
@@ -46,6 +48,7 @@ public:
     void OnTick() override { Add("tick"); }
     void OnStartupDelayElapsed() override { Add("startup"); }
     void OnLongPlay() override { Add("long"); }
+    void OnTransportMoved() override { Add("transport"); }
 
     // Ticks, long-play and start-up notices are counted, not listed, so that the lists stay
     // readable over long runs.
@@ -379,6 +382,60 @@ TEST_F(MetronomeEngineTest, DisplayStartsWhenTheFirstFrameIsHeard) {
     clock.Advance(5000);
     ASSERT_TRUE(engine->Start());
     EXPECT_EQ(engine->GetPlaybackStartTime(), clock.NowMs() + 40);
+}
+
+// On an output that follows a transport, the feeder lays the track afresh for each move: the
+// bars from the point on, the old buffers handed back, the new ones queued; the listeners hear
+// of it, and nothing counts as heard while the transport stands.
+TEST_F(MetronomeEngineTest, AMovedTransportGetsATrackLaidFromItsPointAndTheDisplayWaitsWhileItStands) {
+    layer.SetFollowsTransport(true);
+    AttachAndListen();
+    ASSERT_TRUE(engine->Start());
+    listener.Take();
+    ASSERT_TRUE(QueueFilled());
+    EXPECT_TRUE(engine->WaitsForTransport());
+    EXPECT_EQ(engine->HeardFrame(), std::nullopt);
+    const std::size_t before = layer.Written().size();
+    const int resets = layer.ResetCount();
+
+    // Into the second beat of bar 3 at the rhythm's own tempo.
+    const std::int64_t beat = engine->Rhythm().samplesPerBeat;
+    const std::int64_t point = 9 * beat + beat / 3;
+    layer.MoveTransport(TransportPoint{point, std::nullopt});
+    for (int step = 0; step < 2000 && layer.Written().size() < before + WaveOutDevice::kSlotCount; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(layer.RelaidTracks(), (std::vector<FakeWaveOutLayer::Relaid>{{1, point}}));
+    EXPECT_EQ(layer.ResetCount(), resets + 1);
+    EXPECT_EQ(layer.QueuedCount(), WaveOutDevice::kSlotCount) << "every slot freed and filled again";
+
+    // What was queued after the move is the track relocated there, frame for frame.
+    SourceRef reference = PlaybackChain(engine->NewClickTrack());
+    ASSERT_EQ(reference->Relocate(TransportPoint{point, std::nullopt}), point);
+    const std::vector<FakeWaveOutLayer::WrittenBuffer> written = layer.Written();
+    ASSERT_GT(written.size(), before);
+    // A beat and more: the next click is two thirds of a beat on.
+    std::vector<std::int16_t> got;
+    for (std::size_t b = before; b < before + 8 && b < written.size(); ++b) {
+        got.insert(got.end(), written[b].samples.begin(), written[b].samples.end());
+    }
+    std::vector<Sample> frames(got.size());
+    reference->Read(frames.data(), static_cast<std::int32_t>(got.size() / reference->Channels()));
+    std::vector<std::int16_t> want(got.size());
+    InternalTo16Bit(frames.data(), want.data(), want.size());
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(std::any_of(want.begin(), want.end(), [](std::int16_t v) { return v != 0; }));
+
+    loop.RunPending();
+    EXPECT_EQ(listener.Take(), std::vector<std::string>{"transport"});
+    layer.SetTransportPlays(true);
+    for (int step = 0; step < 2000 && listener.events.empty(); ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        loop.RunPending();
+    }
+    EXPECT_EQ(listener.Take(), std::vector<std::string>{"transport"});
+    EXPECT_FALSE(engine->WaitsForTransport());
+    EXPECT_NE(engine->HeardFrame(), std::nullopt);
 }
 
 TEST_F(MetronomeEngineTest, LongPlayIsToldOnEveryTickAfterThreeMinutesOfOnePlayback) {

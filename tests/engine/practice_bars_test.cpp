@@ -141,6 +141,18 @@ std::vector<Sample> Render(LSoundSource& track, std::int64_t frames) {
     return out;
 }
 
+RhythmState IndexRhythm(const Case& c, std::int32_t rate) {
+    RhythmState rhythm;
+    rhythm.beatSound = MakeSource<IndexSource>(kBeatTag, kBeatLength, rate);
+    rhythm.accentSound = MakeSource<IndexSource>(kAccentTag, kAccentLength, rate);
+    rhythm.clickSound = MakeSource<IndexSource>(kClickTag, kClickLength, rate);
+    rhythm.tempo = c.tempo;
+    rhythm.measureIndex = c.measureIndex;
+    rhythm.subdivisions = c.subdivisions;
+    rhythm.UpdateFrameCounts();
+    return rhythm;
+}
+
 TEST(PracticeBarsTest, EveryFrameFollowsTheBarRules) {
     const Case cases[] = {
         {"plain, grouped measure with triplets", 177, 5, 3},
@@ -158,16 +170,8 @@ TEST(PracticeBarsTest, EveryFrameFollowsTheBarRules) {
     };
     for (const std::int32_t rate : {44100, 22050}) {
         for (const Case& c : cases) {
-            RhythmState rhythm;
-            rhythm.beatSound = MakeSource<IndexSource>(kBeatTag, kBeatLength, rate);
-            rhythm.accentSound = MakeSource<IndexSource>(kAccentTag, kAccentLength, rate);
-            rhythm.clickSound = MakeSource<IndexSource>(kClickTag, kClickLength, rate);
-            rhythm.tempo = c.tempo;
-            rhythm.measureIndex = c.measureIndex;
-            rhythm.subdivisions = c.subdivisions;
-            rhythm.UpdateFrameCounts();
             const ScheduleRhythm start{rate, c.tempo, c.measureIndex, c.subdivisions, {}};
-            LClickTrackSource track(rhythm, std::make_unique<PracticeSchedule>(start, OptionsOf(c)),
+            LClickTrackSource track(IndexRhythm(c, rate), std::make_unique<PracticeSchedule>(start, OptionsOf(c)),
                                     MakeSource<IndexSource>(kPolyTag, kPolyLength, rate));
             const std::int64_t frames = std::int64_t{c.bars} * 8 * rate * 60 / c.tempo / 2;
             const std::vector<Sample> got = Render(track, frames);
@@ -354,6 +358,96 @@ TEST(PracticeBarsTest, RatesSoLowThatIntervalsHaveNoFramesNeverStall) {
     const std::vector<Sample> out = Render(track, 3000);
     // No interval is longer than a frame, and half of one frame plays nothing.
     EXPECT_EQ(std::count(out.begin(), out.end(), 0), 3000);
+}
+
+
+// A relocated track is the track from its first bar (without the count-in it was made with),
+// from the point's frame on; a click under way there is not heard, the next one is.
+TEST(PracticeBarsTest, ARelocatedTrackPlaysItsBarsFromTheFrameSilentUpToTheNextClick) {
+    constexpr std::int32_t kRate = 44100;
+    struct RelocateCase {
+        const char* name;
+        Case rhythm;
+        std::int64_t frame;
+    };
+    // 120 bpm in 4 with eighths at 44.1 kHz: clicks every 11025 frames, bars of 88200.
+    const Case plain{"", 120, 3, 2, 1};
+    // From 100 bpm, 10 bpm faster every bar: bar 0 is 105840 frames, bar 1 is 96216.
+    const Case ramp{"", 100, 3, 1, 1, 140, 10, 1};
+    const RelocateCase cases[] = {
+        {"the first frame", plain, 0},
+        {"a bar's start", plain, 3 * 88200},
+        {"within a click's sound", plain, 2 * 88200 + 11025 + 100},
+        {"between clicks", plain, 88200 + 2 * 11025 + 9000},
+        {"mid-bar, far on", plain, 500 * 88200 + 44100 + 1},
+        {"the first bar of a ramp", ramp, 30000},
+        {"past two tempo changes of a ramp", ramp, 105840 + 96216 + 20000},
+    };
+    for (const RelocateCase& c : cases) {
+        Case noCountIn = c.rhythm;
+        noCountIn.countIn = 0;
+        const ScheduleRhythm start{kRate, c.rhythm.tempo, c.rhythm.measureIndex, c.rhythm.subdivisions, {}};
+        const PracticeOptions options = OptionsOf(c.rhythm);
+        LClickTrackSource track(IndexRhythm(c.rhythm, kRate), std::make_unique<PracticeSchedule>(start, options),
+                                std::nullopt,
+                                [start, options] { return std::make_unique<PracticeSchedule>(start, options, true); });
+        Render(track, 5000);  // the count-in was under way
+        EXPECT_EQ(track.Relocate(TransportPoint{c.frame, std::nullopt}), c.frame) << c.name;
+
+        constexpr std::int64_t kFrames = 3 * 88200;
+        const std::vector<Sample> got = Render(track, kFrames);
+        const std::vector<Sample> whole = Expected(noCountIn, kRate, c.frame + kFrames);
+        std::vector<Sample> want(whole.begin() + c.frame, whole.end());
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            // A sound that began before the point stays unheard.
+            if (want[i] != 0 && static_cast<std::int64_t>(i) < test::SampleFrame(want[i])) want[i] = 0;
+        }
+        EXPECT_EQ(FirstDifference(got, want), "") << c.name;
+        EXPECT_GT(std::count_if(want.begin(), want.end(), [](Sample v) { return v != 0; }), 0) << c.name;
+    }
+}
+
+// With an outside master the bars are its own: its tempo and beats per bar, from its bar, beat
+// and tick, the accent on its first beat, whatever the rhythm's tempo and measure.
+TEST(PracticeBarsTest, ATrackRelocatedToAMastersBeatLaysSteadyBarsAtItsTempoAndMeter) {
+    constexpr std::int32_t kRate = 48000;
+    struct MasterCase {
+        const char* name;
+        TransportBeat beat;
+        std::int64_t layout;         // frames of the master's bar before the point
+        std::int64_t firstClick;     // frames from the point to the first click heard
+        std::int32_t firstTag;
+    };
+    // 90 bpm: a beat is 32000 frames; 3 beats a bar.
+    auto at = [](std::int32_t beat, double tick) { return TransportBeat{7, beat, tick, 1920, 90, 3, 4}; };
+    const MasterCase cases[] = {
+        {"on the bar", at(1, 0), 0, 0, kAccentTag},
+        {"half into the second beat", at(2, 960), 48000, 16000, kBeatTag},
+        {"a tick before the bar", at(3, 1919), 95983, 17, kAccentTag},
+    };
+    const Case rhythm{"", 120, 3, 1};
+    for (const MasterCase& c : cases) {
+        LClickTrackSource track(IndexRhythm(rhythm, kRate));
+        EXPECT_EQ(track.Relocate(TransportPoint{123456, c.beat}), c.layout) << c.name;
+        const std::vector<Sample> got = Render(track, 4 * 32000);
+        std::vector<std::int64_t> starts;
+        std::vector<std::int32_t> tags;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            if (got[i] != 0 && test::SampleFrame(got[i]) == 0) {
+                starts.push_back(static_cast<std::int64_t>(i));
+                tags.push_back(test::SampleTag(got[i]));
+            }
+        }
+        ASSERT_GE(starts.size(), 3u) << c.name;
+        EXPECT_EQ(starts[0], c.firstClick) << c.name;
+        EXPECT_EQ(tags[0], c.firstTag) << c.name;
+        for (std::size_t k = 1; k < starts.size(); ++k) {
+            EXPECT_EQ(starts[k] - starts[k - 1], 32000) << c.name << " click " << k;
+            // Every third beat from the master's bar line is accented.
+            const std::int64_t beatOfBar = (c.layout + starts[k]) / 32000 % 3;
+            EXPECT_EQ(tags[k], beatOfBar == 0 ? kAccentTag : kBeatTag) << c.name << " click " << k;
+        }
+    }
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ void BeatPanel::OnSubDivChanged(std::int32_t, std::u16string_view) { WakeSoon();
 void BeatPanel::OnTempoChanged(std::int32_t, std::u16string_view) { WakeSoon(); }
 void BeatPanel::OnPlaybackStarted() { WakeSoon(); }
 void BeatPanel::OnPlaybackStopped() { WakeSoon(); }
+void BeatPanel::OnTransportMoved() { WakeSoon(); }
 
 void BeatPanel::SetMotion(BallMotion motion) {
     if (motion == motion_) return;

@@ -40,6 +40,7 @@ public:
     void OnTempoChanged(std::int32_t bpm, std::u16string_view marking) override;
     void OnPlaybackStarted() override;
     void OnPlaybackStopped() override;
+    void OnTransportMoved() override;
     bool DrawsOnTick() const override { return false; }
 
     void SetMotion(BallMotion motion);

@@ -261,7 +261,9 @@ void MainWindow::BuildControls() {
         [this] {
             // Asked on every frame the ball draws: the tempo panel follows the practice with it.
             ShowPractice();
-            return PracticeMoment(BeatMoment{HeardBeatOf(engine_.Rhythm()), engine_.IsPlaying(),
+            // The ball rests while the output waits for the transport it follows.
+            const bool heard = engine_.IsPlaying() && !engine_.WaitsForTransport();
+            return PracticeMoment(BeatMoment{HeardBeatOf(engine_.Rhythm()), heard,
                                              engine_.GetPlaybackStartTime(), clock_.NowMs()},
                                   practiceView_);
         },
@@ -327,6 +329,10 @@ void MainWindow::StartStatusRotation() {
 }
 
 void MainWindow::ShowNextStatusText() {
+    if (engine_.WaitsForTransport()) {
+        SetStatusText(Tr("MainWindow", "Waiting for the JACK transport"));
+        return;
+    }
     if (song_->Active() && engine_.IsPlaying()) return;  // the song's line stays
     if (!outputProblem_.isEmpty() || !practiceNotice_.isEmpty()) {
         SetStatusText(outputProblem_.isEmpty() ? practiceNotice_ : outputProblem_);
@@ -638,6 +644,11 @@ void MainWindow::OnPlaybackStarted() {
     }
     UpdateControls();
 }
+void MainWindow::OnTransportMoved() {
+    ShowPractice();
+    ShowNextStatusText();
+}
+
 void MainWindow::OnPlaybackStopped() {
     ShowPractice();
     UpdateControls();

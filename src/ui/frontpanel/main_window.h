@@ -127,6 +127,7 @@ public:
     void OnVolumeChanged(const std::int8_t& level) override;
     void OnPlaybackStarted() override;
     void OnPlaybackStopped() override;
+    void OnTransportMoved() override;
     void OnStartupDelayElapsed() override;
     void OnLongPlay() override;
     bool DrawsOnTick() const override { return false; }

@@ -18,6 +18,7 @@ namespace tactivo {
 QLineEdit* StudioPage::ClientName() const { return clientName_; }
 QLineEdit* StudioPage::Connections() const { return connect_; }
 QCheckBox* StudioPage::Resample() const { return resample_; }
+QCheckBox* StudioPage::FollowTransport() const { return followTransport_; }
 QCheckBox* StudioPage::Master() const { return master_; }
 QCheckBox* StudioPage::Midi() const { return midi_; }
 
@@ -51,19 +52,23 @@ void StudioPage::OnInitDialog() {
     resampleNote->setWordWrap(true);
     resampleNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    followTransport_ = new QCheckBox(Tr("StudioPage", "&Follow the JACK transport"), Client());
+    SetControlId(*followTransport_, kFollowTransport);
+    followTransport_->setGeometry(Units().Rect(7, 108, 226, 10));
+    followTransport_->setChecked(ReadSetting(kJackTransportSetting));
     master_ = new QCheckBox(Tr("StudioPage", "Be the JACK &timebase master"), Client());
     SetControlId(*master_, kMaster);
-    master_->setGeometry(Units().Rect(7, 108, 226, 10));
+    master_->setGeometry(Units().Rect(7, 120, 226, 10));
     master_->setChecked(ReadSetting(kJackMasterSetting));
     midi_ = new QCheckBox(Tr("StudioPage", "&MIDI out"), Client());
     SetControlId(*midi_, kMidi);
-    midi_->setGeometry(Units().Rect(7, 120, 226, 10));
+    midi_->setGeometry(Units().Rect(7, 132, 226, 10));
     midi_->setChecked(ReadSetting(kJackMidiSetting));
     QLabel* midiNote = AddLabel(
         *this, kMidiNote,
         Tr("StudioPage", "On JACK, a port midi_out plays each click as a note on channel 10 and runs "
                        "a MIDI clock with Start and Stop."),
-        QRect(18, 131, 215, 16));
+        QRect(18, 143, 215, 16));
     midiNote->setWordWrap(true);
     midiNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
@@ -72,6 +77,7 @@ bool StudioPage::OnOK() {
     WriteSetting(kJackClientNameSetting, CoreText(clientName_->text().trimmed()));
     WriteSetting(kJackConnectSetting, CoreText(connect_->text().trimmed()));
     WriteSetting(kResampleSoundsSetting, resample_->isChecked() ? 1 : 0);
+    WriteSetting(kJackTransportSetting, followTransport_->isChecked());
     WriteSetting(kJackMasterSetting, master_->isChecked());
     WriteSetting(kJackMidiSetting, midi_->isChecked());
     return true;

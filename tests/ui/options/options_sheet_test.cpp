@@ -259,11 +259,13 @@ TEST_F(OptionsSheetTest, StudioPageShowsTheStoredChoicesAndOkStoresWhatIsShown) 
         EXPECT_EQ(studio.ClientName()->text().toStdString(), "tactivo");
         EXPECT_EQ(studio.Connections()->text().toStdString(), "none");
         EXPECT_TRUE(studio.Resample()->isChecked());
+        EXPECT_FALSE(studio.FollowTransport()->isChecked());
         EXPECT_FALSE(studio.Master()->isChecked());
         EXPECT_FALSE(studio.Midi()->isChecked());
         studio.ClientName()->setText(QStringLiteral(" click "));
         studio.Connections()->setText(QStringLiteral("ardour:Click/audio_in 1"));
         studio.Resample()->setChecked(false);
+        studio.FollowTransport()->setChecked(true);
         studio.Master()->setChecked(true);
         studio.Midi()->setChecked(true);
         Press(s, kIdOk);
@@ -271,10 +273,12 @@ TEST_F(OptionsSheetTest, StudioPageShowsTheStoredChoicesAndOkStoresWhatIsShown) 
     EXPECT_EQ(Stored(u"Settings", u"JackClientName"), "click");
     EXPECT_EQ(Stored(u"Settings", u"JackConnect"), "ardour:Click/audio_in 1");
     EXPECT_EQ(Stored(u"Settings", u"ResampleSounds"), "0");
+    EXPECT_EQ(Stored(u"Settings", u"JackTransport"), "1");
     EXPECT_EQ(Stored(u"Settings", u"JackMaster"), "1");
     EXPECT_EQ(Stored(u"Settings", u"JackMidi"), "1");
     OptionsSheet again(*engine, OptionsSheet::kStudioPage);
     Run(again, [&](OptionsSheet& s) {
+        EXPECT_TRUE(s.Studio().FollowTransport()->isChecked());
         EXPECT_TRUE(s.Studio().Master()->isChecked());
         EXPECT_TRUE(s.Studio().Midi()->isChecked());
         Press(s, kIdCancel);
@@ -285,10 +289,12 @@ TEST_F(OptionsSheetTest, StudioPageShowsTheStoredChoicesAndOkStoresWhatIsShown) 
         EXPECT_TRUE(s.Studio().Midi()->isChecked());
         s.Studio().Resample()->setChecked(true);
         s.Studio().Midi()->setChecked(false);
+        s.Studio().FollowTransport()->setChecked(false);
         Press(s, kIdCancel);
     });
     EXPECT_EQ(Stored(u"Settings", u"ResampleSounds"), "0");
     EXPECT_EQ(Stored(u"Settings", u"JackMidi"), "1");
+    EXPECT_EQ(Stored(u"Settings", u"JackTransport"), "1");
 }
 
 TEST_F(OptionsSheetTest, SonaroLinkOpensItsPageFromTheLinksSettings) {
