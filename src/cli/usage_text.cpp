@@ -125,7 +125,7 @@ constexpr std::string_view kPlayUsage =
     "                       Tactivo, else tactivo)\n"
     "  --jack-connect PORTS on [JACK] default: the ports to connect out_1, out_2, ... to, by full\n"
     "                       name separated by commas, or none (default: the physical playback\n"
-    "                       ports)\n"
+    "                       ports); these JACK options exit with 2 on another device\n"
     "  --jack-transport     on [JACK] default: start and stop with the JACK transport and move\n"
     "                       with it: bar 1 at its frame 0 (no count-in), or the bars and tempo\n"
     "                       of its timebase master; the line says while it waits\n"
