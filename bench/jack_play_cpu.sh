@@ -8,7 +8,9 @@ build="${1:-build}"
 seconds="${2:-20}"
 rate="${3:-48000}"
 play_options=("${@:4}")
-server="tactivo-bench-$$"
+# One fixed name: a server killed before it could clean up leaves its entry in JACK's registry of
+# servers, which holds only a few, and a new server of the same name takes the entry back.
+server="tactivo-bench"
 work="$(mktemp -d)"
 trap 'kill "$jack" "${tactivo:-}" "${klick:-}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 
