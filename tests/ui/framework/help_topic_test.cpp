@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -142,19 +143,27 @@ TEST(UrlOpener, ALauncherThatFindsNoBrowserIsNotTakenForAnOpenedPage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         FakeXdgOpen launcher(c.status);
-        test::QuestionSeen seen;
-        test::AnswerQuestion(QStringLiteral("OK"), seen);
+        // Closes any box that comes up, noting its text; it goes with the case.
+        QString shown;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        closer.start(5);
         EXPECT_TRUE(OpenUrl(page));
         QTRY_VERIFY_WITH_TIMEOUT(fs::exists(launcher.Given()), 10000);
         std::ifstream given(launcher.Given());
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(given), {}), page.toString().toStdString());
         if (c.boxShown) {
-            QTRY_VERIFY_WITH_TIMEOUT(seen.shown, 10000);
-            EXPECT_TRUE(seen.text.contains(page.toString())) << seen.text.toStdString();
+            QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 10000);
+            EXPECT_TRUE(shown.contains(page.toString())) << shown.toStdString();
         } else {
             // Long enough for the launcher to have ended and a box to have come up.
             QTest::qWait(300);
-            EXPECT_FALSE(seen.shown);
+            EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
         }
     }
 }
