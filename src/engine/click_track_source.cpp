@@ -148,7 +148,13 @@ std::optional<std::int64_t> LClickTrackSource::Relocate(const TransportPoint& po
     pulseStep_ = kQuarterBeatUnit;
     std::int64_t barStart = 0;
     for (;;) {
-        if (!StartBar()) return layoutFrame;  // the bars end before it: silence
+        if (!StartBar()) {
+            // The bars end before it: silence, not the last bar walked.
+            barFrames_ = 0;
+            positionInBar_ = 0;
+            trackFrame_ = 0;
+            return layoutFrame;
+        }
         if (barStart + barFrames_ > layoutFrame) break;
         barStart += barFrames_;
     }

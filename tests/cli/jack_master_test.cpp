@@ -198,7 +198,7 @@ TEST(JackMasterTest, AnotherClientReadsTheBarsBeatsAndTempoOfAMapWhereverTheTran
 // The master with MIDI out: the notes another client hears fall where the bars and beats it
 // reads put them, the accent on the first beat of every bar (and on the fifth of the grouped
 // 7), the clock at 24 pulses a quarter note in 7/4 and in 6/8, through locates while rolling;
-// rolled past the map's end it is silent, and moved back into the map it plays again.
+// rolled or moved past the map's end it is silent, and moved back into the map it plays again.
 TEST(JackMasterTest, TheNotesHeardFallOnTheBeatsTheMasterPublishes) {
     const test::JackTestServer server(kRate);
     ASSERT_TRUE(server.ready());
@@ -237,7 +237,8 @@ TEST(JackMasterTest, TheNotesHeardFallOnTheBeatsTheMasterPublishes) {
         ADD_FAILURE() << "the transport did not go to " << frame;
     };
     // From the grouped 7's second bar into the 6/8; rolling, into the map's last bar (bar 5, a
-    // little into its third beat) and on past its end at 456000; then back into the first bar.
+    // little into its third beat) and on past its end at 456000, further past it, then back into
+    // the first bar.
     constexpr jack_nframes_t kFirst = 150000;
     constexpr jack_nframes_t kJump = 360000 + 2 * 24000 + 5000;
     constexpr jack_nframes_t kEnd = 456000;
@@ -248,6 +249,8 @@ TEST(JackMasterTest, TheNotesHeardFallOnTheBeatsTheMasterPublishes) {
     const jack_nframes_t firstLeft = jack_get_current_transport_frame(reader.get());
     locate(kJump);
     rollTo(kEnd + 48000);
+    locate(kEnd + 100000);
+    rollTo(kEnd + 100000 + 36000);
     locate(kBack);
     rollTo(kBack + 72000);
     jack_transport_stop(reader.get());

@@ -305,5 +305,34 @@ TEST(ClickTrackMarksTest, ARelocatedTracksMarksCountFromThePointOnTheGridOfTheNe
     }
 }
 
+// Moved past the end of its bars (a tempo map's), the track is silent and marks nothing, until
+// moved back into them.
+TEST(ClickTrackMarksTest, ATrackRelocatedPastTheEndOfItsBarsIsSilentUntilMovedBack) {
+    const RhythmState rhythm = Rhythm(1);
+    auto bars = [] { return Map("2 4/4 120\n"); };  // 192000 frames
+    LClickTrackSource track(rhythm, bars(), std::nullopt, bars);
+    auto ring = std::make_unique<TrackMarkRing>();
+    track.SetTrackMarks(ring.get());
+    std::vector<Sample> audio(48000 * track.Channels());
+    track.Read(audio.data(), 48000);
+    for (const std::int64_t past : {std::int64_t{192000}, std::int64_t{192000 + 30000}, std::int64_t{5000000}}) {
+        track.Relocate(TransportPoint{past, std::nullopt});
+        ring->Reset();
+        track.Read(audio.data(), 48000);
+        EXPECT_TRUE(std::all_of(audio.begin(), audio.end(), [](Sample v) { return v == 0; })) << "at " << past;
+        EXPECT_EQ(ring->Peek(), nullptr) << "at " << past;
+    }
+    track.Relocate(TransportPoint{96000 + 1000, std::nullopt});
+    ring->Reset();
+    track.Read(audio.data(), 48000);
+    std::vector<TrackMark> marks;
+    while (const TrackMark* mark = ring->Peek()) {
+        marks.push_back(*mark);
+        ring->Pop();
+    }
+    ASSERT_FALSE(Clicks(marks).empty());
+    EXPECT_EQ(Clicks(marks).front(), "23000:B") << "back in the second bar";
+}
+
 }  // namespace
 }  // namespace tactivo
