@@ -345,10 +345,10 @@ protected:
         return play_->OutputSoFar(Waits);
     }
     // The same with MIDI out on, into a capture client, and a click heard on its first frame.
-    bool BeginWithMidi() {
+    bool BeginWithMidi(double masterBpm = 0, double beatsPerBar = 4, float beatType = 4) {
         if (!server_.ready()) return false;
         environment_.emplace(server_.name());
-        client_.emplace(server_.name(), "transport");
+        client_.emplace(server_.name(), "transport", masterBpm, beatsPerBar, beatType);
         midi_.emplace(server_.name(), "midicapture", 8192);
         if (!client_->ok() || !midi_->ok()) return false;
         std::vector<std::string> args = FollowArgs(*client_, WriteSharpClick(dir_));
@@ -588,6 +588,39 @@ TEST_F(JackTransportTest, MidiNotesAndClockFollowTheTransportWhereTheClicksAreHe
     for (std::size_t r = 1; r < runs.size(); ++r) {
         for (const auto& [frame, note] : runs[r].notes) EXPECT_GT(frame, runs[r].start - 1) << "a note of an old track";
     }
+}
+
+// An outside master in 6/8 tells its tempo in eighths: the notes fall on its eighths, the accent
+// on each bar's first, and the clock runs 24 pulses a quarter note, 12 an eighth.
+TEST_F(JackTransportTest, MidiFollowsAnOutsideMastersEighthsWithTwelvePulsesEach) {
+    // 180 eighths a minute: an eighth every 16000 frames, bars of 96000.
+    constexpr std::int64_t kEighth = 16000;
+    ASSERT_TRUE(BeginWithMidi(180, 6, 8));
+    test::JackTransportClient& client = this->client();
+    client.Start();
+    RollTo(client, 8 * kEighth + kEighth / 4);
+    EXPECT_EQ(End().status, 0);
+    midi().Stop();
+
+    std::vector<std::int64_t> notes, pulses;
+    for (const test::JackMidiCapture::Event& e : midi().Events()) {
+        if (e.bytes == MidiBytes{0xF8}) pulses.push_back(e.transportFrame);
+        if (e.bytes.size() != 3 || e.bytes[0] != 0x99) continue;
+        notes.push_back(e.transportFrame);
+        EXPECT_EQ(e.bytes[1], e.transportFrame % (6 * kEighth) == 0 ? 76 : 77) << "note at " << e.transportFrame;
+    }
+    std::vector<std::int64_t> heard;
+    for (const Onset& onset : client.Onsets()) heard.push_back(onset.frame);
+    EXPECT_EQ(notes, heard);
+    std::vector<std::int64_t> eighths;
+    for (std::int64_t i = 0; i <= 8; ++i) eighths.push_back(i * kEighth);
+    EXPECT_EQ(notes, eighths);
+    // Every pulse of the eighths rolled over, each on the grid of twelve an eighth.
+    std::vector<std::int64_t> want;
+    for (std::int64_t p = 0; p <= 8 * 12; ++p) want.push_back((p * kEighth + 6) / 12);
+    ASSERT_GE(pulses.size(), want.size());
+    pulses.resize(want.size());
+    EXPECT_EQ(pulses, want);
 }
 
 TEST(JackTransportGoneTest, KillingTheServerWhileFollowingEndsThePlayWithAClearMessage) {
