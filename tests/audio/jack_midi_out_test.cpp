@@ -86,6 +86,7 @@ struct Writer {
 using Bytes = std::vector<std::uint8_t>;
 const Bytes kStart{0xFA};
 const Bytes kStop{0xFC};
+const Bytes kContinue{0xFB};
 const Bytes kClock{0xF8};
 Bytes On(std::uint8_t note, std::uint8_t velocity) { return {0x99, note, velocity}; }
 Bytes Off(std::uint8_t note) { return {0x89, note, 64}; }
@@ -162,6 +163,7 @@ TEST(MidiMarkWriterTest, AResetLetsGoOfEveryNoteThenStopsAndTheNextFramePlayedSt
 // A transport follower hears the track from the middle of a period (a track laid afresh starts
 // a little ahead of the transport) and passes over frames it had no time to play: what it
 // heard goes out at the period's offsets where it was heard, what it passed over not at all.
+// While the transport stands the clock is stopped.
 TEST(MidiMarkWriterTest, AFollowersSpanPlaysFromItsOffsetAndDropsTheMarksPassedOver) {
     struct Step {
         PlayedSpan played;
@@ -209,6 +211,21 @@ TEST(MidiMarkWriterTest, AFollowersSpanPlaysFromItsOffsetAndDropsTheMarksPassedO
           {{0, 100, true, 156}, {{0, K::kAccent, 1.0f}, {40, K::kBeat, 1.0f}}, true}},
          {{0, kStart}, {100, On(77, 127)}, {256, Off(77)}, {256, kStop}, {256 + 156, kStart},
           {256 + 156, On(76, 127)}, {256 + 196, On(77, 127)}, {256 + 156 + 960, Off(76)}, {256 + 196 + 960, Off(77)}}},
+        // The transport stands: the clock stops at once, and goes on from there as it rolls again.
+        {"a transport that stands, then rolls on",
+         {{{0, 256, false, 0}, {{100, K::kBeat, 1.0f}}},
+          {{256, 256, false, 0, true}},
+          {{256, 256, false, 0, true}},
+          {{256, 356, false, 56}, {{300, K::kAccent, 1.0f}}}},
+         {{0, kStart}, {100, On(77, 127)}, {256, Off(77)}, {256, kStop}, {768 + 56, kContinue}, {868, On(76, 127)},
+          {868 + 960, Off(76)}}},
+        {"moved while it stands: the new track starts afresh",
+         {{{0, 256, false, 0}, {{100, K::kBeat, 1.0f}}},
+          {{256, 256, false, 0, true}},
+          {{0, 0, true, 0, true}, {}, true},
+          {{0, 100, false, 0}, {{0, K::kAccent, 1.0f}}}},
+         {{0, kStart}, {100, On(77, 127)}, {256, Off(77)}, {256, kStop}, {768, kStart}, {768, On(76, 127)},
+          {768 + 960, Off(76)}}},
     };
     for (const Case& c : cases) {
         Writer w;

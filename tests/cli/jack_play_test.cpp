@@ -479,9 +479,10 @@ TEST_F(JackTransportTest, AnOutsideTimebaseMastersTempoAndBeatsPerBarDriveTheCli
 }
 
 // MIDI out while following: the notes go where the clicks are heard, by transport frame, through
-// a relocation while rolling, a stop and resume, and one while stopped; each relocation ends the old track with a
-// Stop and starts the new one with a Start once its silence is over, and the clock runs on the
-// grid of the new place.
+// a relocation while rolling, a stop and resume, and one while stopped; each relocation ends the
+// old track with a Stop and starts the new one with a Start once its silence is over, a stop of
+// the transport sends Stop and its resume Continue, and the clock runs on the grid of the new
+// place.
 TEST_F(JackTransportTest, MidiNotesAndClockFollowTheTransportWhereTheClicksAreHeard) {
     ASSERT_TRUE(BeginWithMidi());
     test::JackTransportClient& client = this->client();
@@ -515,6 +516,7 @@ TEST_F(JackTransportTest, MidiNotesAndClockFollowTheTransportWhereTheClicksAreHe
         std::int64_t start = 0;  // transport frame of the Start
         std::vector<std::int64_t> pulses;
         std::vector<std::pair<std::int64_t, std::uint8_t>> notes;
+        std::vector<std::int64_t> stops, continues;
         int held = 0;   // notes on and not yet let go
         bool stopped = false;
     };
@@ -529,8 +531,17 @@ TEST_F(JackTransportTest, MidiNotesAndClockFollowTheTransportWhereTheClicksAreHe
         }
         ASSERT_FALSE(runs.empty()) << "an event before the first Start";
         Run& run = runs.back();
+        if (e.bytes == MidiBytes{0xFB}) {
+            ASSERT_TRUE(run.stopped) << "a Continue without a Stop before it";
+            EXPECT_TRUE(e.rolling);
+            run.continues.push_back(e.transportFrame);
+            run.stopped = false;
+            continue;
+        }
         if (e.bytes == MidiBytes{0xFC}) {
+            ASSERT_FALSE(run.stopped) << "a second Stop, at " << e.transportFrame;
             EXPECT_EQ(run.held, 0) << "every note let go before the Stop";
+            run.stops.push_back(e.transportFrame);
             run.stopped = true;
             continue;
         }
@@ -546,14 +557,20 @@ TEST_F(JackTransportTest, MidiNotesAndClockFollowTheTransportWhereTheClicksAreHe
             --run.held;
         }
     }
-    // One run from frame 0, one from each locate; the stop and resume keep the second going.
+    // One run from frame 0, one from each locate. The transport's stop stops the clock, and the
+    // resume continues the second run where it stood; the locate while stopped stops it no more.
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0].start, 0);
-    EXPECT_TRUE(runs[0].stopped) << "the locate ends the old track";
+    EXPECT_EQ(runs[0].stops.size(), 1u) << "the locate ends the old track";
     EXPECT_GE(runs[1].start, jump) << "the new track starts at the point or a little after";
     EXPECT_LT(runs[1].start, jump + kBeat120 / 4);
-    EXPECT_TRUE(runs[1].stopped);
+    ASSERT_EQ(runs[1].stops.size(), 2u) << "stopped by each stop of the transport";
+    ASSERT_EQ(runs[1].continues.size(), 1u);
+    EXPECT_EQ(runs[1].continues[0], runs[1].stops[0]) << "continued where the transport stood";
+    EXPECT_GE(runs[1].stops[1], secondStop - 512);
     EXPECT_EQ(runs[2].start, stoppedJump) << "laid while the transport stood: heard from the point";
+    EXPECT_TRUE(runs[2].stopped) << "the transport's stop at the end";
+    EXPECT_TRUE(runs[2].continues.empty());
 
     // The clock: on the grid of transport frames (24 a beat), every pulse from the run's Start
     // on, none lost or doubled across the stop.
