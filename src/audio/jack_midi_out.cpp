@@ -20,6 +20,7 @@ constexpr std::uint8_t kNoteOff = 0x89;
 constexpr std::uint8_t kReleaseVelocity = 64;
 constexpr std::uint8_t kClockPulse = 0xF8;
 constexpr std::uint8_t kStart = 0xFA;
+constexpr std::uint8_t kContinue = 0xFB;
 constexpr std::uint8_t kStop = 0xFC;
 constexpr std::uint8_t kMaxVelocity = 127;
 constexpr std::int32_t kMaxNote = 127;
@@ -89,21 +90,17 @@ void MidiMarkWriter::Period(MidiPeriodOut& out, std::uint32_t frames, const Play
     frames_ = frames;
     lastOffset_ = 0;
     if (played.reset) {
-        // Nothing held sounds on past the stop.
-        while (heldCount_ > 0) {
-            ReleaseNow(held_[heldFirst_], 0);
-            heldFirst_ = (heldFirst_ + 1) % kMaxHeldNotes;
-            --heldCount_;
-        }
-        if (Started()) {
-            Write(0, {kStop});
-            started_.store(false, std::memory_order_release);
-        }
+        StopNow();
+        paused_ = false;  // the track starts afresh
+    } else if (played.standing && Started()) {
+        StopNow();
+        paused_ = true;
     }
     if (played.to > played.from && !Started()) {
         ReleaseNotesDue(clock_ + played.at);
-        Write(played.at, {kStart});
+        Write(played.at, {paused_ ? kContinue : kStart});
         started_.store(true, std::memory_order_release);
+        paused_ = false;
     }
     while (const TrackMark* mark = marks_.Peek()) {
         if (mark->frame >= played.to) break;
@@ -120,6 +117,18 @@ void MidiMarkWriter::Period(MidiPeriodOut& out, std::uint32_t frames, const Play
     if (frames > 0) ReleaseNotesDue(clock_ + frames - 1);
     clock_ += frames;
     out_ = nullptr;
+}
+
+void MidiMarkWriter::StopNow() {
+    // Nothing held sounds on past the stop.
+    while (heldCount_ > 0) {
+        ReleaseNow(held_[heldFirst_], 0);
+        heldFirst_ = (heldFirst_ + 1) % kMaxHeldNotes;
+        --heldCount_;
+    }
+    if (!Started()) return;
+    Write(0, {kStop});
+    started_.store(false, std::memory_order_release);
 }
 
 void MidiMarkWriter::WriteMark(const TrackMark& mark, std::uint32_t offset) {

@@ -63,19 +63,23 @@ public:
 // What the audio feed did in one period: it played track frames [from, to) from the period's
 // frame `at` on (fewer than the period when it ran dry), after throwing the queue away when
 // `reset` (the track then starts again at frame 0). Frames before `from` that a transport
-// follower passed over went unheard, and so do their marks.
+// follower passed over went unheard, and so do their marks. `standing`: the transport a
+// follower follows stands, and the track waits where it is.
 struct PlayedSpan {
     std::int64_t from = 0;
     std::int64_t to = 0;
     bool reset = false;
     std::uint32_t at = 0;
+    bool standing = false;
 };
 
 // The MIDI of each period from the marks of the frames it played: a note-on at the mark's
 // frame and its note-off noteFrames later (in a later period if need be; a note struck again
 // before then is let go first), a clock pulse as 0xF8, Start before the first frame played and
-// Stop (after every held note is let go) when the queue is thrown away. Period runs on the
-// real-time thread alone: no allocation, no lock, no system call.
+// Stop (after every held note is let go) when the queue is thrown away. A transport that stands
+// stops the clock the same way, and the track played on from where it waited sends Continue
+// instead of Start. Period runs on the real-time thread alone: no allocation, no lock, no
+// system call.
 class MidiMarkWriter {
 public:
     static constexpr std::size_t kMaxHeldNotes = 64;
@@ -97,6 +101,8 @@ private:
     };
 
     void WriteMark(const TrackMark& mark, std::uint32_t offset);
+    // Lets go of every held note and sends Stop, at the period's first frame.
+    void StopNow();
     // Lets go of the notes due by `due` (writer frames), each at its own offset.
     void ReleaseNotesDue(std::int64_t due);
     void ReleaseNow(HeldNote& held, std::uint32_t offset);
@@ -115,6 +121,7 @@ private:
     std::uint32_t frames_ = 0;
     std::uint32_t lastOffset_ = 0;
     std::atomic<bool> started_{false};
+    bool paused_ = false;  // stopped by a transport that stands: the track goes on from there
     std::atomic<std::uint64_t> lost_{0};
 };
 

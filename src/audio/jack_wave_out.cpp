@@ -222,10 +222,12 @@ private:
         const std::uint32_t resetsBefore = feed_.ResetsHandled();
         feed_.BeginPeriod();
         std::uint32_t heardFrom = 0;  // the period's first frame that the track's frames fill
+        bool standing = false;        // the transport followed stands
         if (follow_) {
             jack_position_t position{};
             const jack_transport_state_t state = jack_transport_query(client_, &position);
             TransportNow now = TransportNowOf(state, position);
+            standing = !now.rolling;
             // Our own bars, as the master publishes them, are no outside master's to follow.
             if (timebase_) now.at.beat.reset();
             if (const std::optional<std::int64_t> layout =
@@ -243,7 +245,7 @@ private:
             // Frames a follower passed over unheard count as played; their marks are dropped.
             const bool reset = feed_.ResetsHandled() != resetsBefore || feed_.PlayedFrames() < playedBefore;
             const std::int64_t to = feed_.PlayedFrames();
-            midi_->Process(frames, PlayedSpan{to - feed_.FilledThisPeriod(), to, reset, heardFrom});
+            midi_->Process(frames, PlayedSpan{to - feed_.FilledThisPeriod(), to, reset, heardFrom, standing});
             midiPeriods_.fetch_add(1, std::memory_order_release);
         }
     }

@@ -8,6 +8,7 @@
 #include "engine/practice_schedule.h"
 #include "engine/rhythm_tables.h"
 #include "engine/steady_schedule.h"
+#include "engine/tempo_map.h"
 #include "engine/rhythm_timing.h"
 
 namespace tactivo {
@@ -124,7 +125,10 @@ std::optional<std::int64_t> LClickTrackSource::Relocate(const TransportPoint& po
         // The master's bar is the first of steady bars at its tempo and meter.
         const TransportBeat& at = *point.beat;
         const auto beats = static_cast<std::int32_t>(std::clamp(std::lround(at.beatsPerBar), 1L, long{kMaxBarBeats}));
-        schedule_ = std::make_unique<SteadySchedule>(SampleRate(), at.bpm, beats, rhythm_.subdivisions,
+        // Its bpm counts beats of its beat type; a master that gives none counts quarter notes.
+        const auto beatUnit = static_cast<std::int32_t>(
+            at.beatType >= 1 ? std::min(std::lround(at.beatType), long{kMaxMapDenominator}) : kQuarterBeatUnit);
+        schedule_ = std::make_unique<SteadySchedule>(SampleRate(), at.bpm, beats, beatUnit, rhythm_.subdivisions,
                                                      std::int64_t{at.bar} - 1);
         const double ticks = at.ticksPerBeat > 0 ? std::clamp(at.tick / at.ticksPerBeat, 0.0, 1.0) : 0.0;
         const double beatsIn = std::clamp(at.beat, 1, beats) - 1 + ticks;
@@ -144,7 +148,13 @@ std::optional<std::int64_t> LClickTrackSource::Relocate(const TransportPoint& po
     pulseStep_ = kQuarterBeatUnit;
     std::int64_t barStart = 0;
     for (;;) {
-        if (!StartBar()) return layoutFrame;  // the bars end before it: silence
+        if (!StartBar()) {
+            // The bars end before it: silence, not the last bar walked.
+            barFrames_ = 0;
+            positionInBar_ = 0;
+            trackFrame_ = 0;
+            return layoutFrame;
+        }
         if (barStart + barFrames_ > layoutFrame) break;
         barStart += barFrames_;
     }

@@ -348,6 +348,8 @@ std::optional<PlayingBar> MetronomeEngine::PlayingPracticeBar() const {
 
 bool MetronomeEngine::WaitsForTransport() const { return IsPlaying() && !player_.TransportPlays(); }
 
+bool MetronomeEngine::FollowsTransport() const { return IsPlaying() && player_.Device().FollowsTransport(); }
+
 std::optional<std::int64_t> MetronomeEngine::HeardFrame() const {
     if (!IsPlaying() || WaitsForTransport()) return std::nullopt;
     const std::int32_t sinceStartMs = static_cast<std::int32_t>(attachedWindow_->NowMs() - GetPlaybackStartTime());

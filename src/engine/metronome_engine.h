@@ -159,6 +159,9 @@ public:
     // Whether the output waits for an outside transport that it follows: it stands, or the
     // track for the place it moved to is on its way. Nothing is heard then.
     bool WaitsForTransport() const;
+    // Whether the playback follows an outside transport: it, not the track's end, says when
+    // the playback is over, as it may move back into the bars.
+    bool FollowsTransport() const;
     // Frames of the current playback heard by now, by the same reckoning (the bars' frames:
     // on a transport that moved, counted as if it had rolled from the first bar); nothing while
     // it waits for the transport.

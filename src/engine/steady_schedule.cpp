@@ -5,11 +5,12 @@
 
 namespace tactivo {
 
-SteadySchedule::SteadySchedule(std::int32_t sampleRate, double bpm, std::int32_t beats, std::int32_t subdivisions,
-                               std::int64_t firstBar)
+SteadySchedule::SteadySchedule(std::int32_t sampleRate, double bpm, std::int32_t beats, std::int32_t beatUnit,
+                               std::int32_t subdivisions, std::int64_t firstBar)
     : sampleRate_(sampleRate),
       bpm_(bpm),
       beats_(std::clamp(beats, std::int32_t{1}, kMaxBarBeats)),
+      beatUnit_(std::max(beatUnit, std::int32_t{1})),
       subdivisions_(std::clamp(subdivisions, std::int32_t{1}, kMaxBarSubdivisions)),
       nextBar_(firstBar) {}
 
@@ -20,8 +21,10 @@ std::int64_t SteadySchedule::ClickFrame(std::int64_t j) const {
 
 bool SteadySchedule::NextBar(BarPlan& bar) {
     bar.number = nextBar_++;
-    bar.tempo = bpm_;
+    // A bar's tempo counts quarter notes; the clock's pulses go by the note a beat is.
+    bar.tempo = bpm_ * kQuarterBeatUnit / beatUnit_;
     bar.beats = beats_;
+    bar.beatUnit = beatUnit_;
     bar.subdivisions = subdivisions_;
     bar.countIn = false;
     bar.muted = false;

@@ -134,6 +134,8 @@ std::optional<SetlistSteps::PlayedBar> SongControl::HeardBar() const {
 }
 
 bool SongControl::Ended() const {
+    // A transport rolled past the song's end can be moved back into it.
+    if (engine_.FollowsTransport()) return false;
     const std::optional<std::int64_t> end = song_->steps->EndFrame();
     return end && !pending_ && heardFrame_() >= *end;
 }

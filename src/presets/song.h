@@ -75,7 +75,8 @@ public:
     const Song& Playing() const { return *song_; }
     // The bar heard now; nothing while nothing plays.
     std::optional<SetlistSteps::PlayedBar> HeardBar() const;
-    // Whether the song has ended by itself and its last frame has been heard.
+    // Whether the song has ended by itself and its last frame has been heard; never while the
+    // playback follows a transport.
     bool Ended() const;
 
 private:

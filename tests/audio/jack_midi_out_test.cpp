@@ -67,6 +67,13 @@ struct Writer {
     void Periods(int count) {
         for (int i = 0; i < count; ++i) Period();
     }
+    // One period as a transport follower plays it: the span as it says.
+    void Span(const PlayedSpan& played) {
+        FakePeriod out(events, clock, kPeriod, room);
+        writer.Period(out, kPeriod, played);
+        trackFrame = played.to;
+        clock += kPeriod;
+    }
 
     std::unique_ptr<TrackMarkRing> ring;
     MidiMarkWriter writer;
@@ -79,6 +86,7 @@ struct Writer {
 using Bytes = std::vector<std::uint8_t>;
 const Bytes kStart{0xFA};
 const Bytes kStop{0xFC};
+const Bytes kContinue{0xFB};
 const Bytes kClock{0xF8};
 Bytes On(std::uint8_t note, std::uint8_t velocity) { return {0x99, note, velocity}; }
 Bytes Off(std::uint8_t note) { return {0x89, note, 64}; }
@@ -150,6 +158,87 @@ TEST(MidiMarkWriterTest, AResetLetsGoOfEveryNoteThenStopsAndTheNextFramePlayedSt
     fresh.Period(0, true);
     EXPECT_TRUE(fresh.events.empty());
     EXPECT_FALSE(fresh.writer.Started());
+}
+
+// A transport follower hears the track from the middle of a period (a track laid afresh starts
+// a little ahead of the transport) and passes over frames it had no time to play: what it
+// heard goes out at the period's offsets where it was heard, what it passed over not at all.
+// While the transport stands the clock is stopped.
+TEST(MidiMarkWriterTest, AFollowersSpanPlaysFromItsOffsetAndDropsTheMarksPassedOver) {
+    struct Step {
+        PlayedSpan played;
+        std::vector<TrackMark> marks = {};  // pushed before the period
+        bool forget = false;           // the queue (and its marks) thrown away first
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<Event> want;
+    };
+    using K = TrackMarkKind;
+    const Case cases[] = {
+        {"heard from offset 100",
+         {{{0, 156, false, 100}, {{0, K::kClockPulse}, {0, K::kAccent, 1.0f}, {100, K::kClick, 1.0f}}}},
+         {{100, kStart}, {100, kClock}, {100, On(76, 127)}, {200, On(37, 127)}, {1060, Off(76)}, {1160, Off(37)}}},
+        {"frames passed over at the start",
+         {{{200, 456, false, 0}, {{50, K::kBeat, 1.0f}, {199, K::kClockPulse}, {200, K::kClockPulse}, {300, K::kAccent, 1.0f}}}},
+         {{0, kStart}, {0, kClock}, {100, On(76, 127)}, {1060, Off(76)}}},
+        {"passed over, then heard from offset 100",
+         {{{200, 356, false, 100}, {{50, K::kBeat, 1.0f}, {300, K::kAccent, 1.0f}}}},
+         {{100, kStart}, {200, On(76, 127)}, {1160, Off(76)}}},
+        {"a span that only passes over",
+         {{{0, 0, false, 0}, {{50, K::kBeat, 1.0f}, {600, K::kAccent, 1.0f}}}, {{500, 500, false, 0}, {}},
+          {{500, 700, false, 56}}},
+         {{512 + 56, kStart}, {512 + 156, On(76, 127)}, {512 + 156 + 960, Off(76)}}},
+        // A note held through a standstill is let go at its own frame, before the first note
+        // after it, and one still held is let go after.
+        {"notes held from before the span",
+         {{{0, 256, false, 0}, {{200, K::kBeat, 1.0f}, {250, K::kClick, 1.0f}}},
+          {{256, 256, false, 0}},
+          {{256, 256, false, 0}},
+          {{256, 256, false, 0}},
+          {{256, 356, false, 156}, {{256, K::kAccent, 1.0f}, {300, K::kClockPulse}}}},
+         {{0, kStart}, {200, On(77, 127)}, {250, On(37, 127)}, {1160, Off(77)}, {1180, On(76, 127)},
+          {1210, Off(37)}, {1224, kClock}, {2140, Off(76)}}},
+        {"a new track after the reset, heard from offset 156",
+         {{{0, 256, false, 0}, {{100, K::kBeat, 1.0f}, {3000, K::kAccent, 1.0f}}},
+          {{0, 0, true, 0}, {}, true},
+          {{0, 100, false, 156}, {{0, K::kAccent, 1.0f}, {50, K::kClockPulse}}}},
+         {{0, kStart}, {100, On(77, 127)}, {256, Off(77)}, {256, kStop}, {512 + 156, kStart},
+          {512 + 156, On(76, 127)}, {512 + 206, kClock}, {512 + 156 + 960, Off(76)}}},
+        {"the reset and the new track in one period",
+         {{{0, 256, false, 0}, {{100, K::kBeat, 1.0f}}},
+          {{0, 100, true, 156}, {{0, K::kAccent, 1.0f}, {40, K::kBeat, 1.0f}}, true}},
+         {{0, kStart}, {100, On(77, 127)}, {256, Off(77)}, {256, kStop}, {256 + 156, kStart},
+          {256 + 156, On(76, 127)}, {256 + 196, On(77, 127)}, {256 + 156 + 960, Off(76)}, {256 + 196 + 960, Off(77)}}},
+        // The transport stands: the clock stops at once, and goes on from there as it rolls again.
+        {"a transport that stands, then rolls on",
+         {{{0, 256, false, 0}, {{100, K::kBeat, 1.0f}}},
+          {{256, 256, false, 0, true}},
+          {{256, 256, false, 0, true}},
+          {{256, 356, false, 56}, {{300, K::kAccent, 1.0f}}}},
+         {{0, kStart}, {100, On(77, 127)}, {256, Off(77)}, {256, kStop}, {768 + 56, kContinue}, {868, On(76, 127)},
+          {868 + 960, Off(76)}}},
+        {"moved while it stands: the new track starts afresh",
+         {{{0, 256, false, 0}, {{100, K::kBeat, 1.0f}}},
+          {{256, 256, false, 0, true}},
+          {{0, 0, true, 0, true}, {}, true},
+          {{0, 100, false, 0}, {{0, K::kAccent, 1.0f}}}},
+         {{0, kStart}, {100, On(77, 127)}, {256, Off(77)}, {256, kStop}, {768, kStart}, {768, On(76, 127)},
+          {768 + 960, Off(76)}}},
+    };
+    for (const Case& c : cases) {
+        Writer w;
+        for (const Step& step : c.steps) {
+            if (step.forget) w.ring->Reset();
+            for (const TrackMark& mark : step.marks) w.Mark(mark.frame, mark.kind, mark.level);
+            w.Span(step.played);
+        }
+        for (int i = 0; i < 8; ++i) w.Span(PlayedSpan{w.trackFrame, w.trackFrame, false, 0});
+        EXPECT_EQ(w.events, c.want) << c.name;
+        EXPECT_EQ(w.writer.Lost(), 0u) << c.name;
+        EXPECT_EQ(w.ring->Peek(), nullptr) << c.name << ": every mark played or passed over";
+    }
 }
 
 TEST(MidiMarkWriterTest, AFullBufferLosesTheEventAndCountsIt) {

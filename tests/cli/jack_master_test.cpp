@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -189,6 +193,130 @@ TEST(JackMasterTest, AnotherClientReadsTheBarsBeatsAndTempoOfAMapWhereverTheTran
     const test::CliResult run = play.Wait();
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(reader.TryTakingTheMaster(), 0);
+}
+
+// The master with MIDI out: the notes another client hears fall where the bars and beats it
+// reads put them, the accent on the first beat of every bar (and on the fifth of the grouped
+// 7), the clock at 24 pulses a quarter note in 7/4 and in 6/8, through locates while rolling;
+// rolled or moved past the map's end it is silent, and moved back into the map it plays again.
+TEST(JackMasterTest, TheNotesHeardFallOnTheBeatsTheMasterPublishes) {
+    const test::JackTestServer server(kRate);
+    ASSERT_TRUE(server.ready());
+    const ServerEnvironment environment(server.name());
+    const test::TempDir dir;
+    test::WriteFileText(dir / "song.map", kMap);
+    TransportClient reader(server.name());
+    ASSERT_TRUE(reader.ok());
+    test::JackMidiCapture midi(server.name(), "midicapture", 8192);
+    ASSERT_TRUE(midi.ok());
+
+    test::CliProcess play({"play", "--device", "[JACK] default", "--jack-master", "--map", (dir / "song.map").string(),
+                           "--jack-connect", "none", "--midi", "--midi-connect", midi.PortName(), "--seconds", "60"});
+    ASSERT_TRUE(play.OutputSoFar(
+        [](const std::string& out) { return out.find("waiting for the JACK transport") != std::string::npos; }));
+    bool mastered = false;
+    for (int step = 0; step < 10 && !mastered; ++step) {
+        const auto pos = reader.LocateAndRead(0);
+        mastered = pos && BbtOf(*pos) == Expected(0);
+    }
+    ASSERT_TRUE(mastered);
+
+    auto rollTo = [&](jack_nframes_t frame) {
+        for (int step = 0; step < 5000 && jack_get_current_transport_frame(reader.get()) < frame; ++step) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    // Locates the rolling transport and waits (boundedly) until it rolls from there.
+    auto locate = [&](jack_nframes_t frame) {
+        jack_transport_locate(reader.get(), frame);
+        for (int step = 0; step < 1000; ++step) {
+            const jack_nframes_t now = jack_get_current_transport_frame(reader.get());
+            if (now >= frame && now < frame + kRate / 2) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ADD_FAILURE() << "the transport did not go to " << frame;
+    };
+    // From the grouped 7's second bar into the 6/8; rolling, into the map's last bar (bar 5, a
+    // little into its third beat) and on past its end at 456000, further past it, then back into
+    // the first bar.
+    constexpr jack_nframes_t kFirst = 150000;
+    constexpr jack_nframes_t kJump = 360000 + 2 * 24000 + 5000;
+    constexpr jack_nframes_t kEnd = 456000;
+    constexpr jack_nframes_t kBack = 3 * 12000 + 5000;
+    ASSERT_TRUE(reader.LocateAndRead(kFirst));
+    jack_transport_start(reader.get());
+    rollTo(230000);
+    const jack_nframes_t firstLeft = jack_get_current_transport_frame(reader.get());
+    locate(kJump);
+    rollTo(kEnd + 48000);
+    locate(kEnd + 100000);
+    rollTo(kEnd + 100000 + 36000);
+    locate(kBack);
+    rollTo(kBack + 72000);
+    jack_transport_stop(reader.get());
+    const jack_nframes_t stoppedAt = jack_get_current_transport_frame(reader.get());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    midi.Stop();
+    EXPECT_EQ(midi.Overflow(), 0u);
+    play.Signal(SIGINT);
+    const test::CliResult run = play.Wait();
+    EXPECT_EQ(run.status, 0) << run.err;
+
+    // What rolled, and the beats in it by the music (those in the first moments after a locate,
+    // before the relocated track is in, are not heard; past the map's end there are none).
+    constexpr jack_nframes_t kSettle = kRate * 20 / 1000;
+    const std::vector<std::pair<std::int64_t, std::int64_t>> spans{
+        {kFirst, firstLeft}, {kJump + kSettle, kEnd}, {kBack + kSettle, stoppedAt}};
+    std::vector<std::int64_t> beats;
+    for (const auto& [from, to] : spans) {
+        for (std::int64_t f = from; f < to; ++f) {
+            if (Expected(f).tick == 0 && Expected(f - 1).tick != 0) beats.push_back(f);
+        }
+    }
+
+    std::vector<std::int64_t> noted;
+    std::vector<std::int64_t> pulses;
+    for (const test::JackMidiCapture::Event& e : midi.Events()) {
+        if (e.bytes == std::vector<std::uint8_t>{0xF8}) pulses.push_back(e.transportFrame);
+        if (e.bytes.size() != 3 || e.bytes[0] != 0x99) continue;
+        ASSERT_TRUE(e.rolling);
+        // The note's beat as the reader is told it in the note's period: at the period's first
+        // frame when the tick there is 0, else the next beat, due where the tempo puts it.
+        const jack_position_t& at = e.period;
+        ASSERT_NE(at.valid & JackPositionBBT, 0) << "at " << e.transportFrame;
+        EXPECT_EQ(BbtOf(at), Expected(at.frame)) << "at " << at.frame;
+        const double beatFrames = 60.0 * kRate / at.beats_per_minute;
+        std::int32_t beat = at.beat;
+        double beatAt = at.frame;
+        if (at.tick != 0 || e.transportFrame != at.frame) {
+            beatAt += (at.ticks_per_beat - at.tick) / at.ticks_per_beat * beatFrames;
+            beat = beat % static_cast<std::int32_t>(at.beats_per_bar) + 1;
+        }
+        EXPECT_LE(std::fabs(static_cast<double>(e.transportFrame) - beatAt), beatFrames / at.ticks_per_beat)
+            << "note at " << e.transportFrame << ", the reader's beat " << beat << " at " << beatAt;
+        const bool accent = beat == 1 || (at.beats_per_bar == 7 && beat == 5);
+        EXPECT_EQ(e.bytes[1], accent ? 76 : 77) << "note at " << e.transportFrame << " on beat " << beat;
+        noted.push_back(e.transportFrame);
+    }
+    EXPECT_EQ(noted, beats);
+
+    // The clock: between two beats heard one after the other, 24 pulses a quarter note, the first
+    // on the beat.
+    ASSERT_GE(beats.size(), 10u);
+    std::size_t checked = 0;
+    for (std::size_t i = 0; i + 1 < beats.size(); ++i) {
+        const Bbt bbt = Expected(beats[i]);
+        if (beats[i + 1] - beats[i] != std::llround(60.0 * kRate / bbt.bpm)) continue;  // not the next beat
+        std::vector<std::int64_t> in;
+        for (std::int64_t p : pulses) {
+            if (p >= beats[i] && p < beats[i + 1]) in.push_back(p);
+        }
+        ASSERT_FALSE(in.empty()) << "no pulse in the beat at " << beats[i];
+        EXPECT_EQ(in.front(), beats[i]) << "the beat at " << beats[i];
+        EXPECT_EQ(static_cast<std::int32_t>(in.size()), 96 / bbt.beatType) << "the beat at " << beats[i];
+        ++checked;
+    }
+    EXPECT_GE(checked, 8u);
 }
 
 }  // namespace

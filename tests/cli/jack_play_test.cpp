@@ -278,11 +278,22 @@ using Onset = test::JackTransportClient::Onset;
 constexpr std::int64_t kBeat120 = 24000;  // frames a beat at 120 bpm and 48 kHz
 constexpr std::int64_t kBeat90 = 32000;   // and at 90 bpm
 
-std::vector<std::string> FollowArgs(const test::JackTransportClient& client) {
-    // Every click the accent, the beats 12 dB below it: the accent period shows in the peaks.
+std::vector<std::string> FollowArgs(const test::JackTransportClient& client, const std::string& sound = kAccent) {
+    // Every click the same sound, the beats 12 dB below it: the accent period shows in the peaks.
     return {"play", "--device", "[JACK] default", "--jack-transport", "--tempo", "120", "--measure", "4",
-            "--accent", kAccent, "--beat", kAccent, "--click", kAccent, "--beat-level", "-12",
+            "--accent", sound, "--beat", sound, "--click", sound, "--beat-level", "-12",
             "--jack-name", "follow-test", "--jack-connect", client.PortName(), "--seconds", "60"};
+}
+
+// A click at 48 kHz that is loud from its first frame: its onset is its very frame.
+std::string WriteSharpClick(const test::TempDir& dir) {
+    const std::string path = (dir / "click_48k.wav").string();
+    std::vector<std::int16_t> samples(2400);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::int16_t>(12000 * std::cos(2 * M_PI * 1000 * static_cast<double>(i) / 48000));
+    }
+    test::WriteWave16(path, 48000, 1, samples);
+    return path;
 }
 
 bool Waits(const std::string& out) { return out.find("waiting for the JACK transport") != std::string::npos; }
@@ -333,6 +344,20 @@ protected:
         play_.emplace(FollowArgs(*client_));
         return play_->OutputSoFar(Waits);
     }
+    // The same with MIDI out on, into a capture client, and a click heard on its first frame.
+    bool BeginWithMidi(double masterBpm = 0, double beatsPerBar = 4, float beatType = 4) {
+        if (!server_.ready()) return false;
+        environment_.emplace(server_.name());
+        client_.emplace(server_.name(), "transport", masterBpm, beatsPerBar, beatType);
+        midi_.emplace(server_.name(), "midicapture", 8192);
+        if (!client_->ok() || !midi_->ok()) return false;
+        std::vector<std::string> args = FollowArgs(*client_, WriteSharpClick(dir_));
+        for (const std::string& more : {std::string("--midi"), std::string("--midi-connect"), midi_->PortName()}) {
+            args.push_back(more);
+        }
+        play_.emplace(args);
+        return play_->OutputSoFar(Waits);
+    }
     // Stops the transport and the play; what the play wrote.
     test::CliResult End() {
         client_->Stop();
@@ -341,11 +366,14 @@ protected:
         return play_->Wait();
     }
     test::JackTransportClient& client() { return *client_; }
+    test::JackMidiCapture& midi() { return *midi_; }
 
 private:
     test::JackTestServer server_{48000};
+    test::TempDir dir_;
     std::optional<ServerEnvironment> environment_;
     std::optional<test::JackTransportClient> client_;
+    std::optional<test::JackMidiCapture> midi_;
     std::optional<test::CliProcess> play_;
 };
 
@@ -438,7 +466,9 @@ TEST_F(JackTransportTest, AnOutsideTimebaseMastersTempoAndBeatsPerBarDriveTheCli
     for (std::size_t i = 0; i < after.size(); ++i) {
         const std::int64_t index = (after[i].frame - into + kTickFrames) / kBeat120;
         EXPECT_LE(std::llabs(after[i].frame - into - index * kBeat120), kTickFrames) << "onset at " << after[i].frame;
-        if (i > 0) EXPECT_EQ(after[i].frame - after[i - 1].frame, kBeat120) << "onset at " << after[i].frame;
+        if (i > 0) {
+            EXPECT_EQ(after[i].frame - after[i - 1].frame, kBeat120) << "onset at " << after[i].frame;
+        }
         afterIndices.push_back(index);
     }
     EXPECT_EQ(afterIndices, Indices(afterIndices.front(), afterIndices.front() + static_cast<std::int64_t>(after.size()) - 1));
@@ -446,6 +476,168 @@ TEST_F(JackTransportTest, AnOutsideTimebaseMastersTempoAndBeatsPerBarDriveTheCli
     for (std::size_t i = 0; i < after.size(); ++i) {
         EXPECT_EQ(after[i].peak > 0.5f * onsets[0].peak, afterIndices[i] % 3 == 0) << "click " << afterIndices[i];
     }
+}
+
+// MIDI out while following: the notes go where the clicks are heard, by transport frame, through
+// a relocation while rolling, a stop and resume, and one while stopped; each relocation ends the
+// old track with a Stop and starts the new one with a Start once its silence is over, a stop of
+// the transport sends Stop and its resume Continue, and the clock runs on the grid of the new
+// place.
+TEST_F(JackTransportTest, MidiNotesAndClockFollowTheTransportWhereTheClicksAreHeard) {
+    ASSERT_TRUE(BeginWithMidi());
+    test::JackTransportClient& client = this->client();
+    client.Start();
+    RollTo(client, kBeat120 + kBeat120 / 4);
+    // Into the middle of bar 2's second beat, off the clock's grid of 1000 frames too.
+    const std::int64_t jump = 5 * kBeat120 + kBeat120 / 2 + 333;
+    client.Locate(jump);
+    RollTo(client, 8 * kBeat120 + kBeat120 / 4);
+    client.Stop();
+    const std::int64_t stoppedAt = client.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    client.Start();
+    RollTo(client, stoppedAt + 3 * kBeat120);
+    client.Stop();
+    const std::int64_t secondStop = client.Frame();
+    // Stopped, to a quarter into bar 4's third beat (and off the clock's grid); it rolls from there.
+    const std::int64_t stoppedJump = 14 * kBeat120 + kBeat120 / 4 + 77;
+    client.Locate(stoppedJump);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    client.Start();
+    RollTo(client, 17 * kBeat120 + kBeat120 / 4);
+    EXPECT_EQ(End().status, 0);
+    midi().Stop();
+
+    const std::vector<Onset> onsets = client.Onsets();
+    std::vector<test::JackMidiCapture::Event> events = midi().Events();
+    EXPECT_EQ(midi().Overflow(), 0u);
+    // Each run of the track: from a Start to the Stop that ends it (or the end).
+    struct Run {
+        std::int64_t start = 0;  // transport frame of the Start
+        std::vector<std::int64_t> pulses;
+        std::vector<std::pair<std::int64_t, std::uint8_t>> notes;
+        std::vector<std::int64_t> stops, continues;
+        int held = 0;   // notes on and not yet let go
+        bool stopped = false;
+    };
+    std::vector<Run> runs;
+    for (const test::JackMidiCapture::Event& e : events) {
+        ASSERT_FALSE(e.bytes.empty());
+        if (e.bytes == MidiBytes{0xFA}) {
+            ASSERT_TRUE(runs.empty() || runs.back().stopped) << "a Start without a Stop before it";
+            runs.emplace_back();
+            runs.back().start = e.transportFrame;
+            continue;
+        }
+        ASSERT_FALSE(runs.empty()) << "an event before the first Start";
+        Run& run = runs.back();
+        if (e.bytes == MidiBytes{0xFB}) {
+            ASSERT_TRUE(run.stopped) << "a Continue without a Stop before it";
+            EXPECT_TRUE(e.rolling);
+            run.continues.push_back(e.transportFrame);
+            run.stopped = false;
+            continue;
+        }
+        if (e.bytes == MidiBytes{0xFC}) {
+            ASSERT_FALSE(run.stopped) << "a second Stop, at " << e.transportFrame;
+            EXPECT_EQ(run.held, 0) << "every note let go before the Stop";
+            run.stops.push_back(e.transportFrame);
+            run.stopped = true;
+            continue;
+        }
+        ASSERT_FALSE(run.stopped) << "an event after the Stop, at " << e.transportFrame;
+        if (e.bytes == MidiBytes{0xF8}) {
+            EXPECT_TRUE(e.rolling) << "a pulse while the transport stands";
+            run.pulses.push_back(e.transportFrame);
+        } else if (e.bytes.size() == 3 && e.bytes[0] == 0x99) {
+            EXPECT_TRUE(e.rolling) << "a note while the transport stands";
+            run.notes.emplace_back(e.transportFrame, e.bytes[1]);
+            ++run.held;
+        } else if (e.bytes.size() == 3 && e.bytes[0] == 0x89) {
+            --run.held;
+        }
+    }
+    // One run from frame 0, one from each locate. The transport's stop stops the clock, and the
+    // resume continues the second run where it stood; the locate while stopped stops it no more.
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].start, 0);
+    EXPECT_EQ(runs[0].stops.size(), 1u) << "the locate ends the old track";
+    EXPECT_GE(runs[1].start, jump) << "the new track starts at the point or a little after";
+    EXPECT_LT(runs[1].start, jump + kBeat120 / 4);
+    ASSERT_EQ(runs[1].stops.size(), 2u) << "stopped by each stop of the transport";
+    ASSERT_EQ(runs[1].continues.size(), 1u);
+    EXPECT_EQ(runs[1].continues[0], runs[1].stops[0]) << "continued where the transport stood";
+    EXPECT_GE(runs[1].stops[1], secondStop - 512);
+    EXPECT_EQ(runs[2].start, stoppedJump) << "laid while the transport stood: heard from the point";
+    EXPECT_TRUE(runs[2].stopped) << "the transport's stop at the end";
+    EXPECT_TRUE(runs[2].continues.empty());
+
+    // The clock: on the grid of transport frames (24 a beat), every pulse from the run's Start
+    // on, none lost or doubled across the stop.
+    for (const Run& run : runs) {
+        ASSERT_FALSE(run.pulses.empty());
+        EXPECT_EQ(run.pulses.front(), (run.start + 999) / 1000 * 1000) << "the first pulse of the run from " << run.start;
+        for (std::size_t i = 1; i < run.pulses.size(); ++i) {
+            ASSERT_EQ(run.pulses[i] - run.pulses[i - 1], 1000) << "pulse at " << run.pulses[i];
+        }
+    }
+    EXPECT_GT(runs[1].pulses.back(), secondStop - 1000) << "the clock goes on after the resume";
+
+    // The notes: on the frames the clicks are heard, the accent on each bar's first beat, and no
+    // note of the old track after the locate.
+    std::vector<std::int64_t> noted, heard;
+    for (const Run& run : runs) {
+        for (const auto& [frame, note] : run.notes) {
+            noted.push_back(frame);
+            const bool barStart = frame % (4 * kBeat120) == 0;
+            EXPECT_EQ(note, barStart ? 76 : 77) << "note at " << frame;
+        }
+    }
+    for (const Onset& onset : onsets) heard.push_back(onset.frame);
+    EXPECT_EQ(noted, heard);
+    std::vector<std::int64_t> want{0, 1};
+    for (std::int64_t i : Indices(6, 8)) want.push_back(i);
+    for (std::int64_t i : Indices(9, (secondStop - 1) / kBeat120)) want.push_back(i);
+    for (std::int64_t i : Indices(15, 17)) want.push_back(i);
+    std::vector<std::int64_t> beats;
+    for (std::int64_t frame : noted) beats.push_back(frame % kBeat120 == 0 ? frame / kBeat120 : -frame);
+    EXPECT_EQ(beats, want);
+    for (std::size_t r = 1; r < runs.size(); ++r) {
+        for (const auto& [frame, note] : runs[r].notes) EXPECT_GT(frame, runs[r].start - 1) << "a note of an old track";
+    }
+}
+
+// An outside master in 6/8 tells its tempo in eighths: the notes fall on its eighths, the accent
+// on each bar's first, and the clock runs 24 pulses a quarter note, 12 an eighth.
+TEST_F(JackTransportTest, MidiFollowsAnOutsideMastersEighthsWithTwelvePulsesEach) {
+    // 180 eighths a minute: an eighth every 16000 frames, bars of 96000.
+    constexpr std::int64_t kEighth = 16000;
+    ASSERT_TRUE(BeginWithMidi(180, 6, 8));
+    test::JackTransportClient& client = this->client();
+    client.Start();
+    RollTo(client, 8 * kEighth + kEighth / 4);
+    EXPECT_EQ(End().status, 0);
+    midi().Stop();
+
+    std::vector<std::int64_t> notes, pulses;
+    for (const test::JackMidiCapture::Event& e : midi().Events()) {
+        if (e.bytes == MidiBytes{0xF8}) pulses.push_back(e.transportFrame);
+        if (e.bytes.size() != 3 || e.bytes[0] != 0x99) continue;
+        notes.push_back(e.transportFrame);
+        EXPECT_EQ(e.bytes[1], e.transportFrame % (6 * kEighth) == 0 ? 76 : 77) << "note at " << e.transportFrame;
+    }
+    std::vector<std::int64_t> heard;
+    for (const Onset& onset : client.Onsets()) heard.push_back(onset.frame);
+    EXPECT_EQ(notes, heard);
+    std::vector<std::int64_t> eighths;
+    for (std::int64_t i = 0; i <= 8; ++i) eighths.push_back(i * kEighth);
+    EXPECT_EQ(notes, eighths);
+    // Every pulse of the eighths rolled over, each on the grid of twelve an eighth.
+    std::vector<std::int64_t> want;
+    for (std::int64_t p = 0; p <= 8 * 12; ++p) want.push_back((p * kEighth + 6) / 12);
+    ASSERT_GE(pulses.size(), want.size());
+    pulses.resize(want.size());
+    EXPECT_EQ(pulses, want);
 }
 
 TEST(JackTransportGoneTest, KillingTheServerWhileFollowingEndsThePlayWithAClearMessage) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "audio/amplify_effect.h"
 #include "audio/decibel_table.h"
 #include "audio/track_marks.h"
+#include "audio/transport_point.h"
 #include "engine/click_track_source.h"
 #include "engine/index_source.h"
 #include "engine/practice_schedule.h"
@@ -222,6 +224,114 @@ TEST(ClickTrackMarksTest, MarkingChangesNothingInTheSound) {
         ASSERT_EQ(a, b) << "read " << read;
         while (ring->Peek()) ring->Pop();
     }
+}
+
+// A track relocated while it plays, as a transport that moves asks: the marks count from 0 at
+// the point, the first click marked is the next one the track sounds (on the frame where its
+// sound starts), and the clock runs on the beat grid of the new place.
+TEST(ClickTrackMarksTest, ARelocatedTracksMarksCountFromThePointOnTheGridOfTheNewPlace) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<BarSchedule>()> bars;
+        TransportPoint point;
+        std::string firstClick;    // "frame:letter", frames from the point
+        std::int64_t beatStart;    // the first frame of the beat the point lies in, from the point
+        std::int64_t beatFrames;   // the length of that beat and the next
+        std::int64_t pulsesABeat;  // 24 a quarter note
+    };
+    // 120 bpm in 4 with two clicks a beat: a click every 12000 frames, bars of 96000.
+    const RhythmState rhythm = Rhythm(2);
+    auto plain = [rhythm] { return Practice(rhythm, PracticeOptions{}); };
+    // A 4/4 bar of 96000 frames, two bars of 6/8 with an eighth of 16000 (a quarter at 90), then
+    // 4/4 again; a click a beat.
+    auto sixEight = [] { return Map("1 4/4 120\n2 6/8 90\n2 4/4 120\n"); };
+    // An outside master in 6/8 at 180 eighths a minute: an eighth of 16000 frames, a quarter into
+    // its second.
+    const TransportBeat master{3, 2, 480, 1920, 180, 6, 8};
+    const Case cases[] = {
+        {"mid-bar, on a beat", plain, {96000 + 48000, {}}, "0:B", 0, 24000, 24},
+        {"mid-beat, between a click and the next", plain, {96000 + 30500, {}}, "5500:C", -6500, 24000, 24},
+        {"a bar start far on", plain, {400 * 96000, {}}, "0:A", 0, 24000, 24},
+        {"into the 6/8, mid-beat", sixEight, {2 * 96000 + 2 * 16000 + 5000, {}}, "11000:B", -5000, 16000, 12},
+        {"the bar after the 6/8, mid-beat", sixEight, {3 * 96000 + 24000 + 100, {}}, "23900:B", -100, 24000, 24},
+        {"an outside master's 6/8", plain, {777777, master}, "4000:C", -4000, 16000, 12},
+    };
+    for (const Case& c : cases) {
+        auto track = std::make_unique<LClickTrackSource>(rhythm, c.bars(), std::nullopt, c.bars);
+        auto ring = std::make_unique<TrackMarkRing>();
+        track->SetTrackMarks(ring.get());
+        std::vector<Sample> audio(60000 * track->Channels());
+        track->Read(audio.data(), 60000);  // the old track's marks are under way
+        ASSERT_TRUE(track->Relocate(c.point)) << c.name;
+        ring->Reset();  // as the output does when it hands the old track's buffers back
+        constexpr std::int32_t kFrames = 2 * 24000;
+        audio.assign(static_cast<std::size_t>(kFrames) * track->Channels(), 0);
+        track->Read(audio.data(), kFrames);
+        std::vector<TrackMark> marks;
+        while (const TrackMark* mark = ring->Peek()) {
+            if (mark->frame < kFrames) marks.push_back(*mark);
+            ring->Pop();
+        }
+        ASSERT_TRUE(InFrameOrder(marks)) << c.name;
+        ASSERT_FALSE(marks.empty()) << c.name;
+        EXPECT_GE(marks.front().frame, 0) << c.name;
+
+        // The clicks marked are the clicks heard: where a sound starts from its first frame.
+        std::vector<std::string> heard;
+        for (std::int64_t f = 0; f < kFrames; ++f) {
+            const Sample s = audio[static_cast<std::size_t>(f) * track->Channels()];
+            if (s == 0 || test::SampleFrame(s) != 0) continue;
+            const std::int32_t tag = test::SampleTag(s);
+            heard.push_back(std::to_string(f) + ":" + (tag == 1 ? "A" : tag == 2 ? "B" : "C"));
+        }
+        const std::vector<std::string> clicks = Clicks(marks);
+        EXPECT_EQ(clicks, heard) << c.name;
+        ASSERT_FALSE(clicks.empty()) << c.name;
+        EXPECT_EQ(clicks.front(), c.firstClick) << c.name;
+
+        // The pulses of the beat the point is in (those from the point on) and of the next one.
+        std::vector<std::int64_t> want;
+        for (std::int64_t beat = 0; beat < 2; ++beat) {
+            for (std::int64_t p = 0; p < c.pulsesABeat; ++p) {
+                const std::int64_t frame =
+                    c.beatStart + beat * c.beatFrames + (p * c.beatFrames + c.pulsesABeat / 2) / c.pulsesABeat;
+                if (frame >= 0) want.push_back(frame);
+            }
+        }
+        std::vector<std::int64_t> pulses = Pulses(marks);
+        ASSERT_GE(pulses.size(), want.size()) << c.name;
+        pulses.resize(want.size());
+        EXPECT_EQ(pulses, want) << c.name;
+    }
+}
+
+// Moved past the end of its bars (a tempo map's), the track is silent and marks nothing, until
+// moved back into them.
+TEST(ClickTrackMarksTest, ATrackRelocatedPastTheEndOfItsBarsIsSilentUntilMovedBack) {
+    const RhythmState rhythm = Rhythm(1);
+    auto bars = [] { return Map("2 4/4 120\n"); };  // 192000 frames
+    LClickTrackSource track(rhythm, bars(), std::nullopt, bars);
+    auto ring = std::make_unique<TrackMarkRing>();
+    track.SetTrackMarks(ring.get());
+    std::vector<Sample> audio(48000 * track.Channels());
+    track.Read(audio.data(), 48000);
+    for (const std::int64_t past : {std::int64_t{192000}, std::int64_t{192000 + 30000}, std::int64_t{5000000}}) {
+        track.Relocate(TransportPoint{past, std::nullopt});
+        ring->Reset();
+        track.Read(audio.data(), 48000);
+        EXPECT_TRUE(std::all_of(audio.begin(), audio.end(), [](Sample v) { return v == 0; })) << "at " << past;
+        EXPECT_EQ(ring->Peek(), nullptr) << "at " << past;
+    }
+    track.Relocate(TransportPoint{96000 + 1000, std::nullopt});
+    ring->Reset();
+    track.Read(audio.data(), 48000);
+    std::vector<TrackMark> marks;
+    while (const TrackMark* mark = ring->Peek()) {
+        marks.push_back(*mark);
+        ring->Pop();
+    }
+    ASSERT_FALSE(Clicks(marks).empty());
+    EXPECT_EQ(Clicks(marks).front(), "23000:B") << "back in the second bar";
 }
 
 }  // namespace

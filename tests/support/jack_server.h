@@ -2,6 +2,7 @@
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
+#include <jack/transport.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -211,12 +212,16 @@ private:
 };
 
 // A client with one MIDI input port that records each event that reaches it, with the
-// server's frame it falls on, into memory reserved beforehand.
+// server's frame it falls on and the transport's (and where the transport stood at its
+// period's first frame, as a timebase master tells it), into memory reserved beforehand.
 class JackMidiCapture {
 public:
     struct Event {
         jack_nframes_t frame;
         std::vector<std::uint8_t> bytes;
+        std::int64_t transportFrame = 0;
+        bool rolling = false;       // the transport, in the event's period
+        jack_position_t period{};   // at the period's first frame
     };
 
     JackMidiCapture(const std::string& server, const std::string& clientName, std::size_t most)
@@ -249,7 +254,10 @@ public:
     // What was recorded (call after Stop); more than fit are counted in Overflow.
     std::vector<Event> Events() const {
         std::vector<Event> events;
-        for (std::size_t i = 0; i < count_.load(); ++i) events.push_back({events_[i].frame, events_[i].bytes});
+        for (std::size_t i = 0; i < count_.load(); ++i) {
+            const Slot& slot = events_[i];
+            events.push_back({slot.frame, slot.bytes, slot.transportFrame, slot.rolling, slot.period});
+        }
         return events;
     }
     std::size_t Overflow() const { return overflow_.load(); }
@@ -258,12 +266,17 @@ private:
     struct Slot {
         jack_nframes_t frame = 0;
         std::vector<std::uint8_t> bytes;  // capacity reserved: assigning up to 3 bytes allocates nothing
+        std::int64_t transportFrame = 0;
+        bool rolling = false;
+        jack_position_t period{};
     };
 
     static int Process(jack_nframes_t frames, void* arg) {
         auto* self = static_cast<JackMidiCapture*>(arg);
         void* buffer = jack_port_get_buffer(self->port_, frames);
         const jack_nframes_t start = jack_last_frame_time(self->client_);
+        jack_position_t pos{};
+        const bool rolling = jack_transport_query(self->client_, &pos) == JackTransportRolling;
         const std::uint32_t count = jack_midi_get_event_count(buffer);
         for (std::uint32_t i = 0; i < count; ++i) {
             jack_midi_event_t event{};
@@ -275,6 +288,9 @@ private:
             }
             Slot& slot = self->events_[at];
             slot.frame = start + event.time;
+            slot.transportFrame = static_cast<std::int64_t>(pos.frame) + event.time;
+            slot.rolling = rolling;
+            slot.period = pos;
             slot.bytes.assign(event.buffer, event.buffer + event.size);
             self->count_.store(at + 1, std::memory_order_release);
         }

@@ -14,8 +14,9 @@ namespace tactivo::test {
 // A client that drives the JACK transport (start, stop, locate) and hears one input port by
 // transport frame: every onset (the signal rising above a level after a quiet stretch) with the
 // transport frame it came at and its peak, and any sound that came while the transport stood.
-// With a tempo it is the timebase master too, publishing steady bars of beatsPerBar beats from
-// frame 0 (a new tempo lays them anew from frame 0, as if it had always held). Memory is reserved beforehand; the callbacks take no lock.
+// With a tempo it is the timebase master too, publishing steady bars of beatsPerBar beats (of
+// beatType notes, which the tempo counts) from frame 0 (a new tempo lays them anew from frame 0,
+// as if it had always held). Memory is reserved beforehand; the callbacks take no lock.
 class JackTransportClient {
 public:
     struct Onset {
@@ -27,8 +28,8 @@ public:
     static constexpr std::uint32_t kPeakFrames = 1000;
 
     JackTransportClient(const std::string& server, const std::string& name, double masterBpm = 0,
-                        double beatsPerBar = 4)
-        : onsets_(4096), masterBpm_(masterBpm), beatsPerBar_(beatsPerBar) {
+                        double beatsPerBar = 4, float beatType = 4)
+        : onsets_(4096), masterBpm_(masterBpm), beatsPerBar_(beatsPerBar), beatType_(beatType) {
         jack_status_t status{};
         client_ = jack_client_open(
             name.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackServerName | JackUseExactName), &status,
@@ -113,7 +114,7 @@ private:
         pos->tick = static_cast<std::int32_t>((inBar - std::floor(inBar)) * kTicks);
         pos->bar_start_tick = bars * self->beatsPerBar_ * kTicks;
         pos->beats_per_bar = static_cast<float>(self->beatsPerBar_);
-        pos->beat_type = 4;
+        pos->beat_type = self->beatType_;
         pos->ticks_per_beat = kTicks;
         pos->beats_per_minute = bpm;
     }
@@ -126,6 +127,7 @@ private:
     std::uint32_t sincePeak_ = kPeakFrames;
     std::atomic<double> masterBpm_;
     double beatsPerBar_;
+    float beatType_;  // the note a beat is; the tempo counts those
     jack_nframes_t rate_ = 0;
     jack_client_t* client_ = nullptr;
     jack_port_t* port_ = nullptr;
