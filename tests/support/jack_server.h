@@ -63,30 +63,14 @@ public:
             return;
         }
         name_ = OwnName(rate);
-        const std::string rateText = std::to_string(rate);
-        std::vector<std::string> args{"jackd", "--no-realtime", "-S", "-n", name_, "-d", "dummy",
-                                      "-r", rateText, "-p", "256"};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&pid_, "jackd", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        // Answers within a second or two, later on a busy machine; the bound only keeps a broken
-        // set-up from hanging.
-        for (int step = 0; pid_ > 0 && step < 800 && !ready_; ++step) {
-            ready_ = RateOf(name_) == rate;
-            if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
+        ready_ = Start();
     }
 
     ~JackTestServer() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
+        // A killed server's entry in JACK's registry goes only when a server of its name starts
+        // again: one more start and a clean stop free it, so that no run fills the registry.
+        if (killed_) Start();
+        Stop();
     }
 
     JackTestServer(const JackTestServer&) = delete;
@@ -101,6 +85,7 @@ public:
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
+        killed_ = true;
     }
 
     // One name for each test binary, test and rate, the same in every run: JACK keeps a few
@@ -129,11 +114,42 @@ public:
     }
 
 private:
+    // Starts jackd under name_ at rate_; true once it answers.
+    bool Start() {
+        const std::string rateText = std::to_string(rate_);
+        std::vector<std::string> args{"jackd", "--no-realtime", "-S", "-n", name_, "-d", "dummy",
+                                      "-r", rateText, "-p", "256"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, "jackd", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        // Answers within a second or two, later on a busy machine; the bound only keeps a broken
+        // set-up from hanging.
+        for (int step = 0; pid_ > 0 && step < 800; ++step) {
+            if (RateOf(name_) == rate_) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    }
+
+    void Stop() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
     JackTestsTurn turn_;  // first: taken before the server starts, given back after it ended
     std::int32_t rate_;
     std::string name_;
     pid_t pid_ = -1;
     bool ready_ = false;
+    bool killed_ = false;
 };
 
 // A client with one input port that records what reaches it, from its activation on, into
