@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "audio/jack_wave_out.h"
-#include "base/text_encoding.h"
+#include "audio/one_run_choice.h"
 
 namespace tactivo {
 
@@ -25,9 +24,8 @@ constexpr std::uint8_t kStop = 0xFC;
 constexpr std::uint8_t kMaxVelocity = 127;
 constexpr std::int32_t kMaxNote = 127;
 
-std::mutex g_overrideMutex;
-std::optional<bool> g_midiOverride;
-std::optional<std::string> g_connectionsOverride;
+OneRunChoice<bool> g_midi;
+OneRunChoice<std::string> g_connections;
 
 std::uint8_t StoredNote(const IntSetting& setting) {
     const std::int32_t note = ReadSetting(setting);
@@ -35,13 +33,7 @@ std::uint8_t StoredNote(const IntSetting& setting) {
 }
 
 std::optional<std::vector<std::string>> MidiConnections() {
-    std::string text;
-    {
-        std::lock_guard lock(g_overrideMutex);
-        if (g_connectionsOverride) text = *g_connectionsOverride;
-    }
-    if (text.empty()) text = Utf8FromUtf16(ReadSetting(kJackMidiConnectSetting));
-    return ParseJackConnections(text);
+    return ParseJackConnections(ChosenOrStored(g_connections, kJackMidiConnectSetting));
 }
 
 // A period's buffer of a JACK MIDI port.
@@ -59,18 +51,11 @@ private:
 }  // namespace
 
 void OverrideJackMidi(std::optional<bool> on, std::optional<std::string> connections) {
-    std::lock_guard lock(g_overrideMutex);
-    g_midiOverride = on;
-    g_connectionsOverride = std::move(connections);
+    g_midi.Set(on);
+    g_connections.Set(std::move(connections));
 }
 
-bool JackMidiWanted() {
-    {
-        std::lock_guard lock(g_overrideMutex);
-        if (g_midiOverride) return *g_midiOverride;
-    }
-    return ReadSetting(kJackMidiSetting);
-}
+bool JackMidiWanted() { return ChosenOrStored(g_midi, kJackMidiSetting); }
 
 MidiNotes StoredMidiNotes() {
     return MidiNotes{StoredNote(kMidiAccentNoteSetting), StoredNote(kMidiBeatNoteSetting),

@@ -14,8 +14,8 @@
 #include "audio/jack_midi_out.h"
 #include "audio/jack_timebase.h"
 #include "audio/jack_transport_follow.h"
+#include "audio/one_run_choice.h"
 #include "base/ascii_case.h"
-#include "base/text_encoding.h"
 
 namespace tactivo {
 
@@ -50,29 +50,18 @@ void CatchJackMessages() {
     });
 }
 
-std::mutex g_overrideMutex;
-std::optional<std::string> g_clientNameOverride;
-std::optional<std::string> g_connectionsOverride;
-std::optional<bool> g_masterOverride;
-std::optional<bool> g_transportOverride;
+OneRunChoice<std::string> g_clientName;
+OneRunChoice<std::string> g_connections;
+OneRunChoice<bool> g_master;
+OneRunChoice<bool> g_transport;
 
 std::string ClientName() {
-    {
-        std::lock_guard lock(g_overrideMutex);
-        if (g_clientNameOverride) return *g_clientNameOverride;
-    }
-    const std::string stored = Utf8FromUtf16(ReadSetting(kJackClientNameSetting));
-    return stored.empty() ? "tactivo" : stored;
+    const std::string name = ChosenOrStored(g_clientName, kJackClientNameSetting);
+    return name.empty() ? "tactivo" : name;
 }
 
 std::optional<std::vector<std::string>> Connections() {
-    std::string text;
-    {
-        std::lock_guard lock(g_overrideMutex);
-        if (g_connectionsOverride) text = *g_connectionsOverride;
-    }
-    if (text.empty()) text = Utf8FromUtf16(ReadSetting(kJackConnectSetting));
-    return ParseJackConnections(text);
+    return ParseJackConnections(ChosenOrStored(g_connections, kJackConnectSetting));
 }
 
 class JackWaveOutStream : public WaveOutStream {
@@ -245,7 +234,7 @@ private:
             // Frames a follower passed over unheard count as played; their marks are dropped.
             const bool reset = feed_.ResetsHandled() != resetsBefore || feed_.PlayedFrames() < playedBefore;
             const std::int64_t to = feed_.PlayedFrames();
-            midi_->Process(frames, PlayedSpan{to - feed_.FilledThisPeriod(), to, reset, heardFrom, standing});
+            midi_->Process(frames, PlayedSpan{to - feed_.LastFilled(), to, reset, heardFrom, standing});
             midiPeriods_.fetch_add(1, std::memory_order_release);
         }
     }
@@ -466,7 +455,6 @@ std::int32_t JackPortFeed::Fill(float* const* ports, std::uint32_t frames, std::
         }
     });
     lastFilled_ = done;
-    filledThisPeriod_ += done;
     if (done < frames) {
         for (unsigned c = 0; c < channels_; ++c) std::fill(ports[c] + done, ports[c] + frames, 0.0f);
         if (primed_) underruns_.fetch_add(1, std::memory_order_relaxed);
@@ -544,36 +532,17 @@ std::optional<std::vector<std::string>> ParseJackConnections(const std::string& 
 }
 
 void OverrideJackOptions(std::optional<std::string> clientName, std::optional<std::string> connections) {
-    std::lock_guard lock(g_overrideMutex);
-    g_clientNameOverride = std::move(clientName);
-    g_connectionsOverride = std::move(connections);
+    g_clientName.Set(std::move(clientName));
+    g_connections.Set(std::move(connections));
 }
 
-void OverrideJackMaster(std::optional<bool> master) {
-    std::lock_guard lock(g_overrideMutex);
-    g_masterOverride = master;
-}
+void OverrideJackMaster(std::optional<bool> master) { g_master.Set(master); }
 
-bool JackMasterChosen() {
-    {
-        std::lock_guard lock(g_overrideMutex);
-        if (g_masterOverride) return *g_masterOverride;
-    }
-    return ReadSetting(kJackMasterSetting);
-}
+bool JackMasterChosen() { return ChosenOrStored(g_master, kJackMasterSetting); }
 
-void OverrideJackTransport(std::optional<bool> follow) {
-    std::lock_guard lock(g_overrideMutex);
-    g_transportOverride = follow;
-}
+void OverrideJackTransport(std::optional<bool> follow) { g_transport.Set(follow); }
 
-bool JackTransportChosen() {
-    {
-        std::lock_guard lock(g_overrideMutex);
-        if (g_transportOverride) return *g_transportOverride;
-    }
-    return ReadSetting(kJackTransportSetting);
-}
+bool JackTransportChosen() { return ChosenOrStored(g_transport, kJackTransportSetting); }
 
 JackServerInfo ProbeJackServer() {
     CatchJackMessages();

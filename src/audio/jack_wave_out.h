@@ -106,7 +106,8 @@ public:
     bool TakeReset();
     // Fill's thread: the resets handled so far.
     std::uint32_t ResetsHandled() const { return handledRequest_; }
-    // Frames the last Fill took from the queue (fewer than asked when it ran dry).
+    // Frames the last Fill took from the queue (fewer than asked when it ran dry); 0 when no
+    // Fill came since BeginPeriod.
     std::uint32_t LastFilled() const { return lastFilled_; }
     // Passes over up to `frames` queued frames unheard, as though played; returns how many
     // there were. Fill's thread.
@@ -125,10 +126,8 @@ public:
     unsigned Channels() const { return channels_; }
     // Fill's thread: frames of buffers played or skipped since the start or the last reset.
     std::int64_t PlayedFrames() const { return playedFrames_; }
-    // Fill's thread: a period starts; FilledThisPeriod counts the frames Fill put in its ports
-    // since (the last of the frames played, and the period's from where the caller began them).
-    void BeginPeriod() { filledThisPeriod_ = 0; }
-    std::uint32_t FilledThisPeriod() const { return filledThisPeriod_; }
+    // Fill's thread: a period starts, in which Fill runs at most once.
+    void BeginPeriod() { lastFilled_ = 0; }
 
 private:
     // Takes up to `frames` queued frames, in runs within one buffer: run(at, buffer, offset, n)
@@ -146,7 +145,6 @@ private:
     std::uint32_t offset_ = 0;  // frames of current_ already played
     std::int64_t playedFrames_ = 0;
     std::uint32_t lastFilled_ = 0;
-    std::uint32_t filledThisPeriod_ = 0;
     std::uint32_t handledRequest_ = 0;
     bool primed_ = false;  // a buffer has played since the start or the last reset
     std::atomic<std::uint32_t> resetRequest_{0};
