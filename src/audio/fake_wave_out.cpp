@@ -39,9 +39,9 @@ public:
         return layer_.failure_;
     }
 
-    bool PublishBeatMap(std::shared_ptr<const BeatMap> map) override {
+    bool PublishBeatMap(const std::function<std::shared_ptr<const BeatMap>()>& map) override {
         std::lock_guard lock(layer_.mutex_);
-        layer_.publishedBeatMap_ = layer_.publishesBeats_ ? std::move(map) : nullptr;
+        layer_.publishedBeatMap_ = layer_.publishesBeats_ ? map() : nullptr;
         return layer_.publishedBeatMap_ != nullptr;
     }
     bool FollowTransport(LEvent& moved) override {

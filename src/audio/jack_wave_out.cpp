@@ -166,8 +166,10 @@ public:
 
     std::uint64_t UnderrunCount() const override { return feed_.Underruns(); }
 
-    bool PublishBeatMap(std::shared_ptr<const BeatMap> map) override {
-        if (!map || !JackMasterChosen() || gone_.load(std::memory_order_acquire)) return false;
+    bool PublishBeatMap(const std::function<std::shared_ptr<const BeatMap>()>& makeMap) override {
+        if (!JackMasterChosen() || gone_.load(std::memory_order_acquire)) return false;
+        std::shared_ptr<const BeatMap> map = makeMap();
+        if (!map) return false;
         timebase_.emplace(std::move(map));
         if (timebase_->Take(client_)) return true;
         KeepJackMessage("the server does not make the client the timebase master");

@@ -48,7 +48,11 @@ bool WaveOutDevice::OpenDevice(SourceRef source, LThread* owner) {
         source_.Reset();
         return false;
     }
-    publishesBeats_ = stream_->PublishBeatMap(source_->PlayingBeatMap());
+    publishedBeatMap_.reset();
+    publishesBeats_ = stream_->PublishBeatMap([this] {
+        publishedBeatMap_ = source_->PlayingBeatMap();
+        return publishedBeatMap_;
+    });
 
     transportMoved_.Reset();
     followsTransport_ = stream_->FollowTransport(transportMoved_);

@@ -68,6 +68,8 @@ public:
     std::string Failure() const;
     // Whether the open stream tells other programs the bars and beats of the source it plays.
     bool PublishesBeats() const { return IsOpen() && publishesBeats_; }
+    // The bars and beats it publishes; null when it publishes none. The opener's thread.
+    std::shared_ptr<const BeatMap> PublishedBeatMap() const { return PublishesBeats() ? publishedBeatMap_ : nullptr; }
     // While the open stream follows an outside transport (see WaveOutStream::FollowTransport):
     // the event set whenever the transport moved, the relocation waiting, and whether what is
     // queued is heard now (true for a stream that follows none).
@@ -106,6 +108,7 @@ private:
     std::vector<Sample> mixBuffer_;
     std::unique_ptr<WaveOutStream> stream_;
     bool publishesBeats_ = false;  // of stream_
+    std::shared_ptr<const BeatMap> publishedBeatMap_;
     LEvent transportMoved_;
     bool followsTransport_ = false;  // of stream_
     std::int32_t bufferFrames_ = 0;

@@ -73,7 +73,7 @@ std::uint64_t WaveOutStream::UnderrunCount() const { return 0; }
 
 std::string WaveOutStream::FailureMessage() const { return {}; }
 
-bool WaveOutStream::PublishBeatMap(std::shared_ptr<const BeatMap>) { return false; }
+bool WaveOutStream::PublishBeatMap(const std::function<std::shared_ptr<const BeatMap>()>&) { return false; }
 bool WaveOutStream::FollowTransport(LEvent&) { return false; }
 
 bool WaveOutStream::TakeRelocation(TransportRelocation&) { return false; }

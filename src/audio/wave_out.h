@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -98,8 +99,9 @@ public:
     virtual std::string FailureMessage() const;
     // The bars and beats of what the stream plays (frame 0: its first frame), for a device that
     // tells other programs where the music is; called once, right after the open, on the
-    // opener's thread. The stream keeps the map for its lifetime. True when it publishes them.
-    virtual bool PublishBeatMap(std::shared_ptr<const BeatMap> map);
+    // opener's thread. Only such a device calls `map`, so that no other lays one out; it keeps
+    // the map for its lifetime. True when it publishes them.
+    virtual bool PublishBeatMap(const std::function<std::shared_ptr<const BeatMap>()>& map);
     // Where the source played on this stream should push its track marks, for a device that
     // plays them (MIDI notes and clock beside the sound); null for one that does not ask.
     // The ring lives as long as the stream.

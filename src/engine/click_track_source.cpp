@@ -298,6 +298,11 @@ void LClickTrackSource::AdvanceBeatCycle(std::int32_t frames) {
     }
 }
 
+std::shared_ptr<const BeatMap> LClickTrackSource::PlayingBeatMap() const {
+    if (!beatMap_ && beatMapMaker_) beatMap_ = beatMapMaker_();
+    return beatMap_;
+}
+
 void LClickTrackSource::SetTrackMarks(TrackMarkRing* marks) {
     marks_ = marks;
     if (!marks_) return;

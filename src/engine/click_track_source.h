@@ -56,9 +56,11 @@ public:
     LClickTrackSource(const RhythmState& engineRhythm, std::unique_ptr<BarSchedule> schedule,
                       std::optional<SourceRef> polySound = std::nullopt, ScheduleMaker remake = {});
 
-    // The bars and beats the track plays, laid out beforehand by whoever made its schedule.
-    void SetBeatMap(std::shared_ptr<const BeatMap> map) { beatMap_ = std::move(map); }
-    std::shared_ptr<const BeatMap> PlayingBeatMap() const override { return beatMap_; }
+    using BeatMapMaker = std::function<std::shared_ptr<const BeatMap>()>;
+    // The bars and beats the track plays, laid out by whoever made its schedule when an output
+    // first asks for them (only one that publishes them does).
+    void SetBeatMapMaker(BeatMapMaker maker) { beatMapMaker_ = std::move(maker); }
+    std::shared_ptr<const BeatMap> PlayingBeatMap() const override;
 
     // Allocates nothing and renders straight into out.
     void Read(Sample* out, std::int32_t frames) override;
@@ -121,7 +123,8 @@ private:
     std::vector<Sample> scratch_;  // the second voice before it is added; kMaxReadFrames frames
     std::int32_t samplesPerBeat_ = 0;
     std::int32_t positionInBeat_ = 0;
-    std::shared_ptr<const BeatMap> beatMap_;
+    BeatMapMaker beatMapMaker_;
+    mutable std::shared_ptr<const BeatMap> beatMap_;  // made once, on the opener's thread
 
     TrackMarkRing* marks_ = nullptr;
     std::int64_t trackFrame_ = 0;     // frames read since the track was made

@@ -245,9 +245,7 @@ void MetronomeEngine::StartPlayback(bool afterChange) {
     playingWithPoly_ = !song_;
     playingPolySound_ = polySound_ ? polySound_->get() : nullptr;
     // A refused source or device shows as no OnPlayStarted; nothing else to do here.
-    const SourceRef track = NewClickTrack(channel_);
-    playingBeatMap_ = track->PlayingBeatMap();
-    player_.Start(track);
+    player_.Start(NewClickTrack(channel_));
 }
 
 SourceRef MetronomeEngine::NewClickTrack(std::shared_ptr<PracticeChannel> channel) const {
@@ -264,25 +262,31 @@ SourceRef MetronomeEngine::NewClickTrack(std::shared_ptr<PracticeChannel> channe
     LClickTrackSource::ScheduleMaker remake = [song = song_, rhythm = PlayedRhythm(), practice = ScheduledPractice(),
                                                channel] { return BuildSchedule(song, rhythm, practice, true, channel); };
     auto track = std::make_unique<LClickTrackSource>(rhythm_, MakeSchedule(channel), poly, std::move(remake));
-    track->SetBeatMap(MakeBeatMap());
+    track->SetBeatMapMaker([song = song_, rhythm = PlayedRhythm(), practice = ScheduledPractice(), skip = skipCountIn_] {
+        return LayPlayedBeatMap(song, rhythm, practice, skip);
+    });
     return SourceRef(std::move(track));
 }
 
 std::shared_ptr<const BeatMap> MetronomeEngine::MakeBeatMap() const {
-    if (song_) {
-        const std::unique_ptr<BarSchedule> bars = song_(rhythm_.beatSound->SampleRate(), skipCountIn_, SongCopy::kLooksAhead);
+    return LayPlayedBeatMap(song_, PlayedRhythm(), ScheduledPractice(), skipCountIn_);
+}
+
+std::shared_ptr<const BeatMap> MetronomeEngine::LayPlayedBeatMap(const SongMaker& song, const ScheduleRhythm& rhythm,
+                                                                 const PracticeOptions& practice, bool skipCountIn) {
+    if (song) {
+        const std::unique_ptr<BarSchedule> bars = song(rhythm.sampleRate, skipCountIn, SongCopy::kLooksAhead);
         return bars ? LayBeatMap(*bars, std::nullopt) : nullptr;
     }
-    const ScheduleRhythm rhythm = PlayedRhythm();
-    const PracticeOptions options = ScheduledPractice();
-    PracticeSchedule bars(rhythm, options, true);
-    return LayBeatMap(bars, PracticeSteadyBeats(rhythm, options));
+    PracticeSchedule bars(rhythm, practice, true);
+    return LayBeatMap(bars, PracticeSteadyBeats(rhythm, practice));
 }
 
 bool MetronomeEngine::PublishedBeatsChange() const {
-    if (!player_.Device().PublishesBeats() || !playingBeatMap_) return false;
+    const std::shared_ptr<const BeatMap> published = player_.Device().PublishedBeatMap();
+    if (!published) return false;
     const std::shared_ptr<const BeatMap> now = MakeBeatMap();
-    return !now || !(*now == *playingBeatMap_);
+    return !now || !(*now == *published);
 }
 
 PracticeOptions MetronomeEngine::ScheduledPractice() const {

@@ -225,6 +225,8 @@ private:
     static std::unique_ptr<BarSchedule> BuildSchedule(const SongMaker& song, const ScheduleRhythm& rhythm,
                                                       const PracticeOptions& practice, bool skipCountIn,
                                                       std::shared_ptr<PracticeChannel> channel);
+    static std::shared_ptr<const BeatMap> LayPlayedBeatMap(const SongMaker& song, const ScheduleRhythm& rhythm,
+                                                           const PracticeOptions& practice, bool skipCountIn);
 
     StoredSettings stored_;
     TimerHost* windowTimers_ = nullptr;  // the attached window's; null while detached
@@ -255,7 +257,6 @@ private:
     bool playingWithPoly_ = false;
     const LSoundSource* playingPolySound_ = nullptr;
     bool skipCountIn_ = false;  // the playback started by a restart after a change
-    std::shared_ptr<const BeatMap> playingBeatMap_;  // the running playback's
     SongMaker song_;
 };
 

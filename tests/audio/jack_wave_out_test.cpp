@@ -239,7 +239,7 @@ TEST(JackWaveOutTest, TakesTheTimebaseOnlyWhenChosenAndGivesItBackAsTheStreamClo
         LEvent done;
         std::unique_ptr<WaveOutStream> stream;
         ASSERT_EQ(OpenJackWaveOut(OutputWaveFormat(48000, 2), done, volume, stream), kWaveOk);
-        EXPECT_EQ(stream->PublishBeatMap(c.map), c.publishes);
+        EXPECT_EQ(stream->PublishBeatMap([&c] { return c.map; }), c.publishes);
         EXPECT_EQ(TryTheMaster(server.name()), c.publishes ? EBUSY : 0) << "while the stream is open";
         stream.reset();
         EXPECT_EQ(TryTheMaster(server.name()), 0) << "once it has closed";

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/beat_map.h"
 #include "audio/chain_fixtures.h"
 #include "audio/fake_wave_out.h"
 #include "settings/settings_store.h"
@@ -210,6 +211,36 @@ TEST_F(WaveOutDeviceTest, OpensAsIsFirstThenAllowingConversion) {
     EXPECT_EQ(device_.BufferFrames(), 4410);
     EXPECT_TRUE(device_.IsOpen());
     for (int slot = 0; slot < WaveOutDevice::kSlotCount; ++slot) EXPECT_TRUE(device_.IsSlotFree(slot));
+}
+
+// A source that counts how often its bars are asked for.
+class MappedSource : public test::BufferSource {
+public:
+    explicit MappedSource(int& asked) : BufferSource(44100, 1, {}, kFullScale16Internal), asked_(asked) {}
+    std::shared_ptr<const BeatMap> PlayingBeatMap() const override {
+        ++asked_;
+        auto map = std::make_shared<BeatMap>();
+        const std::int64_t beats[] = {0, 22050};
+        map->AppendBar(beats, 44100, 4, 120.0);
+        return map;
+    }
+
+private:
+    int& asked_;
+};
+
+TEST_F(WaveOutDeviceTest, OnlyAnOutputThatPublishesTheBarsHasThemLaidOut) {
+    for (const bool publishes : {false, true}) {
+        SCOPED_TRACE(publishes);
+        layer_.SetPublishesBeats(publishes);
+        int asked = 0;
+        ASSERT_TRUE(device_.OpenDevice(MakeSource<MappedSource>(asked), nullptr));
+        EXPECT_EQ(asked, publishes ? 1 : 0);
+        EXPECT_EQ(device_.PublishesBeats(), publishes);
+        EXPECT_EQ(device_.PublishedBeatMap() != nullptr, publishes);
+        device_.CloseDevice();
+        EXPECT_EQ(device_.PublishedBeatMap(), nullptr) << "once closed";
+    }
 }
 
 TEST_F(WaveOutDeviceTest, AFailedOpenReleasesTheSource) {
