@@ -208,9 +208,7 @@ TEST(JackWaveOutTest, OpensAtTheServersRateOnlyAndReportsWhenTheFirstFrameIsHear
 // Whether a client of the server may become the timebase master now (a conditional request,
 // which JACK refuses with EBUSY while another client holds it); gives it back at once.
 int TryTheMaster(const std::string& server) {
-    jack_status_t status{};
-    jack_client_t* client = jack_client_open(
-        "master-probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status, server.c_str());
+    jack_client_t* client = test::OpenTestClient(server, "master-probe", test::TestClientName::kNumbered);
     if (client == nullptr || jack_activate(client) != 0) return -1;
     const int result = jack_set_timebase_callback(
         client, 1, [](jack_transport_state_t, jack_nframes_t, jack_position_t*, int, void*) {}, nullptr);

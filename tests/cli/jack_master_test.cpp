@@ -84,10 +84,7 @@ Bbt BbtOf(const jack_position_t& pos) {
 class TransportClient {
 public:
     explicit TransportClient(const std::string& server) {
-        jack_status_t status{};
-        client_ = jack_client_open("bbt-reader",
-                                   static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
-                                   server.c_str());
+        client_ = test::OpenTestClient(server, "bbt-reader", test::TestClientName::kNumbered);
         if (client_ != nullptr && jack_activate(client_) != 0) {
             jack_client_close(client_);
             client_ = nullptr;
@@ -128,6 +125,15 @@ private:
     jack_client_t* client_ = nullptr;
 };
 
+// Whether Tactivo answers as the master: a relocation to 0 reads bar 1 once it has taken it.
+bool AnswersAsTheMaster(const TransportClient& reader) {
+    for (int step = 0; step < 10; ++step) {
+        const auto pos = reader.LocateAndRead(0);
+        if (pos && BbtOf(*pos) == Expected(0)) return true;
+    }
+    return false;
+}
+
 class ServerEnvironment {
 public:
     explicit ServerEnvironment(const std::string& server) { ::setenv("JACK_DEFAULT_SERVER", server.c_str(), 1); }
@@ -148,13 +154,7 @@ TEST(JackMasterTest, AnotherClientReadsTheBarsBeatsAndTempoOfAMapWhereverTheTran
     // The master follows the transport: it waits for it to roll.
     ASSERT_TRUE(play.OutputSoFar(
         [](const std::string& out) { return out.find("waiting for the JACK transport") != std::string::npos; }));
-    // Tactivo answers as the master: a relocation to 0 reads bar 1 once it has taken it.
-    bool mastered = false;
-    for (int step = 0; step < 10 && !mastered; ++step) {
-        const auto pos = reader.LocateAndRead(0);
-        mastered = pos && BbtOf(*pos) == Expected(0);
-    }
-    ASSERT_TRUE(mastered);
+    ASSERT_TRUE(AnswersAsTheMaster(reader));
     EXPECT_EQ(reader.TryTakingTheMaster(), EBUSY) << "held by Tactivo";
 
     // Relocations just before and at the bar lines and beats, the tempo change, past the end.
@@ -214,12 +214,7 @@ TEST(JackMasterTest, TheNotesHeardFallOnTheBeatsTheMasterPublishes) {
                            "--jack-connect", "none", "--midi", "--midi-connect", midi.PortName(), "--seconds", "60"});
     ASSERT_TRUE(play.OutputSoFar(
         [](const std::string& out) { return out.find("waiting for the JACK transport") != std::string::npos; }));
-    bool mastered = false;
-    for (int step = 0; step < 10 && !mastered; ++step) {
-        const auto pos = reader.LocateAndRead(0);
-        mastered = pos && BbtOf(*pos) == Expected(0);
-    }
-    ASSERT_TRUE(mastered);
+    ASSERT_TRUE(AnswersAsTheMaster(reader));
 
     auto rollTo = [&](jack_nframes_t frame) {
         for (int step = 0; step < 5000 && jack_get_current_transport_frame(reader.get()) < frame; ++step) {

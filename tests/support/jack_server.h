@@ -27,6 +27,19 @@ extern char** environ;
 
 namespace tactivo::test {
 
+// How a test client is named on its server: exactly as asked (a second one of the name fails),
+// or numbered by JACK when the name is taken (for a short-lived client that many may open).
+enum class TestClientName { kExact, kNumbered };
+
+// A client of the named server (never one it starts), or null when the server does not answer.
+inline jack_client_t* OpenTestClient(const std::string& server, const std::string& name,
+                                     TestClientName naming = TestClientName::kExact) {
+    int options = JackNoStartServer | JackServerName;
+    if (naming == TestClientName::kExact) options |= JackUseExactName;
+    jack_status_t status{};
+    return jack_client_open(name.c_str(), static_cast<jack_options_t>(options), &status, server.c_str());
+}
+
 // A JACK server for one test: jackd with the dummy driver under a name of its own (the test's),
 // so tests never meet a user's server or each other's. CI may start one at 48 kHz for the whole run
 // and name it in TACTIVO_TEST_JACK_SERVER; a test that needs no server of its own uses it.
@@ -103,10 +116,7 @@ public:
 
     // The rate of the named server, 0 when it does not answer.
     static std::int32_t RateOf(const std::string& server) {
-        jack_status_t status{};
-        jack_client_t* client = jack_client_open(
-            "tactivo-test-ask", static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
-            server.c_str());
+        jack_client_t* client = OpenTestClient(server, "tactivo-test-ask", TestClientName::kNumbered);
         if (client == nullptr) return 0;
         const auto rate = static_cast<std::int32_t>(jack_get_sample_rate(client));
         jack_client_close(client);
@@ -158,11 +168,7 @@ class JackCapture {
 public:
     JackCapture(const std::string& server, const std::string& clientName, std::size_t frames)
         : samples_(frames, 0.0f) {
-        jack_status_t status{};
-        client_ = jack_client_open(clientName.c_str(),
-                                   static_cast<jack_options_t>(JackNoStartServer | JackServerName |
-                                                               JackUseExactName),
-                                   &status, server.c_str());
+        client_ = OpenTestClient(server, clientName);
         if (client_ == nullptr) return;
         port_ = jack_port_register(client_, "in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
         jack_set_process_callback(client_, &JackCapture::Process, this);
@@ -243,11 +249,7 @@ public:
     JackMidiCapture(const std::string& server, const std::string& clientName, std::size_t most)
         : events_(most) {
         for (Slot& slot : events_) slot.bytes.reserve(3);
-        jack_status_t status{};
-        client_ = jack_client_open(clientName.c_str(),
-                                   static_cast<jack_options_t>(JackNoStartServer | JackServerName |
-                                                               JackUseExactName),
-                                   &status, server.c_str());
+        client_ = OpenTestClient(server, clientName);
         if (client_ == nullptr) return;
         port_ = jack_port_register(client_, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
         jack_set_process_callback(client_, &JackMidiCapture::Process, this);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/jack_server.h"
+
 namespace tactivo::test {
 
 // A client that drives the JACK transport (start, stop, locate) and hears one input port by
@@ -30,10 +32,7 @@ public:
     JackTransportClient(const std::string& server, const std::string& name, double masterBpm = 0,
                         double beatsPerBar = 4, float beatType = 4)
         : onsets_(4096), masterBpm_(masterBpm), beatsPerBar_(beatsPerBar), beatType_(beatType) {
-        jack_status_t status{};
-        client_ = jack_client_open(
-            name.c_str(), static_cast<jack_options_t>(JackNoStartServer | JackServerName | JackUseExactName), &status,
-            server.c_str());
+        client_ = OpenTestClient(server, name);
         if (client_ == nullptr) return;
         rate_ = jack_get_sample_rate(client_);
         port_ = jack_port_register(client_, "in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
